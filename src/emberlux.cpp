@@ -1,0 +1,104 @@
+// The fire renderer: its setup, the frame loop with the stage timings, the
+// Blit stage and the teardown.
+#include "emberlux.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "fire_layout.h"
+#include "fire_stages.h"
+#include "fire_state.h"
+#include "platform.h"
+
+#if !defined(FIRE_PRESENT) || !defined(FIRE_SOURCES) || !defined(FIRE_KERNEL)
+#error "FIRE_PRESENT, FIRE_SOURCES and FIRE_KERNEL must be set by the build"
+#endif
+
+namespace {
+
+// Presents the picture: the whole surface to the window's top left, then a
+// flip. Without presenting, neither call is built in at all.
+void BlitFire(SDL_Surface* offscreen) {
+#if FIRE_PRESENT
+  SDL_BlitSurface(offscreen, NULL, screen, NULL);
+  SDL_Flip(screen);
+#else
+  (void)offscreen;
+#endif
+}
+
+void BuildHeatPalette(SDL_Color* heatPalette) {
+  for (int i = 0; i <= 205; ++i) {      // red reaches 255 at entry 205
+    heatPalette[i].r = Uint8(i + 50);
+    heatPalette[i].g = Uint8(i);
+    heatPalette[i].b = 20;
+    heatPalette[i].unused = 0;
+  }
+  for (int i = 206; i < 256; ++i) heatPalette[i] = SDL_Color{0, 0, 0, 0};
+}
+
+}  // namespace
+
+void DoEmberlux() {
+  int framesLeft = kFrames;
+  frameCount = 0;
+  tickMark = 0;
+  blitTicks = 0;
+  zoomTicks = 0;
+  fireTicks = 0;
+
+  uint32_t sourceX[FIRE_SOURCES];
+  for (uint32_t& x : sourceX) x = kSourceStart;
+
+  // Cleared, so that the first frames do not show whatever the allocator left.
+  uint8_t* fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, 16));
+  if (!fireBuffer) FailRun("out of memory for the fire buffer", false);
+  memset(fireBuffer, 0, kFireBufferBytes);
+
+  // The picture's storage comes from the aligned allocator, so that it starts
+  // on a 16-byte boundary with rows exactly 800 bytes apart.
+  void* pixels = AlignedMalloc(kPictureBytes, 16);
+  if (!pixels) {
+    AlignedFree(fireBuffer);
+    FailRun("out of memory for the offscreen picture", false);
+  }
+  SDL_Surface* offscreen =
+      SDL_CreateRGBSurfaceFrom(pixels, kScreenWidth, kScreenHeight, 8, kPitch, 0, 0, 0, 0);
+  if (!offscreen) {
+    AlignedFree(pixels);
+    AlignedFree(fireBuffer);
+    FailRun("cannot create the offscreen surface", true);
+  }
+
+  SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, 0, 0, 0));
+  // Grey is matched against the surface's initial palette, before the heat
+  // palette replaces it; rows 0 to 215 keep that index for the whole run.
+  SDL_FillRect(offscreen, NULL, SDL_MapRGB(offscreen->format, 100, 100, 100));
+
+  SDL_Color heatPalette[256];
+  BuildHeatPalette(heatPalette);
+  SDL_SetColors(offscreen, heatPalette, 0, 256);
+
+  do {
+    SeedFire(fireBuffer, sourceX);
+
+    tickMark = ReadMilliseconds();
+    SpreadFire(fireBuffer);
+    fireTicks += ReadMilliseconds() - tickMark;
+
+    tickMark = ReadMilliseconds();
+    ZoomFire(fireBuffer, offscreen);
+    zoomTicks += ReadMilliseconds() - tickMark;
+
+    tickMark = ReadMilliseconds();
+    BlitFire(offscreen);
+    const int32_t blitEnd = ReadMilliseconds();
+    ++frameCount;
+    blitTicks += blitEnd - tickMark;
+  } while (--framesLeft > 0);
+
+  AlignedFree(fireBuffer);
+  SDL_FreeSurface(offscreen);
+  AlignedFree(pixels);
+}

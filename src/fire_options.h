@@ -1,0 +1,10 @@
+// The build options' spelled values. Each deliverable's build sets FIRE_KERNEL,
+// FIRE_PRESENT, FIRE_SOURCES and FIRE_HEADER; the sources compare against these.
+#pragma once
+
+#define FIRE_KERNEL_SCALAR 1
+#define FIRE_KERNEL_MMX 2
+#define FIRE_KERNEL_SSE2 3
+
+#define FIRE_HEADER_COUNT 1
+#define FIRE_HEADER_PERCENT 2

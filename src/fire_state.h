@@ -1,0 +1,13 @@
+// Run-wide state shared by the run driver and the renderer.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+extern SDL_Surface* screen;   // the window's surface, set by the run driver
+
+extern int32_t fireTicks;     // milliseconds of each stage, summed over the run
+extern int32_t zoomTicks;
+extern int32_t blitTicks;
+extern int32_t tickMark;      // opening clock reading of the stage being timed
+extern uint32_t frameCount;   // frames finished; the seeding gates on it

@@ -1,0 +1,45 @@
+#include "platform.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+void* AlignedMalloc(size_t size, size_t alignment) {
+  void* block = nullptr;
+  if (posix_memalign(&block, alignment, size) != 0) return nullptr;
+  return block;
+}
+
+void AlignedFree(void* block) { free(block); }
+
+namespace {
+
+bool clockStarted = false;
+timespec clockOrigin;
+
+}  // namespace
+
+void StartClock() {
+  clock_gettime(CLOCK_MONOTONIC, &clockOrigin);
+  clockStarted = true;
+}
+
+int32_t ReadMilliseconds() {
+  if (!clockStarted) StartClock();
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  int64_t ns = (int64_t(now.tv_sec) - clockOrigin.tv_sec) * 1000000000 +
+               (int64_t(now.tv_nsec) - clockOrigin.tv_nsec);
+  return int32_t(ns / 1000000);
+}
+
+void FailRun(const char* what, bool withSdlError) {
+  if (withSdlError)
+    fprintf(stderr, "emberlux: %s: %s\n", what, SDL_GetError());
+  else
+    fprintf(stderr, "emberlux: %s\n", what);
+  SDL_Quit();
+  exit(1);
+}

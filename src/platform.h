@@ -1,0 +1,22 @@
+// What the C runtime here lacks: a 16-byte-aligned allocation pair and an
+// elapsed millisecond clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Returns a block of at least `size` bytes starting on an `alignment` boundary
+// (a power of two), or null when memory is exhausted.
+void* AlignedMalloc(size_t size, size_t alignment);
+void AlignedFree(void* block);
+
+// Fixes the clock's origin; the first reading does so too if this was not called.
+void StartClock();
+
+// Whole milliseconds of monotonic elapsed time since the origin. Counting from
+// start-up keeps every reading, and every difference of two, far inside 32 bits.
+int32_t ReadMilliseconds();
+
+// Prints "emberlux: <what>" (and SDL's error text when asked) as one line on
+// standard error, shuts SDL down and exits with status 1.
+[[noreturn]] void FailRun(const char* what, bool withSdlError);

@@ -1,0 +1,212 @@
+// The Fire stage: one in-place pass of the heat spread filter. Each byte i of
+// the band becomes
+//   (b[i] + b[i+400] + 2 b[i+800] + b[i+1199] + 2 b[i+1200] + b[i+1201]) / 8 - 1
+// (0 stays 0), computed from the buffer as it was before the pass: every input
+// lies at i or above and the pass runs upward through memory, so it never
+// reads a byte it has already written.
+//
+// FIRE_KERNEL selects the form built here: scalar, MMX or SSE2.
+#include "fire_layout.h"
+#include "fire_stages.h"
+
+#ifndef FIRE_KERNEL
+#error "FIRE_KERNEL must be set by the build"
+#endif
+
+#if FIRE_KERNEL == FIRE_KERNEL_SCALAR
+
+namespace {
+
+inline void SpreadByte(uint8_t* p) {
+  int sum = p[0] + p[400] + 2 * p[800] + p[1199] + 2 * p[1200] + p[1201];
+  int v = sum >> 3;
+  if (v > 0) --v;
+  p[0] = uint8_t(v);
+}
+
+}  // namespace
+
+// Bytes 40000 to 118799 (rows 100 to 296), five bytes per step.
+void SpreadFireScalar(uint8_t* fireBuffer) {
+  uint8_t* p = fireBuffer + kSpreadFirst;
+  for (int step = 0; step < kSpreadBytes / 5; ++step, p += 5) {
+    SpreadByte(p);
+    SpreadByte(p + 1);
+    SpreadByte(p + 2);
+    SpreadByte(p + 3);
+    SpreadByte(p + 4);
+  }
+}
+
+#else  // the packed forms share their two constants
+
+namespace {
+
+// Bytes one pass writes; the packed loops count it down by their width.
+const int32_t spreadBytes = kSpreadBytes;
+// Four 16-bit lanes of 1 when read as one 8-byte value: 01 00 01 00 ...
+alignas(8) const uint32_t decayPair[2] = {0x00010001, 0x00010001};
+
+}  // namespace
+
+#if FIRE_KERNEL == FIRE_KERNEL_MMX
+
+// Bytes 40001 to 118800: eight bytes per step, in 16-bit lanes, four bytes in
+// each accumulator (mm0 low, mm1 high). mm6 holds the decay, mm7 zero; mm2 and
+// mm3 widen each input in turn. No load needs alignment.
+void SpreadFireMmx(uint8_t* fireBuffer) {
+  uint8_t* g = fireBuffer + kSpreadFirst + 1;
+  int32_t count = spreadBytes;
+  __asm__ volatile(
+      "pxor      %%mm7, %%mm7\n\t"
+      "movq      %[decay], %%mm6\n\t"
+      "1:\n\t"
+      // the byte itself, weight 1: starts both accumulators
+      "movq      (%[g]), %%mm0\n\t"
+      "movq      %%mm0, %%mm1\n\t"
+      "punpcklbw %%mm7, %%mm0\n\t"
+      "punpckhbw %%mm7, %%mm1\n\t"
+      // +400, one row down, weight 1
+      "movq      400(%[g]), %%mm2\n\t"
+      "movq      %%mm2, %%mm3\n\t"
+      "punpcklbw %%mm7, %%mm2\n\t"
+      "punpckhbw %%mm7, %%mm3\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      // +800, two rows down, weight 2: added twice
+      "movq      800(%[g]), %%mm2\n\t"
+      "movq      %%mm2, %%mm3\n\t"
+      "punpcklbw %%mm7, %%mm2\n\t"
+      "punpckhbw %%mm7, %%mm3\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      // +1199, three rows down and one column left, weight 1
+      "movq      1199(%[g]), %%mm2\n\t"
+      "movq      %%mm2, %%mm3\n\t"
+      "punpcklbw %%mm7, %%mm2\n\t"
+      "punpckhbw %%mm7, %%mm3\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      // +1200, three rows down, weight 2: added twice
+      "movq      1200(%[g]), %%mm2\n\t"
+      "movq      %%mm2, %%mm3\n\t"
+      "punpcklbw %%mm7, %%mm2\n\t"
+      "punpckhbw %%mm7, %%mm3\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      // +1201, three rows down and one column right, weight 1
+      "movq      1201(%[g]), %%mm2\n\t"
+      "movq      %%mm2, %%mm3\n\t"
+      "punpcklbw %%mm7, %%mm2\n\t"
+      "punpckhbw %%mm7, %%mm3\n\t"
+      "paddw     %%mm2, %%mm0\n\t"
+      "paddw     %%mm3, %%mm1\n\t"
+      // divide by 8, take 1 off (stopping at 0), narrow and join the halves
+      "psraw     $3, %%mm0\n\t"
+      "psraw     $3, %%mm1\n\t"
+      "psubusb   %%mm6, %%mm0\n\t"
+      "psubusb   %%mm6, %%mm1\n\t"
+      "packuswb  %%mm7, %%mm0\n\t"
+      "packuswb  %%mm7, %%mm1\n\t"
+      "psllq     $32, %%mm1\n\t"
+      "por       %%mm1, %%mm0\n\t"
+      "movq      %%mm0, (%[g])\n\t"
+      "add       $8, %[g]\n\t"
+      "sub       $8, %[count]\n\t"
+      "jnz       1b\n\t"
+      "emms\n\t"
+      : [g] "+r"(g), [count] "+r"(count)
+      : [decay] "m"(decayPair)
+      : "mm0", "mm1", "mm2", "mm3", "mm6", "mm7",
+        "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)",
+        "cc", "memory");
+}
+
+#elif FIRE_KERNEL == FIRE_KERNEL_SSE2
+
+// Bytes 40000 to 118799: sixteen bytes per step, in 16-bit lanes, eight bytes
+// in each accumulator (xmm0 low, xmm1 high). xmm6 holds the decay, xmm7 zero;
+// xmm2 and xmm3 widen each input in turn. The loads at g, +400, +800 and +1200
+// and the store are aligned (the buffer starts on a 16-byte boundary and 40000
+// and 400 are multiples of 16); the diagonal loads at +1199 and +1201 are not.
+void SpreadFireSse2(uint8_t* fireBuffer) {
+  uint8_t* g = fireBuffer + kSpreadFirst;
+  int32_t count = spreadBytes;
+  __asm__ volatile(
+      // the decay pair in both halves of xmm6, then xmm7 cleared to zero
+      "movq      %[decay], %%xmm6\n\t"
+      "movq      %[decay], %%xmm7\n\t"
+      "pslldq    $8, %%xmm7\n\t"
+      "pxor      %%xmm7, %%xmm6\n\t"
+      "pxor      %%xmm7, %%xmm7\n\t"
+      "1:\n\t"
+      // the byte itself, weight 1: starts both accumulators
+      "movapd    (%[g]), %%xmm0\n\t"
+      "movapd    %%xmm0, %%xmm1\n\t"
+      "punpcklbw %%xmm7, %%xmm0\n\t"
+      "punpckhbw %%xmm7, %%xmm1\n\t"
+      // +400, one row down, weight 1
+      "movapd    400(%[g]), %%xmm2\n\t"
+      "movapd    %%xmm2, %%xmm3\n\t"
+      "punpcklbw %%xmm7, %%xmm2\n\t"
+      "punpckhbw %%xmm7, %%xmm3\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      // +800, two rows down, weight 2: added twice
+      "movapd    800(%[g]), %%xmm2\n\t"
+      "movapd    %%xmm2, %%xmm3\n\t"
+      "punpcklbw %%xmm7, %%xmm2\n\t"
+      "punpckhbw %%xmm7, %%xmm3\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      // +1199, three rows down and one column left, weight 1 (unaligned)
+      "movupd    1199(%[g]), %%xmm2\n\t"
+      "movapd    %%xmm2, %%xmm3\n\t"
+      "punpcklbw %%xmm7, %%xmm2\n\t"
+      "punpckhbw %%xmm7, %%xmm3\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      // +1200, three rows down, weight 2: added twice
+      "movapd    1200(%[g]), %%xmm2\n\t"
+      "movapd    %%xmm2, %%xmm3\n\t"
+      "punpcklbw %%xmm7, %%xmm2\n\t"
+      "punpckhbw %%xmm7, %%xmm3\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      // +1201, three rows down and one column right, weight 1 (unaligned)
+      "movupd    1201(%[g]), %%xmm2\n\t"
+      "movapd    %%xmm2, %%xmm3\n\t"
+      "punpcklbw %%xmm7, %%xmm2\n\t"
+      "punpckhbw %%xmm7, %%xmm3\n\t"
+      "paddw     %%xmm2, %%xmm0\n\t"
+      "paddw     %%xmm3, %%xmm1\n\t"
+      // divide by 8, take 1 off (stopping at 0), narrow and join the halves
+      "psraw     $3, %%xmm0\n\t"
+      "psraw     $3, %%xmm1\n\t"
+      "psubusb   %%xmm6, %%xmm0\n\t"
+      "psubusb   %%xmm6, %%xmm1\n\t"
+      "packuswb  %%xmm7, %%xmm0\n\t"
+      "packuswb  %%xmm7, %%xmm1\n\t"
+      "pslldq    $8, %%xmm1\n\t"
+      "por       %%xmm1, %%xmm0\n\t"
+      "movapd    %%xmm0, (%[g])\n\t"
+      "add       $16, %[g]\n\t"
+      "sub       $16, %[count]\n\t"
+      "jnz       1b\n\t"
+      : [g] "+r"(g), [count] "+r"(count)
+      : [decay] "m"(decayPair)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm6", "xmm7", "cc", "memory");
+}
+
+#else
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX or FIRE_KERNEL_SSE2"
+#endif
+#endif
