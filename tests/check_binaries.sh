@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Checks the built executables themselves, with binutils:
+#  - the stage routines use the instructions of their form and no others;
+#  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
+set -u
+bin=${1:?usage: check_binaries.sh BIN_DIR}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The disassembly of one routine, found by its (demangled) name.
+routine() {
+  local exe=$1 name=$2 symbol
+  symbol=$(nm "$exe" | awk -v n="$name" '$3 ~ n {print $3; exit}')
+  [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
+  objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe" | awk '/^ +[0-9a-f]+:/'
+}
+
+check_stage() {
+  local exe=$1 form=$2 stage=$3 code
+  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: no ${stage}${form}"; return; }
+  local where="$(basename "$exe"): ${stage}${form}"
+  case $form in
+    Scalar)
+      grep -qE '%x?mm[0-9]|%ymm' <<<"$code" && fail "$where uses vector registers" ;;
+    Mmx)
+      grep -qE '%mm[0-7]' <<<"$code" || fail "$where uses no %mm register"
+      grep -qw emms <<<"$code" || fail "$where has no emms"
+      grep -qE '%[xy]mm' <<<"$code" && fail "$where uses %xmm or %ymm" ;;
+    Sse2)
+      grep -qE '%xmm' <<<"$code" || fail "$where uses no %xmm register"
+      grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
+      grep -qE ':\s+v[a-z]' <<<"$code" && fail "$where has VEX-encoded instructions"
+      grep -qE '%ymm' <<<"$code" && fail "$where uses %ymm" ;;
+  esac
+}
+
+for kernel in scalar mmx sse2; do
+  case $kernel in scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; esac
+  for suffix in "" -flip; do
+    exe="$bin/emberlux-$kernel$suffix"
+    [ -x "$exe" ] || { fail "$exe is missing"; continue; }
+    check_stage "$exe" "$form" SpreadFire
+    check_stage "$exe" "$form" ZoomFire
+    # Exactly one form of each stage is built in.
+    for other in Scalar Mmx Sse2; do
+      [ "$other" = "$form" ] && continue
+      nm "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
+    done
+    undefined=$(nm -D --undefined-only "$exe")
+    for call in SDL_UpperBlit SDL_Flip; do
+      if [ -n "$suffix" ]; then
+        grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
+      else
+        grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
+      fi
+    done
+  done
+done
+
+[ $failures -eq 0 ] && echo "all six executables hold their forms and their links"
+exit $((failures > 0))

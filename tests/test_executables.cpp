@@ -1,0 +1,90 @@
+// The six executables end to end under SDL's dummy video driver: each runs its
+// 10000 frames, exits 0 and prints its report in the exact formats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "report_parser.h"
+#include "run_process.h"
+
+namespace {
+
+struct Build {
+  const char* name;
+  bool presents;
+  bool percentHeader;
+  int fireNumber;
+};
+
+const Build kBuilds[] = {
+    {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
+    {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
+    {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
+};
+
+void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+
+std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
+
+class Executable : public testing::TestWithParam<Build> {};
+
+TEST_P(Executable, RunsAndReports) {
+  const Build& build = GetParam();
+  const ProcessResult run = RunProcess(PathOf(build.name), {}, {"SDL_VIDEODRIVER=dummy"});
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+  int lines = 0;
+  for (char c : run.out) lines += c == '\n';
+  EXPECT_EQ(lines, 15);  // the ten report lines with their blank lines
+
+  ParsedReport report;
+  std::string error;
+  ASSERT_TRUE(ParseReport(run.out, report, error)) << error << "\n" << run.out;
+  EXPECT_EQ(report.width, 800);
+  EXPECT_EQ(report.height, 600);
+  EXPECT_GT(report.bitsPerPixel, 0);
+  EXPECT_EQ(report.percentHeader, build.percentHeader);
+  EXPECT_EQ(report.fireNumber, build.fireNumber);
+
+  // 10000 frames over the run seconds, within the rounding of both figures.
+  const double slowest = 10000.0 / (report.executionSeconds + 0.005);
+  const double fastest = 10000.0 / std::max(report.executionSeconds - 0.005, 0.001);
+  EXPECT_GE(report.framesPerSecond, std::floor(slowest));
+  EXPECT_LE(report.framesPerSecond, std::ceil(fastest));
+  // The stages lie inside the run, and truncated percentages never pass 100.
+  EXPECT_LE(report.stageSeconds, report.executionSeconds + 0.01);
+  EXPECT_LE(report.firePercent + report.zoomPercent + report.blitPercent, 100);
+  EXPECT_GT(report.fireSeconds, 0.0);
+  if (!build.presents) {
+    EXPECT_LE(report.blitSeconds, 0.05);  // back-to-back clock readings only
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
+                         [](const testing::TestParamInfo<Build>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Without a usable video driver: one line on standard error, nothing on
+// standard output, a non-zero exit and no crash.
+TEST(ExecutableFailure, NoVideoDriver) {
+  for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
+    const ProcessResult run =
+        RunProcess(PathOf(name), {}, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="});
+    ASSERT_TRUE(run.started) << run.err;
+    EXPECT_EQ(run.signal, 0) << name;
+    EXPECT_EQ(run.exitStatus, 1) << name;
+    EXPECT_EQ(run.out, "") << name;
+    EXPECT_EQ(run.err.rfind("emberlux: cannot start SDL video: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+}  // namespace
