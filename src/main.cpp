@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cpu_features.h"
 #include "emberlux.h"
 #include "fire_layout.h"
 #include "fire_options.h"
@@ -11,8 +12,13 @@
 #include "platform.h"
 #include "report.h"
 
-#if !defined(FIRE_HEADER) || !defined(FIRE_SOURCES)
-#error "FIRE_HEADER and FIRE_SOURCES must be set by the build"
+#if !defined(FIRE_HEADER) || !defined(FIRE_SOURCES) || !defined(FIRE_KERNEL)
+#error "FIRE_HEADER, FIRE_SOURCES and FIRE_KERNEL must be set by the build"
+#endif
+
+// Set to 1 only in a test build, to see the refusal on any processor.
+#ifndef EMBERLUX_PRETEND_NO_AVX2
+#define EMBERLUX_PRETEND_NO_AVX2 0
 #endif
 
 #if FIRE_HEADER == FIRE_HEADER_COUNT
@@ -26,6 +32,14 @@ constexpr ReportHeader kHeader = ReportHeader::Percent;
 int main(int argc, char* argv[]) {
   (void)argc;
   (void)argv;
+#if FIRE_KERNEL == FIRE_KERNEL_AVX2
+  // Before anything else, and without opening a window.
+  if (!CpuHasAvx2() || EMBERLUX_PRETEND_NO_AVX2) {
+    fprintf(stderr, "emberlux: this build needs a processor with AVX2, "
+                    "and an operating system that saves its registers\n");
+    return 1;
+  }
+#endif
   StartClock();
 
   if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);

@@ -4,7 +4,7 @@
 // surface rows, 800 bytes apart, so d moves on 1600 bytes per row. Rows are
 // exactly 800 bytes apart: the surface's pitch is not read.
 //
-// FIRE_KERNEL selects the form built here: scalar, MMX or SSE2.
+// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2.
 #include "fire_layout.h"
 #include "fire_stages.h"
 
@@ -163,6 +163,54 @@ void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
         "xmm8", "xmm9", "cc", "memory");
 }
 
+#elif FIRE_KERNEL == FIRE_KERNEL_AVX2
+
+// Thirty-two source bytes per step. The byte unpacks work within each 16-byte
+// half of a register, so the source's 8-byte quarters are first reordered to
+// 0, 2, 1, 3 (VPERMQ): the low unpack then doubles bytes 0-15 and the high one
+// bytes 16-31, each in order. A row of 400 bytes is 12 such steps and one of
+// 16 bytes on 16-byte registers. The picture's storage is aligned to 16 only,
+// so the loads and stores are unaligned.
+void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
+  const uint8_t* s = fireBuffer + kZoomSourceFirst;
+  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
+  int32_t rows = kZoomRows;
+  int32_t steps;
+  __asm__ volatile(
+      "1:\n\t"
+      "mov        $12, %[steps]\n\t"
+      "2:\n\t"
+      // 32 bytes of heat, doubled byte by byte into 64
+      "vpermq     $0xd8, (%[s]), %%ymm0\n\t"
+      "vpunpckhbw %%ymm0, %%ymm0, %%ymm1\n\t"
+      "vpunpcklbw %%ymm0, %%ymm0, %%ymm0\n\t"
+      // the upper surface row, then the lower one 800 bytes on
+      "vmovdqu    %%ymm0, (%[d])\n\t"
+      "vmovdqu    %%ymm1, 32(%[d])\n\t"
+      "vmovdqu    %%ymm0, 800(%[d])\n\t"
+      "vmovdqu    %%ymm1, 832(%[d])\n\t"
+      "add        $32, %[s]\n\t"
+      "add        $64, %[d]\n\t"
+      "dec        %[steps]\n\t"
+      "jnz        2b\n\t"
+      // the row's last 16 bytes
+      "vmovdqu    (%[s]), %%xmm0\n\t"
+      "vpunpckhbw %%xmm0, %%xmm0, %%xmm1\n\t"
+      "vpunpcklbw %%xmm0, %%xmm0, %%xmm0\n\t"
+      "vmovdqu    %%xmm0, (%[d])\n\t"
+      "vmovdqu    %%xmm1, 16(%[d])\n\t"
+      "vmovdqu    %%xmm0, 800(%[d])\n\t"
+      "vmovdqu    %%xmm1, 816(%[d])\n\t"
+      "add        $16, %[s]\n\t"
+      "add        $832, %[d]\n\t"  // past this row's end and the second copy
+      "dec        %[rows]\n\t"
+      "jnz        1b\n\t"
+      "vzeroupper\n\t"
+      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows), [steps] "=&r"(steps)
+      :
+      : "xmm0", "xmm1", "cc", "memory");
+}
+
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX or FIRE_KERNEL_SSE2"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2 or FIRE_KERNEL_AVX2"
 #endif

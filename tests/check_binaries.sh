@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the built executables themselves, with binutils:
+# Checks the eight built executables themselves, with binutils:
 #  - the stage routines use the instructions of their form and no others;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
@@ -31,18 +31,22 @@ check_stage() {
       grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
       grep -qE ':\s+v[a-z]' <<<"$code" && fail "$where has VEX-encoded instructions"
       grep -qE '%ymm' <<<"$code" && fail "$where uses %ymm" ;;
+    Avx2)
+      grep -qE '%ymm' <<<"$code" || fail "$where uses no %ymm register"
+      grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
+      grep -qw vzeroupper <<<"$code" || fail "$where has no vzeroupper" ;;
   esac
 }
 
-for kernel in scalar mmx sse2; do
-  case $kernel in scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; esac
+for kernel in scalar mmx sse2 avx2; do
+  case $kernel in scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; avx2) form=Avx2 ;; esac
   for suffix in "" -flip; do
     exe="$bin/emberlux-$kernel$suffix"
     [ -x "$exe" ] || { fail "$exe is missing"; continue; }
     check_stage "$exe" "$form" SpreadFire
     check_stage "$exe" "$form" ZoomFire
     # Exactly one form of each stage is built in.
-    for other in Scalar Mmx Sse2; do
+    for other in Scalar Mmx Sse2 Avx2; do
       [ "$other" = "$form" ] && continue
       nm "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
     done
@@ -57,5 +61,5 @@ for kernel in scalar mmx sse2; do
   done
 done
 
-[ $failures -eq 0 ] && echo "all six executables hold their forms and their links"
+[ $failures -eq 0 ] && echo "all eight executables hold their forms and their links"
 exit $((failures > 0))

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "cpu_features.h"
 #include "report_parser.h"
 #include "run_process.h"
 
@@ -22,7 +23,10 @@ const Build kBuilds[] = {
     {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
     {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
     {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
+    {"emberlux-avx2", false, false, 70},        {"emberlux-avx2-flip", true, false, 70},
 };
+
+bool NeedsAvx2(const Build& build) { return std::string(build.name).find("avx2") != std::string::npos; }
 
 void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
@@ -32,6 +36,7 @@ class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
+  if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   const ProcessResult run = RunProcess(PathOf(build.name), {}, {"SDL_VIDEODRIVER=dummy"});
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
@@ -85,6 +90,22 @@ TEST(ExecutableFailure, NoVideoDriver) {
     EXPECT_EQ(run.err.rfind("emberlux: cannot start SDL video: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The AVX2 builds refuse an older processor before touching SDL.
+TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
+  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {}, {"SDL_VIDEODRIVER=dummy"});
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "emberlux: this build needs a processor with AVX2, and an operating system that "
+            "saves its registers\n");
 }
 
 }  // namespace

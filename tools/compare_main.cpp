@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compare_figures.h"
+#include "cpu_features.h"
 #include "compare_output.h"
 #include "display.h"
 #include "report_parser.h"
@@ -116,7 +117,14 @@ std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin) 
     bool wanted = o.only.empty();
     for (const std::string& name : o.only) wanted |= name == info.name;
     if (!wanted) continue;
-    if (info.optional && o.only.empty() && !Exists(bin + "/" + info.name)) continue;
+    if (info.optional && o.only.empty()) {
+      if (!Exists(bin + "/" + info.name)) continue;
+      if (strcmp(info.kernel, "avx2") == 0 && !CpuHasAvx2()) {
+        fprintf(stderr, "emberlux-compare: leaving out %s: this processor has no AVX2\n",
+                info.name);
+        continue;
+      }
+    }
     BuildResult result;
     result.info = info;
     chosen.push_back(result);

@@ -1,0 +1,19 @@
+#include "cpu_features.h"
+
+#include <cpuid.h>
+
+#include <cstdint>
+
+bool CpuHasAvx2() {
+  unsigned eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  const bool osSaves = ecx & bit_OSXSAVE;
+  const bool avx = ecx & bit_AVX;
+  if (!osSaves || !avx) return false;
+  // XCR0 bits 1 and 2: the OS saves the SSE and the upper AVX state.
+  uint32_t xcr0Low, xcr0High;
+  __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+  if ((xcr0Low & 0x6) != 0x6) return false;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return ebx & bit_AVX2;
+}

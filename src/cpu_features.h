@@ -1,0 +1,7 @@
+// What the processor and the operating system offer, for the builds that
+// need more than the x86-64 baseline.
+#pragma once
+
+// True when the processor has AVX2 and the operating system saves the 32-byte
+// registers across context switches.
+bool CpuHasAvx2();
