@@ -1,0 +1,42 @@
+// The benchmark's compiler-vectorised peers must compute what the stages
+// compute, or their times mean nothing.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "aligned_block.h"
+#include "cpu_features.h"
+#include "fire_reference.h"
+#include "plain_kernels.h"
+
+namespace {
+
+TEST(PlainKernels, MatchTheReferences) {
+  struct Form {
+    const char* name;
+    void (*spread)(uint8_t*);
+    void (*zoom)(const uint8_t*, SDL_Surface*);
+    bool needsAvx2;
+  } forms[] = {{"baseline", SpreadFirePlainBaseline, ZoomFirePlainBaseline, false},
+               {"avx2", SpreadFirePlainAvx2, ZoomFirePlainAvx2, true}};
+  std::mt19937 random(5);
+  for (const Form& form : forms) {
+    if (form.needsAvx2 && !CpuHasAvx2()) continue;
+    AlignedBlock buffer(kBufferBytes), pixels(480000);
+    for (int i = 0; i < kBufferBytes; ++i) buffer.bytes[i] = uint8_t(random());
+    std::vector<uint8_t> expected(buffer.bytes, buffer.bytes + kBufferBytes);
+    ReferenceSpread(expected.data(), 40000);
+    form.spread(buffer.bytes);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.bytes)) << form.name;
+
+    std::vector<uint8_t> picture(480000, 0);
+    ReferenceZoom(buffer.bytes, picture.data());
+    SDL_Surface surface{};
+    surface.pixels = pixels.bytes;
+    form.zoom(buffer.bytes, &surface);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), pixels.bytes)) << form.name;
+  }
+}
+
+}  // namespace
