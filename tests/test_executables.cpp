@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cpu_features.h"
 #include "report_parser.h"
@@ -32,12 +34,28 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
 std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
 
+// Which SDL 1.2 the executables run against: CTest registers these tests once
+// with the library they linked (EMBERLUX_SDL) and once with the compatibility
+// layer's folder (EMBERLUX_SDL_COMPAT_DIR), which goes into LD_LIBRARY_PATH.
+std::string SdlKind() {
+  if (getenv("EMBERLUX_SDL_COMPAT_DIR")) return "compat";
+  const char* kind = getenv("EMBERLUX_SDL");
+  return kind ? kind : "";
+}
+
+// A run's environment: the given settings, and the library's folder.
+std::vector<std::string> Environment(std::vector<std::string> settings) {
+  if (const char* dir = getenv("EMBERLUX_SDL_COMPAT_DIR"))
+    settings.push_back(std::string("LD_LIBRARY_PATH=") + dir);
+  return settings;
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  const ProcessResult run = RunProcess(PathOf(build.name), {}, {"SDL_VIDEODRIVER=dummy"});
+  const ProcessResult run = RunProcess(PathOf(build.name), {}, Environment({"SDL_VIDEODRIVER=dummy"}));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -51,7 +69,13 @@ TEST_P(Executable, RunsAndReports) {
   ASSERT_TRUE(ParseReport(run.out, report, error)) << error << "\n" << run.out;
   EXPECT_EQ(report.width, 800);
   EXPECT_EQ(report.height, 600);
-  EXPECT_GT(report.bitsPerPixel, 0);
+  // The dummy driver's screen: 8 bits deep with the classic library, 32 with
+  // the compatibility layer; this also shows which library was loaded.
+  if (SdlKind() == "classic") {
+    EXPECT_EQ(report.bitsPerPixel, 8);
+  } else if (SdlKind() == "compat") {
+    EXPECT_EQ(report.bitsPerPixel, 32);
+  }
   EXPECT_EQ(report.percentHeader, build.percentHeader);
   EXPECT_EQ(report.fireNumber, build.fireNumber);
 
@@ -82,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
 TEST(ExecutableFailure, NoVideoDriver) {
   for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
     const ProcessResult run =
-        RunProcess(PathOf(name), {}, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="});
+        RunProcess(PathOf(name), {}, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
     ASSERT_TRUE(run.started) << run.err;
     EXPECT_EQ(run.signal, 0) << name;
     EXPECT_EQ(run.exitStatus, 1) << name;
@@ -98,7 +122,8 @@ namespace {
 
 // The AVX2 builds refuse an older processor before touching SDL.
 TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
-  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {}, {"SDL_VIDEODRIVER=dummy"});
+  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {},
+                                       Environment({"SDL_VIDEODRIVER=dummy"}));
   ASSERT_TRUE(run.started) << run.err;
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, 1);
@@ -106,6 +131,36 @@ TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
   EXPECT_EQ(run.err,
             "emberlux: this build needs a processor with AVX2, and an operating system that "
             "saves its registers\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up failures injected into the real executables by a preloaded shim:
+// each is one line on standard error, exit status 1, no report and no crash.
+TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
+  struct Case {
+    const char* fault;
+    const char* message;
+  } cases[] = {
+      {"video-mode", "emberlux: cannot set the 800x600 video mode: injected: no 800x600 mode\n"},
+      {"fire-buffer", "emberlux: out of memory for the fire buffer\n"},
+      {"picture", "emberlux: out of memory for the offscreen picture\n"},
+      {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
+  };
+  for (const char* name : {"emberlux-mmx", "emberlux-sse2-flip"})
+    for (const Case& c : cases) {
+      const ProcessResult run = RunProcess(
+          PathOf(name), {},
+          Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
+                       std::string("EMBERLUX_FAULT=") + c.fault}));
+      ASSERT_TRUE(run.started) << run.err;
+      EXPECT_EQ(run.signal, 0) << name << " " << c.fault;
+      EXPECT_EQ(run.exitStatus, 1) << name << " " << c.fault;
+      EXPECT_EQ(run.out, "") << name << " " << c.fault;
+      EXPECT_EQ(run.err, c.message) << name;
+    }
 }
 
 }  // namespace

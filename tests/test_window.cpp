@@ -9,8 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -58,11 +58,18 @@ bool ReadPpm(const std::string& path, int& width, int& height, std::vector<unsig
 // the same size; the innermost, listed last, is the one drawn into.
 std::string FindWindow(const std::vector<std::string>& env) {
   const ProcessResult tree = RunProcess("/usr/bin/xwininfo", {"-root", "-tree"}, env);
-  std::regex line("(0x[0-9a-f]+) .*: \\(.*\\)  800x600\\+");
+  // Lines read: "     0x20000d (has no name): ()  800x600+0+0  +0+0"
   std::string found;
-  for (auto it = std::sregex_iterator(tree.out.begin(), tree.out.end(), line);
-       it != std::sregex_iterator(); ++it)
-    found = (*it)[1];
+  size_t start = 0;
+  while (start < tree.out.size()) {
+    size_t end = tree.out.find('\n', start);
+    if (end == std::string::npos) end = tree.out.size();
+    const std::string line = tree.out.substr(start, end - start);
+    const size_t id = line.find("0x");
+    if (id != std::string::npos && line.find(")  800x600+") != std::string::npos)
+      found = line.substr(id, line.find(' ', id) - id);
+    start = end + 1;
+  }
   return found;
 }
 
@@ -87,13 +94,17 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
     window = FindWindow(env);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // One set of files per SDL implementation, as CTest runs the two at once.
+  const char* libraries = getenv("LD_LIBRARY_PATH");
+  const std::string kind =
+      libraries && strstr(libraries, "sdl12-compat") ? "window-compat" : "window";
   const std::string dir = SCREENSHOT_DIR;
-  const std::string xwd = dir + "/window.xwd", ppm = dir + "/window.ppm";
+  const std::string xwd = dir + "/" + kind + ".xwd", ppm = dir + "/" + kind + ".ppm";
   ProcessResult shot, toPpm, toPng;
   if (!window.empty()) {
     shot = RunProcess("/usr/bin/xwd", {"-silent", "-id", window, "-out", xwd}, env);
     toPpm = RunProcess(Convert(), {"xwd:" + xwd, "ppm:" + ppm}, env);
-    toPng = RunProcess(Convert(), {"xwd:" + xwd, dir + "/window.png"}, env);
+    toPng = RunProcess(Convert(), {"xwd:" + xwd, dir + "/" + kind + ".png"}, env);
   }
 
   int status = 0;
