@@ -140,6 +140,9 @@ namespace {
 // Start-up failures injected into the real executables by a preloaded shim:
 // each is one line on standard error, exit status 1, no report and no crash.
 TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
+#endif
   struct Case {
     const char* fault;
     const char* message;
