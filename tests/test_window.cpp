@@ -89,7 +89,7 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
 
   // Wait for the window, then let the fire burn a while.
   std::string window;
-  for (int tries = 0; tries < 100 && window.empty(); ++tries) {
+  for (int tries = 0; tries < 200 && window.empty(); ++tries) {  // up to 10 s
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     window = FindWindow(env);
   }

@@ -119,7 +119,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, int runs,
     out += "],\n     \"failures\": [";
     for (size_t k = 0; k < b.failures.size(); ++k) out += (k ? ", " : "") + Quoted(b.failures[k]);
     out += "],\n";
-    out += "     \"median\": {\"executionSeconds\": " + SpreadJson(b.execution) +
+    out += "     \"summary\": {\"executionSeconds\": " + SpreadJson(b.execution) +
            ", \"framesPerSecond\": " + SpreadJson(b.frameRate) +
            ",\n                \"fireSeconds\": " + SpreadJson(b.fire) +
            ", \"zoomSeconds\": " + SpreadJson(b.zoom) +
