@@ -70,16 +70,19 @@ void Rand(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// Five short repetitions of every row, reported as mean, median and spread:
+// the ratios are taken between medians.
+void Settle(benchmark::internal::Benchmark* b) {
+  b->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 void Register(const char* name, void (*run)(benchmark::State&)) {
-  benchmark::RegisterBenchmark(name, run)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+  Settle(benchmark::RegisterBenchmark(name, run));
 }
 
 template <typename F>
 void RegisterWith(const char* name, void (*run)(benchmark::State&, F), F form) {
-  benchmark::RegisterBenchmark(name, run, form)
-      ->MinTime(0.1)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+  Settle(benchmark::RegisterBenchmark(name, run, form));
 }
 
 }  // namespace

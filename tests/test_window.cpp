@@ -84,7 +84,7 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
   const std::vector<std::string> env = {"DISPLAY=" + display};
   setenv("DISPLAY", display.c_str(), 1);  // StartBackground passes this process's environment
 
-  const int pid = StartBackground({std::string(EMBERLUX_BIN_DIR) + "/emberlux-scalar-flip"}, -1, error);
+  const int pid = StartBackground({std::string(EMBERLUX_BIN_DIR) + "/emberlux-scalar-flip"}, error);
   ASSERT_GT(pid, 0) << error;
 
   // Wait for the window, then let the fire burn a while.

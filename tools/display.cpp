@@ -44,7 +44,7 @@ int StartXvfb(int width, int height, int depth, int& pid, std::string& error) {
       std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
   pid = StartBackground({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen,
                          "-noreset", "-nolisten", "tcp"},
-                        ready[1], error);
+                        error);
   close(ready[1]);
   if (pid < 0) {
     close(ready[0]);

@@ -114,7 +114,7 @@ std::string DescribeEnd(const ProcessResult& r) {
   return "exit status " + std::to_string(r.exitStatus);
 }
 
-int StartBackground(const std::vector<std::string>& command, int keepOpen, std::string& error) {
+int StartBackground(const std::vector<std::string>& command, std::string& error) {
   std::vector<std::string> args(command);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -125,7 +125,6 @@ int StartBackground(const std::vector<std::string>& command, int keepOpen, std::
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  (void)keepOpen;  // inherited because it was opened without O_CLOEXEC
   pid_t pid;
   const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

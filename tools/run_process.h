@@ -25,9 +25,10 @@ ProcessResult RunProcess(const std::string& path, const std::vector<std::string>
 // (Segmentation fault)", "could not be started: ...".
 std::string DescribeEnd(const ProcessResult& result);
 
-// Starts a program that keeps running (a server); returns its process id, or
-// -1 with `error` set. `keepOpen` is a descriptor the program inherits as is.
-int StartBackground(const std::vector<std::string>& command, int keepOpen, std::string& error);
+// Starts a program that keeps running (a server) with this process's
+// environment and its standard streams on /dev/null; returns its process id,
+// or -1 with `error` set. Descriptors opened without O_CLOEXEC pass to it.
+int StartBackground(const std::vector<std::string>& command, std::string& error);
 
 // Ends a program started by StartBackground: SIGTERM, then waits for it.
 void StopBackground(int pid);
