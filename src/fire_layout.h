@@ -4,9 +4,7 @@
 #include <cstdint>
 
 constexpr int kRowBytes = 400;            // one row of the fire buffer
-constexpr int kFireRows = 300;
-constexpr int kFireBufferBytes = 120415;  // 300 rows and 415 bytes of slack
-constexpr int kSlackStart = 120000;
+constexpr int kFireBufferBytes = 120415;  // 300 rows, then 415 bytes of slack
 
 constexpr int kFrames = 10000;
 
