@@ -67,6 +67,10 @@ void Summarise(std::vector<BuildResult>& results) {
       if (strcmp(base.info.kernel, "scalar") != 0 || base.info.presents != b.info.presents ||
           base.sdl != b.sdl || base.runs.empty())
         continue;
+      if (&base == &b) {  // the base over itself, run by run: 1 exactly
+        b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
+        continue;
+      }
       b.fireSpeedUp = Ratio(base.fire, b.fire);
       b.zoomSpeedUp = Ratio(base.zoom, b.zoom);
     }

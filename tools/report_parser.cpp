@@ -60,7 +60,8 @@ bool MatchFormat(const std::string& text, size_t& pos, const char* format,
         return false;
       p += 3;
     }
-    values.push_back(strtod(text.c_str() + start, nullptr));
+    // Only the characters matched: strtod alone would read "0x600" as hex.
+    values.push_back(strtod(text.substr(start, p - start).c_str(), nullptr));
   }
   pos = p;
   return true;

@@ -250,7 +250,14 @@ std::string OneLine(const std::string& text, size_t limit) {
   while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == ' ')) --end;
   for (size_t i = 0; i < end && line.size() <= limit; ++i) {
     const unsigned char c = text[i];
-    if (c == '\n') {
+    if (c == 0x1b) {  // an escape sequence: ESC [ parameters final-byte, or ESC and one more
+      if (i + 1 < end && text[i + 1] == '[') {
+        i += 2;
+        while (i < end && !(text[i] >= 0x40 && text[i] <= 0x7e)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (c == '\n') {
       line += " | ";
     } else if (c == '\t') {
       line += ' ';
