@@ -1,4 +1,4 @@
-// The six executables end to end under SDL's dummy video driver: each runs its
+// Every executable end to end under SDL's dummy video driver: each runs its
 // 10000 frames, exits 0 and prints its report in the exact formats.
 #include <gtest/gtest.h>
 
