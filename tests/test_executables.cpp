@@ -4,31 +4,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cpu_features.h"
+#include "fire_reference.h"
 #include "report_parser.h"
 #include "run_process.h"
+#include "temp_folder.h"
 
 namespace {
 
+// A build as the build configuration makes it: its kernel, whether it
+// presents, how many fire sources it walks and which header its report has.
 struct Build {
   const char* name;
+  const char* kernel;
   bool presents;
+  int sources;
   bool percentHeader;
-  int fireNumber;
 };
 
 const Build kBuilds[] = {
-    {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
-    {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
-    {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
-    {"emberlux-avx2", false, false, 70},        {"emberlux-avx2-flip", true, false, 70},
+    {"emberlux-scalar", "scalar", false, 70, false},
+    {"emberlux-mmx", "mmx", false, 70, false},
+    {"emberlux-sse2", "sse2", false, 70, false},
+    {"emberlux-scalar-flip", "scalar", true, 70, false},
+    {"emberlux-mmx-flip", "mmx", true, 70, false},
+    {"emberlux-sse2-flip", "sse2", true, 100, true},
+    {"emberlux-avx2", "avx2", false, 70, false},
+    {"emberlux-avx2-flip", "avx2", true, 70, false},
 };
 
-bool NeedsAvx2(const Build& build) { return std::string(build.name).find("avx2") != std::string::npos; }
+bool NeedsAvx2(const Build& build) { return std::string(build.kernel) == "avx2"; }
 
 void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
@@ -77,7 +89,7 @@ TEST_P(Executable, RunsAndReports) {
     EXPECT_EQ(report.bitsPerPixel, 32);
   }
   EXPECT_EQ(report.percentHeader, build.percentHeader);
-  EXPECT_EQ(report.fireNumber, build.fireNumber);
+  EXPECT_EQ(report.fireNumber, build.percentHeader ? 0 : build.sources);
 
   // 10000 frames over the run seconds, within the rounding of both figures.
   const double slowest = 10000.0 / (report.executionSeconds + 0.005);
@@ -91,6 +103,61 @@ TEST_P(Executable, RunsAndReports) {
   if (!build.presents) {
     EXPECT_LE(report.blitSeconds, 0.05);  // back-to-back clock readings only
   }
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where two byte strings of one length first differ, and how many bytes do.
+std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                       int rowBytes) {
+  size_t first = got.size(), count = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != expected[i]) {
+      if (first == got.size()) first = i;
+      ++count;
+    }
+  if (count == 0) return "";
+  return std::to_string(count) + " bytes differ, the first at row " +
+         std::to_string(first / rowBytes) + ", column " + std::to_string(first % rowBytes) +
+         ": " + std::to_string(got[first]) + " instead of " + std::to_string(expected[first]);
+}
+
+// The frame loop as built: after its whole run, each executable's fire buffer
+// and picture equal byte for byte those of the reference run, the seeding,
+// Fire and Zoom models over the same 10000 frames with the same rand()
+// sequence (never seeded, which is srand(1)), the build's number of sources
+// and its band (the MMX Fire filters one byte further on, which shows in the
+// buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
+TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the shim's free and posix_memalign cannot come ahead of AddressSanitizer's";
+#endif
+  const Build& build = GetParam();
+  if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
+  const ProcessResult run = RunProcess(
+      PathOf(build.name), {},
+      Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FINAL_STATE_SHIM,
+                   "EMBERLUX_FIRE_BUFFER=" + bufferFile, "EMBERLUX_PICTURE=" + pictureFile}));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+
+  srand(1);
+  const int spreadFirst = std::string(build.kernel) == "mmx" ? 40001 : 40000;
+  // Grey is matched against the picture's first palette, all one colour in
+  // either library, so the top rows hold entry 0.
+  const ReferenceRun expected = RunReference(10000, build.sources, spreadFirst, 0);
+
+  const std::vector<uint8_t> buffer = ReadBytes(bufferFile), picture = ReadBytes(pictureFile);
+  ASSERT_EQ(buffer.size(), expected.buffer.size()) << "the fire buffer was not saved whole";
+  ASSERT_EQ(picture.size(), expected.picture.size()) << "the picture was not saved whole";
+  EXPECT_EQ(Difference(buffer, expected.buffer, 400), "") << "in the fire buffer";
+  EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
