@@ -168,69 +168,82 @@ INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
                            return name;
                          });
 
-// Without a usable video driver: one line on standard error, nothing on
-// standard output, a non-zero exit and no crash.
-TEST(ExecutableFailure, NoVideoDriver) {
-  for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
-    const ProcessResult run =
-        RunProcess(PathOf(name), {}, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
-    ASSERT_TRUE(run.started) << run.err;
-    EXPECT_EQ(run.signal, 0) << name;
-    EXPECT_EQ(run.exitStatus, 1) << name;
-    EXPECT_EQ(run.out, "") << name;
-    EXPECT_EQ(run.err.rfind("emberlux: cannot start SDL video: ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  }
-}
+// Start-up failures of the real executables: each is one line on standard
+// error, exit status 1, nothing on standard output and no crash. A preloaded
+// shim makes one start-up step fail as a machine without a video mode or
+// memory would (see fault_shim.cpp).
+struct StartUpFailure {
+  std::string name;        // of the case
+  const char* executable;
+  std::vector<std::string> settings;
+  const char* fault;       // for the shim, or null
+  std::string message;     // the whole of standard error
+  bool messageIsStart;     // only its start is known (SDL's own words follow)
+};
 
-}  // namespace
+void PrintTo(const StartUpFailure& failure, std::ostream* os) { *os << failure.name; }
 
-namespace {
-
-// The AVX2 builds refuse an older processor before touching SDL.
-TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
-  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {},
-                                       Environment({"SDL_VIDEODRIVER=dummy"}));
-  ASSERT_TRUE(run.started) << run.err;
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "emberlux: this build needs a processor with AVX2, and an operating system that "
-            "saves its registers\n");
-}
-
-}  // namespace
-
-namespace {
-
-// Start-up failures injected into the real executables by a preloaded shim:
-// each is one line on standard error, exit status 1, no report and no crash.
-TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
-#endif
-  struct Case {
+std::vector<StartUpFailure> StartUpFailures() {
+  std::vector<StartUpFailure> cases = {
+      {"no_video_driver_sse2", "emberlux-sse2", {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="},
+       nullptr, "emberlux: cannot start SDL video: ", true},
+      {"no_video_driver_scalar_flip", "emberlux-scalar-flip",
+       {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
+       "emberlux: cannot start SDL video: ", true},
+      // An AVX2 build refuses an older processor before touching SDL: its
+      // test build links a processor check that finds no AVX2.
+      {"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
+       {"SDL_VIDEODRIVER=dummy"}, nullptr,
+       "emberlux: this build needs a processor with AVX2, and an operating system that "
+       "saves its registers\n",
+       false},
+  };
+  const struct {
     const char* fault;
     const char* message;
-  } cases[] = {
+  } faults[] = {
       {"video-mode", "emberlux: cannot set the 800x600 video mode: injected: no 800x600 mode\n"},
       {"fire-buffer", "emberlux: out of memory for the fire buffer\n"},
       {"picture", "emberlux: out of memory for the offscreen picture\n"},
       {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
   };
-  for (const char* name : {"emberlux-mmx", "emberlux-sse2-flip"})
-    for (const Case& c : cases) {
-      const ProcessResult run = RunProcess(
-          PathOf(name), {},
-          Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
-                       std::string("EMBERLUX_FAULT=") + c.fault}));
-      ASSERT_TRUE(run.started) << run.err;
-      EXPECT_EQ(run.signal, 0) << name << " " << c.fault;
-      EXPECT_EQ(run.exitStatus, 1) << name << " " << c.fault;
-      EXPECT_EQ(run.out, "") << name << " " << c.fault;
-      EXPECT_EQ(run.err, c.message) << name;
+  for (const char* executable : {"emberlux-mmx", "emberlux-sse2-flip"})
+    for (const auto& f : faults) {
+      std::string name = std::string(f.fault) + "_" + (executable + 9);  // past "emberlux-"
+      std::replace(name.begin(), name.end(), '-', '_');
+      cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy"}, f.fault, f.message, false});
     }
+  return cases;
 }
+
+class StartUp : public testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
+  const StartUpFailure& c = GetParam();
+  std::vector<std::string> settings = c.settings;
+  if (c.fault) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
+#endif
+    settings.push_back(std::string("LD_PRELOAD=") + FAULT_SHIM);
+    settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
+  }
+  const ProcessResult run = RunProcess(PathOf(c.executable), {}, Environment(settings));
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.signal, 0) << DescribeEnd(run);
+  EXPECT_EQ(run.exitStatus, 1) << DescribeEnd(run);
+  EXPECT_EQ(run.out, "");
+  if (c.messageIsStart) {
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  } else {
+    EXPECT_EQ(run.err, c.message);
+  }
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StartUp, testing::ValuesIn(StartUpFailures()),
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
