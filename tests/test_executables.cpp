@@ -62,6 +62,20 @@ std::vector<std::string> Environment(std::vector<std::string> settings) {
   return settings;
 }
 
+// Settings that preload a test library into a run. Under AddressSanitizer the
+// library comes ahead of the sanitizer's runtime, which the runtime refuses
+// unless told that the order is meant: the library forwards every call it
+// takes over, to the sanitizer's own functions among others.
+std::vector<std::string> Preloading(std::vector<std::string> settings, const char* library) {
+  settings.push_back(std::string("LD_PRELOAD=") + library);
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                     (options && *options ? ":" : "") + "verify_asan_link_order=0");
+#endif
+  return settings;
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
@@ -132,9 +146,6 @@ std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_
 // and its band (the MMX Fire filters one byte further on, which shows in the
 // buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
 TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the shim's free and posix_memalign cannot come ahead of AddressSanitizer's";
-#endif
   const Build& build = GetParam();
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   TempFolder folder;
@@ -142,8 +153,9 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
   const ProcessResult run = RunProcess(
       PathOf(build.name), {},
-      Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FINAL_STATE_SHIM,
-                   "EMBERLUX_FIRE_BUFFER=" + bufferFile, "EMBERLUX_PICTURE=" + pictureFile}));
+      Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
+                              "EMBERLUX_PICTURE=" + pictureFile},
+                             FINAL_STATE_SHIM)));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
 
@@ -222,11 +234,8 @@ TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
   const StartUpFailure& c = GetParam();
   std::vector<std::string> settings = c.settings;
   if (c.fault) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
-#endif
-    settings.push_back(std::string("LD_PRELOAD=") + FAULT_SHIM);
     settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
+    settings = Preloading(settings, FAULT_SHIM);
   }
   const ProcessResult run = RunProcess(PathOf(c.executable), {}, Environment(settings));
   ASSERT_TRUE(run.started) << run.err;
