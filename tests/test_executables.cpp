@@ -1,5 +1,7 @@
 // Every executable end to end under SDL's dummy video driver: each runs its
-// 10000 frames, exits 0 and prints its report in the exact formats.
+// 10000 frames, exits 0, prints its report in the exact formats and leaves the
+// fire buffer and picture of the reference run; a failure at start-up is one
+// line on standard error and exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
