@@ -95,12 +95,12 @@ void ZoomFireMmx(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
 
 // Eighty source bytes per step, as five aligned 16-byte vectors, each
 // interleaved with itself into a low and a high result; the ten results are
-// stored, aligned, to both surface rows. 5 steps a row. The pixel address is
-// first rounded up to a multiple of 16, which leaves aligned storage as it is.
+// stored, aligned, to both surface rows. 5 steps a row. The picture's storage
+// must start on a 16-byte boundary (172800 and 800 are multiples of 16): the
+// aligned stores fault on any other.
 void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
-  uintptr_t pixels = reinterpret_cast<uintptr_t>(offscreen->pixels);
-  uint8_t* d = reinterpret_cast<uint8_t*>((pixels + 15) & ~uintptr_t(15)) + kZoomFirstPixel;
+  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
   int32_t steps;
   __asm__ volatile(

@@ -7,17 +7,23 @@ bin=${1:?usage: check_binaries.sh BIN_DIR}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The disassembly of one routine, found by its (demangled) name.
+# The disassembly of one routine, found by its (demangled) name. A failed or
+# empty disassembly is an error: no instructions would pass every check below.
 routine() {
-  local exe=$1 name=$2 symbol
-  symbol=$(nm "$exe" | awk -v n="$name" '$3 ~ n {print $3; exit}')
+  local exe=$1 name=$2 symbols symbol listing code
+  symbols=$(nm "$exe") || { echo "nm failed on $exe" >&2; return 1; }
+  symbol=$(awk -v n="$name" '$3 ~ n {print $3; exit}' <<<"$symbols")
   [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
-  objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe" | awk '/^ +[0-9a-f]+:/'
+  listing=$(objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe") ||
+    { echo "objdump failed on $symbol in $exe" >&2; return 1; }
+  code=$(awk '/^ +[0-9a-f]+:/' <<<"$listing")
+  [ -n "$code" ] || { echo "no instructions disassembled for $symbol in $exe" >&2; return 1; }
+  printf '%s\n' "$code"
 }
 
 check_stage() {
   local exe=$1 form=$2 stage=$3 code
-  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: no ${stage}${form}"; return; }
+  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: cannot disassemble ${stage}${form}"; return; }
   local where="$(basename "$exe"): ${stage}${form}"
   case $form in
     Scalar)
@@ -46,11 +52,13 @@ for kernel in scalar mmx sse2 avx2; do
     check_stage "$exe" "$form" SpreadFire
     check_stage "$exe" "$form" ZoomFire
     # Exactly one form of each stage is built in.
+    symbols=$(nm "$exe") || { fail "nm failed on $exe"; continue; }
     for other in Scalar Mmx Sse2 Avx2; do
       [ "$other" = "$form" ] && continue
-      nm "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
+      grep -qE "(SpreadFire|ZoomFire)$other" <<<"$symbols" && fail "$exe also holds the $other form"
     done
-    undefined=$(nm -D --undefined-only "$exe")
+    undefined=$(nm -D --undefined-only "$exe") || { fail "nm -D failed on $exe"; continue; }
+    [ -n "$undefined" ] || { fail "$exe lists no undefined dynamic symbols"; continue; }
     for call in SDL_UpperBlit SDL_Flip; do
       if [ -n "$suffix" ]; then
         grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"

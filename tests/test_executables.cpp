@@ -1,34 +1,48 @@
-// The six executables end to end under SDL's dummy video driver: each runs its
-// 10000 frames, exits 0 and prints its report in the exact formats.
+// Every executable end to end under SDL's dummy video driver: each runs its
+// 10000 frames, exits 0, prints its report in the exact formats and leaves the
+// fire buffer and picture of the reference run; a failure at start-up is one
+// line on standard error and exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "cpu_features.h"
+#include "fire_reference.h"
 #include "report_parser.h"
 #include "run_process.h"
+#include "temp_folder.h"
 
 namespace {
 
+// A build as the build configuration makes it: its kernel, whether it
+// presents, how many fire sources it walks and which header its report has.
 struct Build {
   const char* name;
+  const char* kernel;
   bool presents;
+  int sources;
   bool percentHeader;
-  int fireNumber;
 };
 
 const Build kBuilds[] = {
-    {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
-    {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
-    {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
-    {"emberlux-avx2", false, false, 70},        {"emberlux-avx2-flip", true, false, 70},
+    {"emberlux-scalar", "scalar", false, 70, false},
+    {"emberlux-mmx", "mmx", false, 70, false},
+    {"emberlux-sse2", "sse2", false, 70, false},
+    {"emberlux-scalar-flip", "scalar", true, 70, false},
+    {"emberlux-mmx-flip", "mmx", true, 70, false},
+    {"emberlux-sse2-flip", "sse2", true, 100, true},
+    {"emberlux-avx2", "avx2", false, 70, false},
+    {"emberlux-avx2-flip", "avx2", true, 70, false},
 };
 
-bool NeedsAvx2(const Build& build) { return std::string(build.name).find("avx2") != std::string::npos; }
+bool NeedsAvx2(const Build& build) { return std::string(build.kernel) == "avx2"; }
 
 void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
@@ -47,6 +61,20 @@ std::string SdlKind() {
 std::vector<std::string> Environment(std::vector<std::string> settings) {
   if (const char* dir = getenv("EMBERLUX_SDL_COMPAT_DIR"))
     settings.push_back(std::string("LD_LIBRARY_PATH=") + dir);
+  return settings;
+}
+
+// Settings that preload a test library into a run. Under AddressSanitizer the
+// library comes ahead of the sanitizer's runtime, which the runtime refuses
+// unless told that the order is meant: the library forwards every call it
+// takes over, to the sanitizer's own functions among others.
+std::vector<std::string> Preloading(std::vector<std::string> settings, const char* library) {
+  settings.push_back(std::string("LD_PRELOAD=") + library);
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                     (options && *options ? ":" : "") + "verify_asan_link_order=0");
+#endif
   return settings;
 }
 
@@ -77,7 +105,7 @@ TEST_P(Executable, RunsAndReports) {
     EXPECT_EQ(report.bitsPerPixel, 32);
   }
   EXPECT_EQ(report.percentHeader, build.percentHeader);
-  EXPECT_EQ(report.fireNumber, build.fireNumber);
+  EXPECT_EQ(report.fireNumber, build.percentHeader ? 0 : build.sources);
 
   // 10000 frames over the run seconds, within the rounding of both figures.
   const double slowest = 10000.0 / (report.executionSeconds + 0.005);
@@ -93,6 +121,59 @@ TEST_P(Executable, RunsAndReports) {
   }
 }
 
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where two byte strings of one length first differ, and how many bytes do.
+std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                       int rowBytes) {
+  size_t first = got.size(), count = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != expected[i]) {
+      if (first == got.size()) first = i;
+      ++count;
+    }
+  if (count == 0) return "";
+  return std::to_string(count) + " bytes differ, the first at row " +
+         std::to_string(first / rowBytes) + ", column " + std::to_string(first % rowBytes) +
+         ": " + std::to_string(got[first]) + " instead of " + std::to_string(expected[first]);
+}
+
+// The frame loop as built: after its whole run, each executable's fire buffer
+// and picture equal byte for byte those of the reference run, the seeding,
+// Fire and Zoom models over the same 10000 frames with the same rand()
+// sequence (never seeded, which is srand(1)), the build's number of sources
+// and its band (the MMX Fire filters one byte further on, which shows in the
+// buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
+TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
+  const Build& build = GetParam();
+  if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
+  const ProcessResult run = RunProcess(
+      PathOf(build.name), {},
+      Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
+                              "EMBERLUX_PICTURE=" + pictureFile},
+                             FINAL_STATE_SHIM)));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+
+  srand(1);
+  const int spreadFirst = std::string(build.kernel) == "mmx" ? 40001 : 40000;
+  // Grey is matched against the picture's first palette, all one colour in
+  // either library, so the top rows hold entry 0.
+  const ReferenceRun expected = RunReference(10000, build.sources, spreadFirst, 0);
+
+  const std::vector<uint8_t> buffer = ReadBytes(bufferFile), picture = ReadBytes(pictureFile);
+  ASSERT_EQ(buffer.size(), expected.buffer.size()) << "the fire buffer was not saved whole";
+  ASSERT_EQ(picture.size(), expected.picture.size()) << "the picture was not saved whole";
+  EXPECT_EQ(Difference(buffer, expected.buffer, 400), "") << "in the fire buffer";
+  EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
                          [](const testing::TestParamInfo<Build>& info) {
                            std::string name = info.param.name;
@@ -101,69 +182,79 @@ INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
                            return name;
                          });
 
-// Without a usable video driver: one line on standard error, nothing on
-// standard output, a non-zero exit and no crash.
-TEST(ExecutableFailure, NoVideoDriver) {
-  for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
-    const ProcessResult run =
-        RunProcess(PathOf(name), {}, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
-    ASSERT_TRUE(run.started) << run.err;
-    EXPECT_EQ(run.signal, 0) << name;
-    EXPECT_EQ(run.exitStatus, 1) << name;
-    EXPECT_EQ(run.out, "") << name;
-    EXPECT_EQ(run.err.rfind("emberlux: cannot start SDL video: ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  }
-}
+// Start-up failures of the real executables: each is one line on standard
+// error, exit status 1, nothing on standard output and no crash. A preloaded
+// shim makes one start-up step fail as a machine without a video mode or
+// memory would (see fault_shim.cpp).
+struct StartUpFailure {
+  std::string name;        // of the case
+  const char* executable;
+  std::vector<std::string> settings;
+  const char* fault;       // for the shim, or null
+  std::string message;     // the whole of standard error
+  bool messageIsStart;     // only its start is known (SDL's own words follow)
+};
 
-}  // namespace
+void PrintTo(const StartUpFailure& failure, std::ostream* os) { *os << failure.name; }
 
-namespace {
-
-// The AVX2 builds refuse an older processor before touching SDL.
-TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
-  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {},
-                                       Environment({"SDL_VIDEODRIVER=dummy"}));
-  ASSERT_TRUE(run.started) << run.err;
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "emberlux: this build needs a processor with AVX2, and an operating system that "
-            "saves its registers\n");
-}
-
-}  // namespace
-
-namespace {
-
-// Start-up failures injected into the real executables by a preloaded shim:
-// each is one line on standard error, exit status 1, no report and no crash.
-TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
-#endif
-  struct Case {
+std::vector<StartUpFailure> StartUpFailures() {
+  std::vector<StartUpFailure> cases = {
+      {"no_video_driver_sse2", "emberlux-sse2", {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="},
+       nullptr, "emberlux: cannot start SDL video: ", true},
+      {"no_video_driver_scalar_flip", "emberlux-scalar-flip",
+       {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
+       "emberlux: cannot start SDL video: ", true},
+      // An AVX2 build refuses an older processor before touching SDL: its
+      // test build links a processor check that finds no AVX2.
+      {"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
+       {"SDL_VIDEODRIVER=dummy"}, nullptr,
+       "emberlux: this build needs a processor with AVX2, and an operating system that "
+       "saves its registers\n",
+       false},
+  };
+  const struct {
     const char* fault;
     const char* message;
-  } cases[] = {
+  } faults[] = {
       {"video-mode", "emberlux: cannot set the 800x600 video mode: injected: no 800x600 mode\n"},
       {"fire-buffer", "emberlux: out of memory for the fire buffer\n"},
       {"picture", "emberlux: out of memory for the offscreen picture\n"},
       {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
   };
-  for (const char* name : {"emberlux-mmx", "emberlux-sse2-flip"})
-    for (const Case& c : cases) {
-      const ProcessResult run = RunProcess(
-          PathOf(name), {},
-          Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
-                       std::string("EMBERLUX_FAULT=") + c.fault}));
-      ASSERT_TRUE(run.started) << run.err;
-      EXPECT_EQ(run.signal, 0) << name << " " << c.fault;
-      EXPECT_EQ(run.exitStatus, 1) << name << " " << c.fault;
-      EXPECT_EQ(run.out, "") << name << " " << c.fault;
-      EXPECT_EQ(run.err, c.message) << name;
+  for (const char* executable : {"emberlux-mmx", "emberlux-sse2-flip"})
+    for (const auto& f : faults) {
+      std::string name = std::string(f.fault) + "_" + (executable + 9);  // past "emberlux-"
+      std::replace(name.begin(), name.end(), '-', '_');
+      cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy"}, f.fault, f.message, false});
     }
+  return cases;
 }
+
+class StartUp : public testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
+  const StartUpFailure& c = GetParam();
+  std::vector<std::string> settings = c.settings;
+  if (c.fault) {
+    settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
+    settings = Preloading(settings, FAULT_SHIM);
+  }
+  const ProcessResult run = RunProcess(PathOf(c.executable), {}, Environment(settings));
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.signal, 0) << DescribeEnd(run);
+  EXPECT_EQ(run.exitStatus, 1) << DescribeEnd(run);
+  EXPECT_EQ(run.out, "");
+  if (c.messageIsStart) {
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  } else {
+    EXPECT_EQ(run.err, c.message);
+  }
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StartUp, testing::ValuesIn(StartUpFailures()),
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
