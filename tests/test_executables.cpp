@@ -1,10 +1,11 @@
-// The six executables end to end under SDL's dummy video driver: each runs its
+// The executables end to end under SDL's dummy video driver: each runs its
 // 10000 frames, exits 0 and prints its report in the exact formats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,24 @@ struct Build {
   int fireNumber;
 };
 
+#if defined(__aarch64__)
+const Build kBuilds[] = {
+    {"emberlux-scalar", false, false, 70},      {"emberlux-neon", false, false, 70},
+    {"emberlux-scalar-flip", true, false, 70},  {"emberlux-neon-flip", true, false, 70},
+};
+// One build of each form for the failure cases, one presenting and one not.
+const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
+#else
 const Build kBuilds[] = {
     {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
     {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
     {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
     {"emberlux-avx2", false, false, 70},        {"emberlux-avx2-flip", true, false, 70},
 };
+const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
+#endif
 
 bool NeedsAvx2(const Build& build) { return std::string(build.name).find("avx2") != std::string::npos; }
 
@@ -50,12 +63,38 @@ std::vector<std::string> Environment(std::vector<std::string> settings) {
   return settings;
 }
 
+// Runs one executable with these settings. In a cross build it runs through
+// the emulator that runs this test (EMBERLUX_EMULATOR: the program and its
+// options, separated by blanks). The emulator is a program of the host, so the
+// dynamic loader's settings (LD_*) go to the emulated program alone (-E).
+ProcessResult Launch(const char* name, const std::vector<std::string>& settings) {
+#if defined(EMBERLUX_EMULATOR)
+  std::vector<std::string> words;
+  std::stringstream in(EMBERLUX_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+  std::vector<std::string> environment;
+  for (const std::string& setting : settings) {
+    if (setting.rfind("LD_", 0) == 0) {
+      arguments.push_back("-E");
+      arguments.push_back(setting);
+    } else {
+      environment.push_back(setting);
+    }
+  }
+  arguments.push_back(PathOf(name));
+  return RunProcess(words[0], arguments, environment);
+#else
+  return RunProcess(PathOf(name), {}, settings);
+#endif
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  const ProcessResult run = RunProcess(PathOf(build.name), {}, Environment({"SDL_VIDEODRIVER=dummy"}));
+  const ProcessResult run = Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy"}));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -104,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
 // Without a usable video driver: one line on standard error, nothing on
 // standard output, a non-zero exit and no crash.
 TEST(ExecutableFailure, NoVideoDriver) {
-  for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
+  for (const char* name : kFailingPair) {
     const ProcessResult run =
-        RunProcess(PathOf(name), {}, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
+        Launch(name, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
     ASSERT_TRUE(run.started) << run.err;
     EXPECT_EQ(run.signal, 0) << name;
     EXPECT_EQ(run.exitStatus, 1) << name;
@@ -118,6 +157,7 @@ TEST(ExecutableFailure, NoVideoDriver) {
 
 }  // namespace
 
+#if !defined(__aarch64__)
 namespace {
 
 // The AVX2 builds refuse an older processor before touching SDL.
@@ -134,6 +174,7 @@ TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
 }
 
 }  // namespace
+#endif
 
 namespace {
 
@@ -152,12 +193,11 @@ TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
       {"picture", "emberlux: out of memory for the offscreen picture\n"},
       {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
   };
-  for (const char* name : {"emberlux-mmx", "emberlux-sse2-flip"})
+  for (const char* name : kFaultPair)
     for (const Case& c : cases) {
-      const ProcessResult run = RunProcess(
-          PathOf(name), {},
-          Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
-                       std::string("EMBERLUX_FAULT=") + c.fault}));
+      const ProcessResult run =
+          Launch(name, Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
+                                    std::string("EMBERLUX_FAULT=") + c.fault}));
       ASSERT_TRUE(run.started) << run.err;
       EXPECT_EQ(run.signal, 0) << name << " " << c.fault;
       EXPECT_EQ(run.exitStatus, 1) << name << " " << c.fault;
