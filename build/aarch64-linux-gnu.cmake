@@ -42,7 +42,7 @@ foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wl,-rpath-link,${_libs}")
 endforeach()
 
-find_program(EMBERLUX_QEMU qemu-aarch64)
+find_program(EMBERLUX_QEMU NAMES qemu-aarch64 qemu-aarch64-static)
 if(NOT EMBERLUX_QEMU)
   message(FATAL_ERROR "qemu-aarch64 was not found: install qemu-user (scripts/install-deps)")
 endif()
