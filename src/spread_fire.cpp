@@ -324,14 +324,15 @@ void SpreadFireAvx2(uint8_t* fireBuffer) {
 #elif FIRE_KERNEL == FIRE_KERNEL_NEON
 
 // Bytes 40000 to 118799, as in the SSE2 form: sixteen bytes per step, in
-// 16-bit lanes, eight bytes in each half (v16-v21 low and high). The widening
-// adds take two byte vectors and give their 16-bit sums in a third register,
-// so no input is copied or unpacked first. With A the sum of the weight-1
-// inputs and B that of the weight-2 ones, (A + 2B) / 8 is (A / 2 + B) / 4
-// (both divisions rounding down): one accumulate-shift (USRA) and one
-// shift-narrow (SHRN) divide. g reads the four inputs straight below the byte
-// and stores; diag reads the two diagonals at +1199 and +1201. v30 holds 1 in
-// every byte for the decay. No access needs alignment.
+// 16-bit lanes, the low eight bytes in v16, v18 and v20 and the high eight in
+// v17, v19 and v21. The widening adds (UADDL/UADDL2) add two byte vectors into
+// 16-bit sums in a third register, so no input is copied or unpacked first.
+// With A the sum of the weight-1 inputs and B that of the weight-2 ones,
+// (A + 2B) / 8 is (A / 2 + B) / 4, both rounding down: one accumulate-shift
+// (USRA) and one shift-narrow (SHRN, which also packs the bytes) divide. g
+// reads the byte and the three straight below it, and stores; diag reads the
+// diagonals at +1199 and +1201. v30 holds 1 in every byte for the decay.
+// No access needs alignment.
 void SpreadFireNeon(uint8_t* fireBuffer) {
   uint8_t* g = fireBuffer + kSpreadFirst;
   const uint8_t* diag = g + 1199;
