@@ -93,6 +93,19 @@ int main(int argc, char** argv) {
     fprintf(stderr, "emberlux-bench: cannot allocate the fire buffer and picture\n");
     return 1;
   }
+#if defined(__aarch64__)
+  // 64-bit ARM: its two forms, and the plain loops left to the compiler's NEON.
+  Register("SeedFire", Seed);
+  Register("rand", Rand);
+  RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
+  RegisterWith("SpreadFire/neon", Spread, SpreadFireNeon);
+  RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
+  RegisterWith("ZoomFire/scalar", Zoom, ZoomFireScalar);
+  RegisterWith("ZoomFire/neon", Zoom, ZoomFireNeon);
+  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomFirePlainBaseline);
+  Register("memset-307200", Memset);
+  Register("memcpy-307200", Memcpy);
+#else
   const bool avx2 = CpuHasAvx2();
 
   Register("SeedFire", Seed);
@@ -112,6 +125,7 @@ int main(int argc, char** argv) {
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");
+#endif
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ struct Build {
   bool percentHeader;
 };
 
+#if defined(__aarch64__)
+const Build kBuilds[] = {
+    {"emberlux-scalar", "scalar", false, 70, false},
+    {"emberlux-neon", "neon", false, 70, false},
+    {"emberlux-scalar-flip", "scalar", true, 70, false},
+    {"emberlux-neon-flip", "neon", true, 70, false},
+};
+// One build of each form for the failure cases, one presenting and one not.
+const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
+#else
 const Build kBuilds[] = {
     {"emberlux-scalar", "scalar", false, 70, false},
     {"emberlux-mmx", "mmx", false, 70, false},
@@ -41,6 +53,9 @@ const Build kBuilds[] = {
     {"emberlux-avx2", "avx2", false, 70, false},
     {"emberlux-avx2-flip", "avx2", true, 70, false},
 };
+const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
+#endif
 
 bool NeedsAvx2(const Build& build) { return std::string(build.kernel) == "avx2"; }
 
@@ -78,12 +93,38 @@ std::vector<std::string> Preloading(std::vector<std::string> settings, const cha
   return settings;
 }
 
+// Runs one executable with these settings. In a cross build it runs through
+// the emulator that runs this test (EMBERLUX_EMULATOR: the program and its
+// options, separated by blanks). The emulator is a program of the host, so the
+// dynamic loader's settings (LD_*) go to the emulated program alone (-E).
+ProcessResult Launch(const char* name, const std::vector<std::string>& settings) {
+#if defined(EMBERLUX_EMULATOR)
+  std::vector<std::string> words;
+  std::stringstream in(EMBERLUX_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+  std::vector<std::string> environment;
+  for (const std::string& setting : settings) {
+    if (setting.rfind("LD_", 0) == 0) {
+      arguments.push_back("-E");
+      arguments.push_back(setting);
+    } else {
+      environment.push_back(setting);
+    }
+  }
+  arguments.push_back(PathOf(name));
+  return RunProcess(words[0], arguments, environment);
+#else
+  return RunProcess(PathOf(name), {}, settings);
+#endif
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  const ProcessResult run = RunProcess(PathOf(build.name), {}, Environment({"SDL_VIDEODRIVER=dummy"}));
+  const ProcessResult run = Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy"}));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -153,8 +194,8 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   TempFolder folder;
   ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
   const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
-  const ProcessResult run = RunProcess(
-      PathOf(build.name), {},
+  const ProcessResult run = Launch(
+      build.name,
       Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
                               "EMBERLUX_PICTURE=" + pictureFile},
                              FINAL_STATE_SHIM)));
@@ -198,20 +239,22 @@ struct StartUpFailure {
 void PrintTo(const StartUpFailure& failure, std::ostream* os) { *os << failure.name; }
 
 std::vector<StartUpFailure> StartUpFailures() {
-  std::vector<StartUpFailure> cases = {
-      {"no_video_driver_sse2", "emberlux-sse2", {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="},
-       nullptr, "emberlux: cannot start SDL video: ", true},
-      {"no_video_driver_scalar_flip", "emberlux-scalar-flip",
-       {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
-       "emberlux: cannot start SDL video: ", true},
-      // An AVX2 build refuses an older processor before touching SDL: its
-      // test build links a processor check that finds no AVX2.
-      {"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
-       {"SDL_VIDEODRIVER=dummy"}, nullptr,
-       "emberlux: this build needs a processor with AVX2, and an operating system that "
-       "saves its registers\n",
-       false},
-  };
+  std::vector<StartUpFailure> cases;
+  for (const char* executable : kFailingPair) {
+    std::string name = std::string("no_video_driver_") + (executable + 9);  // past "emberlux-"
+    std::replace(name.begin(), name.end(), '-', '_');
+    cases.push_back({name, executable, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
+                     "emberlux: cannot start SDL video: ", true});
+  }
+#if !defined(__aarch64__)
+  // An AVX2 build refuses an older processor before touching SDL: its test
+  // build links a processor check that finds no AVX2.
+  cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
+                   "emberlux: this build needs a processor with AVX2, and an operating system "
+                   "that saves its registers\n",
+                   false});
+#endif
   const struct {
     const char* fault;
     const char* message;
@@ -221,7 +264,7 @@ std::vector<StartUpFailure> StartUpFailures() {
       {"picture", "emberlux: out of memory for the offscreen picture\n"},
       {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
   };
-  for (const char* executable : {"emberlux-mmx", "emberlux-sse2-flip"})
+  for (const char* executable : kFaultPair)
     for (const auto& f : faults) {
       std::string name = std::string(f.fault) + "_" + (executable + 9);  // past "emberlux-"
       std::replace(name.begin(), name.end(), '-', '_');
@@ -239,7 +282,7 @@ TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
     settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
     settings = Preloading(settings, FAULT_SHIM);
   }
-  const ProcessResult run = RunProcess(PathOf(c.executable), {}, Environment(settings));
+  const ProcessResult run = Launch(c.executable, Environment(settings));
   ASSERT_TRUE(run.started) << run.err;
   EXPECT_EQ(run.signal, 0) << DescribeEnd(run);
   EXPECT_EQ(run.exitStatus, 1) << DescribeEnd(run);
