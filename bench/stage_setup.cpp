@@ -10,8 +10,8 @@
 StageSetup MakeStageSetup() {
   StageSetup s{};
   for (uint32_t& x : s.sourceX) x = kSourceStart;
-  s.fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, 16));
-  s.pixels = AlignedMalloc(kPictureBytes, 16);
+  s.fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, kFireBufferAlignment));
+  s.pixels = AlignedMalloc(kPictureBytes, kPictureAlignment);
   if (!s.fireBuffer || !s.pixels) return s;
   memset(s.fireBuffer, 0, kFireBufferBytes);
   memset(s.pixels, 0, kPictureBytes);
