@@ -38,10 +38,6 @@ const char* const kDefaultFlags[][2] = {
     {"--benchmark_enable_random_interleaving", "--benchmark_enable_random_interleaving=true"},
 };
 
-// A repetition whose wall time exceeds its CPU time by this much waited for
-// its CPU (another runnable thread there) during the measurement.
-constexpr double kWaitedShare = 1.05;
-
 StageSetup setup;
 ContentionProbe probe;
 
@@ -62,10 +58,8 @@ struct ContentionCheck {
     const double wallSpent = Seconds(CLOCK_MONOTONIC) - wall;
     const double cpuSpent = Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
     const double after = ProbeSlowdown(probe);
-    const double worst = before > after ? before : after;
-    const bool waited = wallSpent > kWaitedShare * cpuSpent;
-    state.counters[kProbeCounter] = worst;
-    state.counters[kContendedCounter] = (worst > kContendedSlowdown || waited) ? 1 : 0;
+    state.counters[kProbeCounter] = before > after ? before : after;
+    state.counters[kContendedCounter] = ContendedRepetition(before, after, wallSpent, cpuSpent);
   }
 };
 

@@ -54,3 +54,9 @@ double ProbeSlowdown(ContentionProbe& probe, int rounds) {
   if (probe.bestNanoseconds == 0 || ns < probe.bestNanoseconds) probe.bestNanoseconds = ns;
   return double(ns) / double(probe.bestNanoseconds);
 }
+
+bool ContendedRepetition(double probeBefore, double probeAfter, double wallSeconds,
+                         double cpuSeconds) {
+  return probeBefore > kContendedSlowdown || probeAfter > kContendedSlowdown ||
+         wallSeconds > kWaitedShare * cpuSeconds;
+}

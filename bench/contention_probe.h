@@ -17,6 +17,10 @@ constexpr double kContendedSlowdown = 1.25;
 // About half a millisecond of ORs on an idle core, short beside a repetition.
 constexpr int kProbeRounds = 200000;
 
+// A repetition whose wall time exceeds its CPU time by this much waited for
+// its CPU (another runnable thread there) during the measurement.
+constexpr double kWaitedShare = 1.05;
+
 struct ContentionProbe {
   int64_t bestNanoseconds = 0;  // 0: no probe yet
 };
@@ -27,3 +31,8 @@ int64_t TimeOrStream(int rounds);
 // Runs one probe, keeps the best time, and returns this probe's time over the
 // best one (1.0 for the best itself).
 double ProbeSlowdown(ContentionProbe& probe, int rounds = kProbeRounds);
+
+// Whether a repetition ran on a contended CPU: either probe around it over
+// kContendedSlowdown, or its wall time over kWaitedShare times its CPU time.
+bool ContendedRepetition(double probeBefore, double probeAfter, double wallSeconds,
+                         double cpuSeconds);

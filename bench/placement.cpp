@@ -30,7 +30,8 @@ PlacementOptions TakePlacementOptions(int& argc, char** argv) {
       continue;
     }
     if (strcmp(arg, "--cpu") == 0) {
-      if (i + 1 >= argc) {
+      // An option next is not a CPU number: the number is missing.
+      if (i + 1 >= argc || argv[i + 1][0] == '-') {
         options.error = "--cpu needs a CPU number";
         continue;
       }
