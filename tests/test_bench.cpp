@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,8 @@
 #include "placement.h"
 
 namespace {
+
+cpu_set_t Allowed();
 
 const std::string kBench = std::string(EMBERLUX_BIN_DIR) + "/emberlux-bench";
 
@@ -104,6 +107,33 @@ TEST(ContentionProbe, MarksASlowProbeOrAWaitForTheCpu) {
   for (const Case& c : cases)
     EXPECT_EQ(ContendedRepetition(c.before, c.after, c.wall, c.cpu), c.contended)
         << c.before << " " << c.after << " " << c.wall << " " << c.cpu;
+}
+
+// The OR stream itself, long enough to span the scheduler's turns: on a CPU
+// that a busy thread shares it runs much slower than its best alone.
+TEST(ContentionProbe, NoticesABusyThreadOnItsCpu) {
+  const cpu_set_t allowed = Allowed();
+  std::string error;
+  const cpu_set_t one = Cpus({ChooseCpu(allowed, -1, error)});
+  std::atomic<bool> stop{false};
+  std::thread spinner;
+  double worst = 0;
+  std::thread prober([&] {  // a thread of its own, so that the test keeps its placement
+    sched_setaffinity(0, sizeof one, &one);
+    ContentionProbe probe;
+    const int rounds = 40 * kProbeRounds;  // about 20 ms alone
+    for (int i = 0; i < 3; ++i) ProbeSlowdown(probe, rounds);
+    spinner = std::thread([&] {
+      sched_setaffinity(0, sizeof one, &one);
+      while (!stop.load(std::memory_order_relaxed)) {
+      }
+    });
+    for (int i = 0; i < 3; ++i) worst = std::max(worst, ProbeSlowdown(probe, rounds));
+    stop = true;
+  });
+  prober.join();
+  spinner.join();
+  EXPECT_GT(worst, kContendedSlowdown);
 }
 
 // Five repetitions of 8, 10, 11, 12 and 40 ns per iteration (100 iterations
