@@ -22,6 +22,7 @@
 #include "fire_stages.h"
 #include "fire_state.h"
 #include "placement.h"
+#include "platform.h"
 #include "plain_kernels.h"
 #include "stage_setup.h"
 
@@ -40,6 +41,29 @@ const char* const kDefaultFlags[][2] = {
 
 StageSetup setup;
 ContentionProbe probe;
+
+// The picture as it was before the program put it on a 64-byte boundary:
+// 16 bytes past one, so that every other 32-byte store of the AVX2 Zoom
+// straddles a 32-byte boundary. Shows what the alignment is worth.
+struct OffsetPicture {
+  void* block = nullptr;
+  SDL_Surface* surface = nullptr;
+} offsetPicture;
+
+bool MakeOffsetPicture() {
+  offsetPicture.block = AlignedMalloc(kPictureBytes + 16, kPictureAlignment);
+  if (!offsetPicture.block) return false;
+  memset(offsetPicture.block, 0, kPictureBytes + 16);
+  offsetPicture.surface = SDL_CreateRGBSurfaceFrom(static_cast<uint8_t*>(offsetPicture.block) + 16,
+                                                   kScreenWidth, kScreenHeight, 8, kPitch, 0, 0,
+                                                   0, 0);
+  return offsetPicture.surface != nullptr;
+}
+
+void FreeOffsetPicture() {
+  if (offsetPicture.surface) SDL_FreeSurface(offsetPicture.surface);
+  AlignedFree(offsetPicture.block);
+}
 
 double Seconds(clockid_t clock) {
   timespec t{};
@@ -77,6 +101,16 @@ void Zoom(benchmark::State& state, void (*pass)(const uint8_t*, SDL_Surface*)) {
   ContentionCheck check;
   for (auto _ : state) {
     pass(setup.fireBuffer, setup.offscreen);
+    benchmark::ClobberMemory();
+  }
+  check.Mark(state);
+  state.SetBytesProcessed(int64_t(state.iterations()) * kZoomBytes);
+}
+
+void ZoomOffset(benchmark::State& state, void (*pass)(const uint8_t*, SDL_Surface*)) {
+  ContentionCheck check;
+  for (auto _ : state) {
+    pass(setup.fireBuffer, offsetPicture.surface);
     benchmark::ClobberMemory();
   }
   check.Mark(state);
@@ -265,7 +299,7 @@ int main(int argc, char** argv) {
   all.push_back(nullptr);
 
   setup = MakeStageSetup();
-  if (!setup.fireBuffer || !setup.pixels || !setup.offscreen) {
+  if (!setup.fireBuffer || !setup.pixels || !setup.offscreen || !MakeOffsetPicture()) {
     fprintf(stderr, "emberlux-bench: cannot allocate the fire buffer and picture\n");
     return 1;
   }
@@ -289,6 +323,7 @@ int main(int argc, char** argv) {
   RegisterWith("ZoomFire/mmx", Zoom, ZoomFireMmx);
   RegisterWith("ZoomFire/sse2", Zoom, ZoomFireSse2);
   if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomFireAvx2);
+  if (avx2) RegisterWith("ZoomFire/avx2-picture+16", ZoomOffset, ZoomFireAvx2);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomFirePlainBaseline);
   if (avx2) RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomFirePlainAvx2);
   Register("memset-307200", Memset);
@@ -315,6 +350,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   benchmark::Shutdown();
   SayContention(tally);
+  FreeOffsetPicture();
   FreeStageSetup(setup);
   return 0;
 }

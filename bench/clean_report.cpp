@@ -62,7 +62,7 @@ int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun
     note = "every repetition contended, none left out";
   else if (dropped > 0)
     note = std::to_string(dropped) + " of " + std::to_string(dropped + kept.size()) +
-           " contended, left out";
+           " left out: contended";
 
   for (BenchRun& aggregate : aggregates) {
     if (aggregate.run_type != BenchRun::RT_Aggregate) continue;
@@ -72,6 +72,9 @@ int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun
     if (!note.empty()) aggregate.report_label = note;
     if (dropped == 0 || allMarked || kept.empty()) continue;
 
+    // The aggregate's iterations are the repetitions it stands for.
+    const double perRepetition = double(kept.front()->iterations);
+    aggregate.iterations = int64_t(kept.size());
     std::vector<double> real, cpu;
     for (const BenchRun* run : kept) {
       real.push_back(run->real_accumulated_time);
@@ -82,7 +85,7 @@ int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun
     // Time statistics are kept as totals over `iterations` of the
     // aggregate, where each repetition's total is over its own iterations.
     const double scale = aggregate.aggregate_unit == benchmark::kTime
-                             ? double(aggregate.iterations) / double(kept.front()->iterations)
+                             ? double(aggregate.iterations) / perRepetition
                              : 1.0;
     if (Compute(name, real, value)) aggregate.real_accumulated_time = value * scale;
     if (Compute(name, cpu, value)) aggregate.cpu_accumulated_time = value * scale;

@@ -187,7 +187,8 @@ TEST(CleanReport, LeavesTheContendedRepetitionsOutOfTheStatistics) {
     EXPECT_NEAR(a.cpu_accumulated_time, a.real_accumulated_time, 1e-15);
     EXPECT_EQ(a.counters.count(kContendedCounter), 0u);
     EXPECT_NE(a.counters.at("bytes_per_second").value, 456);
-    EXPECT_EQ(a.report_label, "2 of 5 contended, left out");
+    EXPECT_EQ(a.report_label, "2 of 5 left out: contended");
+    EXPECT_EQ(a.iterations, 3);
   }
   EXPECT_NEAR(aggregates[4].counters.at("bytes_per_second").value, 1e9 / 12, 1e-3);
 
