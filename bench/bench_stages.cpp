@@ -34,8 +34,8 @@ constexpr int64_t kZoomBytes = int64_t(2) * kZoomRows * kPitch;  // written by o
 // spread, in random order across all rows, so that a slow spell of the
 // machine lands on every row alike instead of on whichever ran then.
 const char* const kDefaultFlags[][2] = {
-    {"--benchmark_repetitions", "--benchmark_repetitions=15"},
-    {"--benchmark_min_time", "--benchmark_min_time=0.05"},
+    {"--benchmark_repetitions", "--benchmark_repetitions=20"},
+    {"--benchmark_min_time", "--benchmark_min_time=0.02"},
     {"--benchmark_enable_random_interleaving", "--benchmark_enable_random_interleaving=true"},
 };
 

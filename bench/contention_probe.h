@@ -9,10 +9,11 @@
 #include <cstdint>
 
 // A probe this many times slower than the best one seen marks the CPU as
-// contended. A busy sibling thread on the core cuts the ORs' rate by up to a
-// half; on an idle core nine probes in ten are within 5% of the best and
-// hardly any beyond 15%.
-constexpr double kContendedSlowdown = 1.25;
+// contended. A busy sibling thread on the core halves the ORs' rate; on an
+// idle core nine probes in ten are within 5% of the best and hardly any
+// beyond 15%. Measured here, repetitions whose probe came out 1.2 times its
+// best ran their kernels a median 1.18 times slower than their fastest.
+constexpr double kContendedSlowdown = 1.15;
 
 // About half a millisecond of ORs on an idle core, short beside a repetition.
 constexpr int kProbeRounds = 200000;

@@ -101,8 +101,8 @@ TEST(ContentionProbe, MarksASlowProbeOrAWaitForTheCpu) {
     double before, after, wall, cpu;
     bool contended;
   } const cases[] = {
-      {1.0, 1.0, 1.0, 1.0, false}, {1.2, 1.1, 1.04, 1.0, false}, {1.3, 1.0, 1.0, 1.0, true},
-      {1.0, 1.3, 1.0, 1.0, true},  {1.0, 1.0, 1.2, 1.0, true},   {1.0, 1.0, 2.0, 1.0, true},
+      {1.0, 1.0, 1.0, 1.0, false}, {1.1, 1.12, 1.04, 1.0, false}, {1.2, 1.0, 1.0, 1.0, true},
+      {1.0, 1.2, 1.0, 1.0, true},  {1.0, 1.0, 1.2, 1.0, true},    {1.0, 1.0, 2.0, 1.0, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ContendedRepetition(c.before, c.after, c.wall, c.cpu), c.contended)
