@@ -269,8 +269,6 @@ void SayContention(const ContentionTally& tally) {
           "emberlux-bench: %d of %d repetitions ran on a contended CPU and were left out of the "
           "statistics (probe over %.2fx its best, or the thread waited for its CPU)\n",
           tally.dropped, tally.repetitions, kContendedSlowdown);
-  for (const auto& row : tally.droppedByBenchmark)
-    fprintf(stderr, "  %s: %d left out\n", row.first.c_str(), row.second);
   for (const std::string& row : tally.allContended)
     fprintf(stderr, "  %s: every repetition contended, all kept; run again\n", row.c_str());
 }

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,11 @@ constexpr const char* kProbeCounter = "probe";
 // aggregates say so. Returns the number left out.
 int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun>& aggregates);
 
-// How many repetitions of each benchmark were left out, for the closing line.
+// How many repetitions were left out, for the closing line, and which
+// benchmarks had every repetition contended.
 struct ContentionTally {
   int repetitions = 0;
   int dropped = 0;
-  std::map<std::string, int> droppedByBenchmark;
   std::vector<std::string> allContended;
 };
 
@@ -53,9 +52,8 @@ class CleanReporter : public Base {
     if (tally_) {
       tally_->repetitions += int(held_.size());
       tally_->dropped += dropped;
-      const std::string name = held_.empty() ? "" : held_.front().benchmark_name();
-      if (dropped > 0) tally_->droppedByBenchmark[name] = dropped;
-      if (dropped == 0 && AllMarked(held_)) tally_->allContended.push_back(name);
+      if (dropped == 0 && AllMarked(held_))
+        tally_->allContended.push_back(held_.front().benchmark_name());
     }
     held_.clear();
     Base::ReportRuns(aggregates);
