@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,9 +41,9 @@ const char* const kDefaultFlags[][2] = {
 StageSetup setup;
 ContentionProbe probe;
 
-// The picture as it was before the program put it on a 64-byte boundary:
-// 16 bytes past one, so that every other 32-byte store of the AVX2 Zoom
-// straddles a 32-byte boundary. Shows what the alignment is worth.
+// A picture on a 16-byte boundary but 16 bytes past a 64-byte one, as
+// 16-byte alignment alone allows: every other 32-byte store of the AVX2 Zoom
+// then straddles a 32-byte boundary. Shows what the 64-byte boundary is worth.
 struct OffsetPicture {
   void* block = nullptr;
   SDL_Surface* surface = nullptr;
@@ -97,20 +96,12 @@ void Spread(benchmark::State& state, void (*pass)(uint8_t*)) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kSpreadBytes);
 }
 
-void Zoom(benchmark::State& state, void (*pass)(const uint8_t*, SDL_Surface*)) {
-  ContentionCheck check;
-  for (auto _ : state) {
-    pass(setup.fireBuffer, setup.offscreen);
-    benchmark::ClobberMemory();
-  }
-  check.Mark(state);
-  state.SetBytesProcessed(int64_t(state.iterations()) * kZoomBytes);
-}
+using ZoomPass = void (*)(const uint8_t*, SDL_Surface*);
 
-void ZoomOffset(benchmark::State& state, void (*pass)(const uint8_t*, SDL_Surface*)) {
+void Zoom(benchmark::State& state, ZoomPass pass, SDL_Surface* picture) {
   ContentionCheck check;
   for (auto _ : state) {
-    pass(setup.fireBuffer, offsetPicture.surface);
+    pass(setup.fireBuffer, picture);
     benchmark::ClobberMemory();
   }
   check.Mark(state);
@@ -174,9 +165,9 @@ void Register(const char* name, void (*run)(benchmark::State&)) {
   Settle(benchmark::RegisterBenchmark(name, run));
 }
 
-template <typename F>
-void RegisterWith(const char* name, void (*run)(benchmark::State&, F), F form) {
-  Settle(benchmark::RegisterBenchmark(name, run, form));
+template <typename... Args>
+void RegisterWith(const char* name, void (*run)(benchmark::State&, Args...), Args... args) {
+  Settle(benchmark::RegisterBenchmark(name, run, args...));
 }
 
 bool Given(const std::vector<char*>& args, const char* flag) {
@@ -317,13 +308,15 @@ int main(int argc, char** argv) {
   if (avx2) RegisterWith("SpreadFire/avx2", Spread, SpreadFireAvx2);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   if (avx2) RegisterWith("SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
-  RegisterWith("ZoomFire/scalar", Zoom, ZoomFireScalar);
-  RegisterWith("ZoomFire/mmx", Zoom, ZoomFireMmx);
-  RegisterWith("ZoomFire/sse2", Zoom, ZoomFireSse2);
-  if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomFireAvx2);
-  if (avx2) RegisterWith("ZoomFire/avx2-picture+16", ZoomOffset, ZoomFireAvx2);
-  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomFirePlainBaseline);
-  if (avx2) RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomFirePlainAvx2);
+  RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
+  RegisterWith("ZoomFire/mmx", Zoom, ZoomPass(ZoomFireMmx), setup.offscreen);
+  RegisterWith("ZoomFire/sse2", Zoom, ZoomPass(ZoomFireSse2), setup.offscreen);
+  if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomPass(ZoomFireAvx2), setup.offscreen);
+  if (avx2)
+    RegisterWith("ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2), offsetPicture.surface);
+  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
+  if (avx2)
+    RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");

@@ -95,7 +95,8 @@ int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun
         const auto it = run->counters.find(counter.first);
         if (it != run->counters.end()) values.push_back(it->second.value);
       }
-      if (values.size() == kept.size() && Compute(name, values, value)) counter.second.value = value;
+      if (values.size() == kept.size() && Compute(name, values, value))
+        counter.second.value = value;
     }
   }
   return allMarked ? 0 : dropped;

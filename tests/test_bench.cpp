@@ -328,8 +328,9 @@ TEST(BenchExecutable, MarksRepetitionsThatShareTheirCpu) {
   stop = true;
   spinner.join();
   int contended = 0;
-  ExpectReport(r, "pinned to CPU " + std::to_string(cpu) + " (allowed: " + DescribeCpus(allowed) + ")",
-               &contended);
+  ExpectReport(
+      r, "pinned to CPU " + std::to_string(cpu) + " (allowed: " + DescribeCpus(allowed) + ")",
+      &contended);
   EXPECT_GT(contended, 0) << r.out;
   EXPECT_NE(r.err.find("repetitions ran on a contended CPU"), std::string::npos) << r.err;
 }
