@@ -42,8 +42,9 @@ StageSetup setup;
 ContentionProbe probe;
 
 // A picture on a 16-byte boundary but 16 bytes past a 64-byte one, as
-// 16-byte alignment alone allows: every other 32-byte store of the AVX2 Zoom
-// then straddles a 32-byte boundary. Shows what the 64-byte boundary is worth.
+// 16-byte alignment alone allows: every 32-byte store of the AVX2 Zoom then
+// straddles a 32-byte boundary, and every other one a cache line. Shows what
+// the 64-byte boundary is worth.
 struct OffsetPicture {
   void* block = nullptr;
   SDL_Surface* surface = nullptr;
