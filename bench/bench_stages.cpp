@@ -178,6 +178,18 @@ bool Given(const std::vector<char*>& args, const char* flag) {
   return false;
 }
 
+bool Yes(const std::string& value) { return value == "true" || value == "yes" || value == "1"; }
+
+// A boolean flag: on when given bare or as --flag=true (yes, 1).
+bool FlagOn(const std::vector<char*>& args, const char* flag) {
+  const size_t n = strlen(flag);
+  bool on = false;
+  for (const char* arg : args)
+    if (strncmp(arg, flag, n) == 0 && (arg[n] == '\0' || arg[n] == '='))
+      on = arg[n] == '\0' || Yes(arg + n + 1);
+  return on;
+}
+
 // The value of --flag=VALUE as the user gave it, or `otherwise`.
 std::string FlagValue(const std::vector<char*>& args, const char* flag, const char* otherwise) {
   const size_t n = strlen(flag);
@@ -229,17 +241,16 @@ std::string Fixed2(double value) {
   return text;
 }
 
-bool Yes(const std::string& value) { return value == "true" || value == "yes" || value == "1"; }
 
-// The reporter Google Benchmark would make for `format`, wrapped. JSON always
-// carries every repetition with its marks.
+// The reporter Google Benchmark would make for `format`, wrapped; with
+// `aggregatesOnly` it shows no single repetition.
 std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::vector<char*>& given,
                                                           const std::string& format,
                                                           bool aggregatesOnly,
                                                           ContentionTally* tally,
                                                           bool toTerminal) {
   if (format == "json")
-    return std::make_unique<CleanReporter<benchmark::JSONReporter>>(false, tally);
+    return std::make_unique<CleanReporter<benchmark::JSONReporter>>(aggregatesOnly, tally);
   if (format == "csv") {
 #pragma GCC diagnostic push  // still offered, if marked for removal some day
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -257,6 +268,7 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::vector<cha
 }
 
 void SayContention(const ContentionTally& tally) {
+  if (tally.repetitions == 0) return;  // a single repetition per row: no statistics
   fprintf(stderr,
           "emberlux-bench: %d of %d repetitions ran on a contended CPU and were left out of the "
           "statistics (probe over %.2fx its best, or the thread waited for its CPU)\n",
@@ -284,7 +296,16 @@ int main(int argc, char** argv) {
   std::vector<char*> all{argv[0]};
   for (const auto& flag : kDefaultFlags)
     if (!Given(args, flag[0])) all.push_back(const_cast<char*>(flag[1]));
-  all.insert(all.end(), args.begin() + 1, args.end());
+  // Which repetitions are shown is this program's to decide: the reporters
+  // need every repetition to leave the contended ones out of the aggregates.
+  const std::vector<char*> user(args.begin() + 1, args.end());
+  const char* const kReportOnly = "--benchmark_report_aggregates_only";
+  const char* const kDisplayOnly = "--benchmark_display_aggregates_only";
+  const bool reportOnly = FlagOn(user, kReportOnly);
+  const bool displayOnlyGiven = Given(user, kDisplayOnly);
+  const bool displayOnly = FlagOn(user, kDisplayOnly);
+  for (char* arg : user)
+    if (!Given({arg}, kReportOnly) && !Given({arg}, kDisplayOnly)) all.push_back(arg);
   int allCount = int(all.size());
   all.push_back(nullptr);
 
@@ -330,15 +351,16 @@ int main(int argc, char** argv) {
   const std::string format = FlagValue(given, "--benchmark_format", "console");
   const std::string out = FlagValue(given, "--benchmark_out", "");
   const std::string outFormat = FlagValue(given, "--benchmark_out_format", "json");
-  const bool aggregatesOnly = !Given(given, "--benchmark_display_aggregates_only") &&
-                              !Given(given, "--benchmark_report_aggregates_only");
+  // As before: the console shows the aggregates, JSON every repetition too.
+  const bool displayAggregates =
+      reportOnly || (displayOnlyGiven ? displayOnly : format != "json");
 
   benchmark::Initialize(&allCount, all.data());
   if (benchmark::ReportUnrecognizedArguments(allCount, all.data())) return 2;
   ContentionTally tally;
-  auto display = MakeReporter(given, format, aggregatesOnly, &tally, true);
+  auto display = MakeReporter(given, format, displayAggregates, &tally, true);
   std::unique_ptr<benchmark::BenchmarkReporter> file;
-  if (!out.empty()) file = MakeReporter(given, outFormat, false, nullptr, false);
+  if (!out.empty()) file = MakeReporter(given, outFormat, reportOnly, nullptr, false);
   benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   benchmark::Shutdown();
   SayContention(tally);

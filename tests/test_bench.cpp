@@ -209,6 +209,58 @@ TEST(CleanReport, LeavesTheContendedRepetitionsOutOfTheStatistics) {
   }
 }
 
+// Records what the wrapped reporter would print.
+struct RecordingReporter : benchmark::BenchmarkReporter {
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<BenchRun>& runs) override { shown.push_back(runs); }
+  std::vector<std::vector<BenchRun>> shown;
+};
+
+TEST(CleanReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
+  std::vector<BenchRun> repetitions = Repetitions({false, true, false, true, false});
+  std::vector<BenchRun> lone = Repetitions({false, false, false, false, false});
+  lone.resize(1);
+  for (BenchRun& run : repetitions) run.run_name.function_name = "row";
+  for (BenchRun& run : lone) run.run_name.function_name = "lone";
+
+  // The console: aggregates only, from the unmarked repetitions; a row of
+  // one repetition (no aggregates) as it is.
+  ContentionTally tally;
+  CleanReporter<RecordingReporter> console(true, &tally);
+  console.ReportRuns(repetitions);
+  EXPECT_TRUE(console.shown.empty());
+  console.ReportRuns(Aggregates());
+  console.ReportRuns(lone);
+  console.Finalize();
+  ASSERT_EQ(console.shown.size(), 2u);
+  ASSERT_EQ(console.shown[0].size(), 5u);
+  EXPECT_NEAR(PerIteration(console.shown[0][1]), 11, 1e-9);  // the median of 10, 11, 12
+  EXPECT_EQ(console.shown[0][1].report_label, "2 of 5 left out: contended");
+  ASSERT_EQ(console.shown[1].size(), 1u);
+  EXPECT_EQ(console.shown[1][0].benchmark_name(), "lone");
+  EXPECT_EQ(tally.repetitions, 5);
+  EXPECT_EQ(tally.dropped, 2);
+
+  // JSON: every repetition with its marks, then the same aggregates.
+  CleanReporter<RecordingReporter> json(false, nullptr);
+  json.ReportRuns(repetitions);
+  json.ReportRuns(Aggregates());
+  ASSERT_EQ(json.shown.size(), 2u);
+  ASSERT_EQ(json.shown[0].size(), 5u);
+  EXPECT_EQ(json.shown[0][1].counters.at(kContendedCounter).value, 1);
+  EXPECT_NEAR(PerIteration(json.shown[1][1]), 11, 1e-9);
+
+  // Every repetition marked: named in the tally, for the closing line.
+  ContentionTally allTally;
+  CleanReporter<RecordingReporter> all(true, &allTally);
+  std::vector<BenchRun> marked = Repetitions({true, true, true, true, true});
+  for (BenchRun& run : marked) run.run_name.function_name = "busy";
+  all.ReportRuns(marked);
+  all.ReportRuns(Aggregates());
+  EXPECT_EQ(allTally.dropped, 0);
+  EXPECT_EQ(allTally.allContended, std::vector<std::string>{"busy"});
+}
+
 struct Result {
   int status = -1;
   std::string out, err;
