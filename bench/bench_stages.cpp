@@ -267,6 +267,32 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::vector<cha
       aggregatesOnly, tally, benchmark::ConsoleReporter::OutputOptions(options));
 }
 
+// Google Benchmark's arguments: the defaults the user did not override, then
+// the user's own, except the two that choose which repetitions are shown.
+// Those are this program's to apply: its reporters need every repetition to
+// leave the contended ones out of the aggregates.
+struct Arguments {
+  std::vector<char*> forBenchmark;
+  bool reportAggregatesOnly;
+  bool displayAggregatesGiven;
+  bool displayAggregatesOnly;
+};
+
+Arguments ArgumentsFor(int argc, char** argv) {
+  const char* const kReportOnly = "--benchmark_report_aggregates_only";
+  const char* const kDisplayOnly = "--benchmark_display_aggregates_only";
+  const std::vector<char*> user(argv + 1, argv + argc);
+  Arguments a{{argv[0]},
+              FlagOn(user, kReportOnly),
+              Given(user, kDisplayOnly),
+              FlagOn(user, kDisplayOnly)};
+  for (const auto& flag : kDefaultFlags)
+    if (!Given(user, flag[0])) a.forBenchmark.push_back(const_cast<char*>(flag[1]));
+  for (char* arg : user)
+    if (!Given({arg}, kReportOnly) && !Given({arg}, kDisplayOnly)) a.forBenchmark.push_back(arg);
+  return a;
+}
+
 void SayContention(const ContentionTally& tally) {
   if (tally.repetitions == 0) return;  // a single repetition per row: no statistics
   fprintf(stderr,
@@ -292,20 +318,8 @@ int main(int argc, char** argv) {
   }
   if (!Place(placement)) return 1;
 
-  std::vector<char*> args(argv, argv + argc);
-  std::vector<char*> all{argv[0]};
-  for (const auto& flag : kDefaultFlags)
-    if (!Given(args, flag[0])) all.push_back(const_cast<char*>(flag[1]));
-  // Which repetitions are shown is this program's to decide: the reporters
-  // need every repetition to leave the contended ones out of the aggregates.
-  const std::vector<char*> user(args.begin() + 1, args.end());
-  const char* const kReportOnly = "--benchmark_report_aggregates_only";
-  const char* const kDisplayOnly = "--benchmark_display_aggregates_only";
-  const bool reportOnly = FlagOn(user, kReportOnly);
-  const bool displayOnlyGiven = Given(user, kDisplayOnly);
-  const bool displayOnly = FlagOn(user, kDisplayOnly);
-  for (char* arg : user)
-    if (!Given({arg}, kReportOnly) && !Given({arg}, kDisplayOnly)) all.push_back(arg);
+  Arguments arguments = ArgumentsFor(argc, argv);
+  std::vector<char*>& all = arguments.forBenchmark;
   int allCount = int(all.size());
   all.push_back(nullptr);
 
@@ -351,16 +365,20 @@ int main(int argc, char** argv) {
   const std::string format = FlagValue(given, "--benchmark_format", "console");
   const std::string out = FlagValue(given, "--benchmark_out", "");
   const std::string outFormat = FlagValue(given, "--benchmark_out_format", "json");
-  // As before: the console shows the aggregates, JSON every repetition too.
-  const bool displayAggregates =
-      reportOnly || (displayOnlyGiven ? displayOnly : format != "json");
+  // Unless told otherwise, the console shows the aggregates, JSON every
+  // repetition too.
+  const bool displayAggregates = arguments.reportAggregatesOnly ||
+                                 (arguments.displayAggregatesGiven
+                                      ? arguments.displayAggregatesOnly
+                                      : format != "json");
 
   benchmark::Initialize(&allCount, all.data());
   if (benchmark::ReportUnrecognizedArguments(allCount, all.data())) return 2;
   ContentionTally tally;
   auto display = MakeReporter(given, format, displayAggregates, &tally, true);
   std::unique_ptr<benchmark::BenchmarkReporter> file;
-  if (!out.empty()) file = MakeReporter(given, outFormat, reportOnly, nullptr, false);
+  if (!out.empty())
+    file = MakeReporter(given, outFormat, arguments.reportAggregatesOnly, nullptr, false);
   benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   benchmark::Shutdown();
   SayContention(tally);

@@ -15,7 +15,8 @@ StageSetup MakeStageSetup() {
   if (!s.fireBuffer || !s.pixels) return s;
   memset(s.fireBuffer, 0, kFireBufferBytes);
   memset(s.pixels, 0, kPictureBytes);
-  s.offscreen = SDL_CreateRGBSurfaceFrom(s.pixels, kScreenWidth, kScreenHeight, 8, kPitch, 0, 0, 0, 0);
+  s.offscreen =
+      SDL_CreateRGBSurfaceFrom(s.pixels, kScreenWidth, kScreenHeight, 8, kPitch, 0, 0, 0, 0);
   for (frameCount = 0; frameCount < 200; ++frameCount) {
     SeedFire(s.fireBuffer, s.sourceX);
     SpreadFireScalar(s.fireBuffer);
