@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the four 64-bit ARM executables themselves, with binutils (the cross
+# Checks the 64-bit ARM executables themselves, with binutils (the cross
 # tools on x86-64, the native ones on an ARM machine):
 #  - the NEON forms use the v registers, the scalar forms no vector or
 #    floating-point register at all (the compiler's vectors would show here);
@@ -10,6 +10,9 @@ objdump=${2:-objdump}
 nm=${3:-nm}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The builds, as the build configuration lists them (one per line: name
+# kernel present sources header).
+list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
 
 # The disassembly of one routine, found by its (demangled) name.
 routine() {
@@ -36,28 +39,32 @@ check_stage() {
   esac
 }
 
-for kernel in scalar neon; do
-  case $kernel in scalar) form=Scalar ;; neon) form=Neon ;; esac
-  for suffix in "" -flip; do
-    exe="$bin/emberlux-$kernel$suffix"
-    [ -x "$exe" ] || { fail "$exe is missing"; continue; }
-    check_stage "$exe" "$form" SpreadFire
-    check_stage "$exe" "$form" ZoomFire
-    # Exactly one form of each stage is built in, and no x86 form at all.
-    for other in Scalar Neon Mmx Sse2 Avx2; do
-      [ "$other" = "$form" ] && continue
-      "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
-    done
-    undefined=$("$nm" -D --undefined-only "$exe")
-    for call in SDL_UpperBlit SDL_Flip; do
-      if [ -n "$suffix" ]; then
-        grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
-      else
-        grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
-      fi
-    done
+count=0
+while read -r name kernel present sources header; do
+  count=$((count + 1))
+  case $kernel in
+    scalar) form=Scalar ;; neon) form=Neon ;;
+    *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
+  esac
+  exe="$bin/$name"
+  [ -x "$exe" ] || { fail "$exe is missing"; continue; }
+  check_stage "$exe" "$form" SpreadFire
+  check_stage "$exe" "$form" ZoomFire
+  # Exactly one form of each stage is built in, and no x86 form at all.
+  for other in Scalar Neon Mmx Sse2 Avx2; do
+    [ "$other" = "$form" ] && continue
+    "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
   done
-done
+  undefined=$("$nm" -D --undefined-only "$exe")
+  for call in SDL_UpperBlit SDL_Flip; do
+    if [ "$present" = 1 ]; then
+      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
+    else
+      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
+    fi
+  done
+done < "$list"
+[ $count -gt 0 ] || fail "the list of builds $list is empty"
 
-[ $failures -eq 0 ] && echo "all four ARM executables hold their forms and their links"
+[ $failures -eq 0 ] && echo "all $count ARM executables hold their forms and their links"
 exit $((failures > 0))

@@ -14,52 +14,32 @@
 #include <string>
 #include <vector>
 
+#include "compare_figures.h"
 #include "cpu_features.h"
 #include "fire_reference.h"
 #include "report_parser.h"
 #include "run_process.h"
 #include "temp_folder.h"
 
+// What a failing case prints for its build.
+void PrintTo(const BuildInfo& build, std::ostream* os) { *os << build.name; }
+
 namespace {
 
-// A build as the build configuration makes it: its kernel, whether it
-// presents, how many fire sources it walks and which header its report has.
-struct Build {
-  const char* name;
-  const char* kernel;
-  bool presents;
-  int sources;
-  bool percentHeader;
-};
+// The builds as the build configuration lists them: kernel, presenting,
+// fire sources and header form of each.
+using Build = BuildInfo;
 
 #if defined(__aarch64__)
-const Build kBuilds[] = {
-    {"emberlux-scalar", "scalar", false, 70, false},
-    {"emberlux-neon", "neon", false, 70, false},
-    {"emberlux-scalar-flip", "scalar", true, 70, false},
-    {"emberlux-neon-flip", "neon", true, 70, false},
-};
 // One build of each form for the failure cases, one presenting and one not.
 const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
 const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
 #else
-const Build kBuilds[] = {
-    {"emberlux-scalar", "scalar", false, 70, false},
-    {"emberlux-mmx", "mmx", false, 70, false},
-    {"emberlux-sse2", "sse2", false, 70, false},
-    {"emberlux-scalar-flip", "scalar", true, 70, false},
-    {"emberlux-mmx-flip", "mmx", true, 70, false},
-    {"emberlux-sse2-flip", "sse2", true, 100, true},
-    {"emberlux-avx2", "avx2", false, 70, false},
-    {"emberlux-avx2-flip", "avx2", true, 70, false},
-};
 const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
 const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
 #endif
 
 bool NeedsAvx2(const Build& build) { return std::string(build.kernel) == "avx2"; }
-
-void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 
 std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
 
@@ -215,7 +195,7 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
+INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
                          [](const testing::TestParamInfo<Build>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)

@@ -4,23 +4,9 @@
 #include <cstring>
 
 const std::vector<BuildInfo>& KnownBuilds() {
+  // The deliverables as the build configuration lists them, in its order.
   static const std::vector<BuildInfo> builds = {
-#if defined(__aarch64__)
-      // 64-bit ARM's set: scalar is the base, as on x86-64.
-      {"emberlux-scalar", "scalar", false, 70, false, false},
-      {"emberlux-neon", "neon", false, 70, false, false},
-      {"emberlux-scalar-flip", "scalar", true, 70, false, false},
-      {"emberlux-neon-flip", "neon", true, 70, false, false},
-#else
-      {"emberlux-scalar", "scalar", false, 70, false, false},
-      {"emberlux-mmx", "mmx", false, 70, false, false},
-      {"emberlux-sse2", "sse2", false, 70, false, false},
-      {"emberlux-scalar-flip", "scalar", true, 70, false, false},
-      {"emberlux-mmx-flip", "mmx", true, 70, false, false},
-      {"emberlux-sse2-flip", "sse2", true, 100, true, false},
-      {"emberlux-avx2", "avx2", false, 70, false, true},
-      {"emberlux-avx2-flip", "avx2", true, 70, false, true},
-#endif
+#include "builds.inc"
   };
   return builds;
 }
