@@ -12,6 +12,7 @@
 #include "fire_state.h"
 #include "plain_kernels.h"
 #include "stage_setup.h"
+#include "version_text.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ void RegisterWith(const char* name, void (*run)(benchmark::State&, F), F form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    fputs(VersionText("emberlux-bench").c_str(), stdout);
+    return 0;
+  }
   setup = MakeStageSetup();
   if (!setup.fireBuffer || !setup.pixels || !setup.offscreen) {
     fprintf(stderr, "emberlux-bench: cannot allocate the fire buffer and picture\n");
