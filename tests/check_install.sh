@@ -89,8 +89,8 @@ check_version() {
   local root=$1 tool=$2 text
   text=$("$root/bin/$tool" --version) || { fail "$tool --version failed"; return; }
   grep -q "^$tool ${EMBERLUX_VERSION_WANTED} " <<<"$text" || fail "$tool --version: no version in: $text"
-  grep -qF "${EMBERLUX_COMPILER_WANTED:?}" <<<"$text" || fail "$tool --version: no compiler in: $text"
-  grep -qF "SDL 1.2 headers: ${EMBERLUX_SDL_WANTED:?}" <<<"$text" ||
+  grep -qF "built with ${EMBERLUX_COMPILER_WANTED:?}, " <<<"$text" || fail "$tool --version: no compiler in: $text"
+  grep -qF "against the SDL ${EMBERLUX_SDL_WANTED:?} headers" <<<"$text" ||
     fail "$tool --version: no SDL headers in: $text"
 }
 

@@ -4,7 +4,6 @@
 
 std::string VersionText(const char* program) {
   return std::string(program) + " " EMBERLUX_VERSION "\n"
-         "compiler: " EMBERLUX_COMPILER "\n"
-         "flags: " EMBERLUX_BUILD_FLAGS "\n"
-         "SDL 1.2 headers: " EMBERLUX_SDL_HEADERS "\n";
+         "built with " EMBERLUX_COMPILER ", " EMBERLUX_BUILD_FLAGS "\n"
+         "against the SDL " EMBERLUX_SDL_HEADERS " headers\n";
 }
