@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "fire_layout.h"
@@ -56,9 +57,11 @@ void DoEmberlux() {
   if (!fireBuffer) FailRun("out of memory for the fire buffer", false);
   memset(fireBuffer, 0, kFireBufferBytes);
 
-  // The picture's storage comes from the aligned allocator, so that it starts
-  // on a 16-byte boundary with rows exactly 800 bytes apart.
-  void* pixels = AlignedMalloc(kPictureBytes, 16);
+  // The picture's storage comes from the aligned allocator, with rows exactly
+  // 800 bytes apart. The SSE2 Zoom needs a 16-byte boundary; on a 64-byte one
+  // the AVX2 Zoom's 32-byte stores never straddle a 32-byte boundary either,
+  // each of which would cost a second store cycle.
+  void* pixels = AlignedMalloc(kPictureBytes, kPictureAlignment);
   if (!pixels) {
     AlignedFree(fireBuffer);
     FailRun("out of memory for the offscreen picture", false);
@@ -69,6 +72,14 @@ void DoEmberlux() {
     AlignedFree(pixels);
     AlignedFree(fireBuffer);
     FailRun("cannot create the offscreen surface", true);
+  }
+  // What the Zoom stage takes for granted, checked once where it is made.
+  if (reinterpret_cast<uintptr_t>(offscreen->pixels) % 16 != 0 || offscreen->pitch != kPitch) {
+    SDL_FreeSurface(offscreen);
+    AlignedFree(pixels);
+    AlignedFree(fireBuffer);
+    FailRun("the offscreen picture is not on a 16-byte boundary with rows 800 bytes apart",
+            false);
   }
 
   SDL_FillRect(screen, NULL, SDL_MapRGB(screen->format, 0, 0, 0));

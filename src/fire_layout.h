@@ -26,6 +26,7 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kPictureBytes = kScreenWidth * kScreenHeight;  // 480000
 constexpr int kPitch = 800;
+constexpr int kPictureAlignment = 64;     // the picture's storage starts on this boundary
 constexpr int kZoomSourceFirst = 40000;
 constexpr int kZoomRows = 192;
 constexpr int kZoomFirstPixel = 172800;   // surface row 216

@@ -2,7 +2,9 @@
 // prints the report.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cpu_features.h"
 #include "emberlux.h"
@@ -11,6 +13,7 @@
 #include "fire_state.h"
 #include "platform.h"
 #include "report.h"
+#include "video_driver.h"
 
 #if !defined(FIRE_HEADER) || !defined(FIRE_SOURCES) || !defined(FIRE_KERNEL)
 #error "FIRE_HEADER, FIRE_SOURCES and FIRE_KERNEL must be set by the build"
@@ -43,6 +46,8 @@ int main(int argc, char* argv[]) {
   StartClock();
 
   if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);
+  char refusal[256];
+  if (RefuseTextModeDriver(refusal, sizeof refusal)) FailRun(refusal, false);
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 0, 0);
   if (!screen) FailRun("cannot set the 800x600 video mode", true);
 
@@ -60,6 +65,14 @@ int main(int argc, char* argv[]) {
   figures.zoomTicks = zoomTicks;
   figures.blitTicks = blitTicks;
   PrintReport(stdout, figures, kHeader, FIRE_SOURCES);
+  // A report that did not reach its reader (a full disk, a closed pipe) is
+  // a failed run, not a successful one.
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    const int error = errno;
+    SDL_Quit();
+    fprintf(stderr, "emberlux: cannot write the report: %s\n", strerror(error));
+    return 1;
+  }
 
   SDL_Quit();
   return 0;

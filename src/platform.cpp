@@ -36,10 +36,14 @@ int32_t ReadMilliseconds() {
 }
 
 void FailRun(const char* what, bool withSdlError) {
+  // SDL shuts down first: a driver that drew into the terminal restores it
+  // then, and the message stays visible after it.
+  char sdlError[256] = "";
+  if (withSdlError) snprintf(sdlError, sizeof sdlError, "%s", SDL_GetError());
+  SDL_Quit();
   if (withSdlError)
-    fprintf(stderr, "emberlux: %s: %s\n", what, SDL_GetError());
+    fprintf(stderr, "emberlux: %s: %s\n", what, sdlError);
   else
     fprintf(stderr, "emberlux: %s\n", what);
-  SDL_Quit();
   exit(1);
 }

@@ -1,128 +1,473 @@
-// emberlux-compare against the real executables, under the dummy driver, and
-// against stand-ins that fail.
+// emberlux-compare end to end: against the real executables under the dummy
+// driver, and against stand-ins that misbehave in the ways a real build can.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "compare_figures.h"
+#include "placement.h"
 #include "run_process.h"
+#include "standin_builds.h"
 
 namespace {
 
+using nlohmann::json;
+
 const std::string kBin = EMBERLUX_BIN_DIR;
+const std::string kRunner = kBin + "/emberlux-compare";
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+ProcessResult Runner(const std::vector<std::string>& args,
+                     const std::vector<std::string>& env = {}) {
+  return RunProcess(kRunner, args, env);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+// Shell that records, into $LOG, what the stand-in sees: its CPUs, its
+// display and video driver, and an Xvfb that the runner started.
+const std::string kRecord =
+    "n=$(basename \"$0\")\n"
+    "awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status > \"$LOG/$n.cpus\"\n"
+    "echo \"DISPLAY=$DISPLAY SDL_VIDEODRIVER=$SDL_VIDEODRIVER\" > \"$LOG/$n.env\"\n"
+    "for p in /proc/[0-9]*; do\n"
+    "  [ \"$(awk '/^PPid:/ {print $2}' $p/status 2>/dev/null)\" = \"$PPID\" ] || continue\n"
+    "  [ \"$(cat $p/comm 2>/dev/null)\" = Xvfb ] || continue\n"
+    "  echo ${p#/proc/} > \"$LOG/xvfb.pid\"\n"
+    "  awk '/^Cpus_allowed_list/ {print $2}' $p/status > \"$LOG/xvfb.cpus\"\n"
+    "done";
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
 }
 
-std::string TableRow(const std::string& table, const std::string& build) {
+bool Gone(pid_t pid) {
+  for (int i = 0; i < 100; ++i) {  // a killed process may take a moment to be reaped
+    if (kill(pid, 0) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::string RowOf(const std::string& table, const std::string& build) {
   for (const std::string& line : Lines(table))
     if (line.rfind(build + " ", 0) == 0) return line;
   return "";
 }
 
-std::string Fixed2(double v) {
-  char text[32];
-  snprintf(text, sizeof text, "%.2f", v);
-  return text;
-}
-
-TEST(Summarise, MedianAndSpread) {
-  const Spread odd = Summarise(std::vector<double>{0.3, 0.1, 0.2});
-  EXPECT_DOUBLE_EQ(odd.median, 0.2);
-  EXPECT_DOUBLE_EQ(odd.min, 0.1);
-  EXPECT_DOUBLE_EQ(odd.max, 0.3);
-  EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
-}
-
+// Two real builds, twice: the table, the JSON and the CSV agree, and the
+// JSON says where and with what the builds ran.
 TEST(Compare, TwoRealBuildsTwice) {
-  const std::string dir = testing::TempDir();
-  const std::string json = dir + "/compare.json", csv = dir + "/compare.csv";
-  const ProcessResult run = RunProcess(
-      kBin + "/emberlux-compare",
-      {"--dummy", "--only", "mmx,emberlux-sse2-flip", "--runs", "2", "--json", json, "--csv", csv},
-      {});
+  const std::string dir = UniqueFolder("compare-real");
+  const std::string jsonFile = dir + "/r.json", csvFile = dir + "/r.csv", svgFile = dir + "/r.svg";
+  const ProcessResult run =
+      Runner({"--dummy", "--only", "mmx,emberlux-sse2-flip", "--runs", "2", "--json", jsonFile,
+              "--csv", csvFile, "--svg", svgFile});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-
-  // One row per build, with its kernel, presenting and source columns.
-  const std::string mmx = TableRow(run.out, "emberlux-mmx");
-  const std::string flip = TableRow(run.out, "emberlux-sse2-flip");
-  EXPECT_EQ(mmx.substr(20, 18), " mmx    no     70 ") << mmx;
-  EXPECT_EQ(flip.substr(20, 18), " sse2   yes   100 ") << flip;
-  EXPECT_EQ(TableRow(run.out, "emberlux-scalar"), "");
-  EXPECT_NE(run.out.find("Spread, min to max"), std::string::npos);
-  // Progress went to standard error, one line per run.
   EXPECT_NE(run.err.find("[4/4] emberlux-sse2-flip, run 2 of 2 ... "), std::string::npos)
       << run.err;
+  EXPECT_EQ(RowOf(run.out, "emberlux-scalar"), "");
 
-  // The JSON holds all four runs.
-  const std::string text = Slurp(json);
-  size_t runs = 0;
-  for (size_t at = 0; (at = text.find("\"wallSeconds\"", at)) != std::string::npos; ++at) ++runs;
-  EXPECT_EQ(runs, 4u);
+  const json j = json::parse(Slurp(jsonFile));
+  EXPECT_EQ(j["format"], "emberlux-compare results");
+  EXPECT_EQ(j["formatVersion"], 1);
+  const json& c = j["context"];
+  for (const char* field : {"processor", "kernel", "placement", "version", "compiler", "flags",
+                            "display", "sdlHeaders", "allowedCpus"})
+    EXPECT_FALSE(c[field].get<std::string>().empty()) << field;
+  EXPECT_GT(c["logicalCpus"].get<int>(), 0);
+  EXPECT_NE(c["placement"].get<std::string>().find("CPU "), std::string::npos);
+  ASSERT_EQ(c["sdlLoaded"].size(), 1u);
+  ASSERT_EQ(j["builds"].size(), 2u);
+  for (const json& b : j["builds"]) {
+    EXPECT_TRUE(b["sdl"] == "classic" || b["sdl"] == "compat") << b["sdl"];
+    EXPECT_NE(b["sdlFile"].get<std::string>().find("libSDL-1.2.so"), std::string::npos);
+    EXPECT_TRUE(b["placed"].get<bool>());
+    ASSERT_EQ(b["runs"].size(), 2u);
+  }
 
-  // The table's Fire seconds are the medians of the CSV's runs.
-  std::vector<double> fire[2];
-  for (const std::string& line : Lines(Slurp(csv))) {
+  // The CSV holds the same runs as the JSON, figure for figure.
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(Slurp(csvFile))) {
     std::vector<std::string> cells;
     std::stringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 19u) << line;
-    if (cells[0] == "build") continue;
-    fire[cells[0] == "emberlux-mmx" ? 0 : 1].push_back(std::stod(cells[12]));
+    ASSERT_EQ(cells.size(), 20u) << line;
+    if (cells[0] != "build") rows.push_back(cells);
   }
-  ASSERT_EQ(fire[0].size(), 2u);
-  ASSERT_EQ(fire[1].size(), 2u);
-  EXPECT_NE(mmx.find(" " + Fixed2((fire[0][0] + fire[0][1]) / 2) + " "), std::string::npos) << mmx;
-  EXPECT_NE(flip.find(" " + Fixed2((fire[1][0] + fire[1][1]) / 2) + " "), std::string::npos)
-      << flip;
+  ASSERT_EQ(rows.size(), 4u);
+  size_t k = 0;
+  for (const json& b : j["builds"])
+    for (const json& r : b["runs"]) {
+      const std::vector<std::string>& cells = rows[k++];
+      EXPECT_EQ(cells[0], b["name"]);
+      EXPECT_DOUBLE_EQ(std::stod(cells[9]), r["executionSeconds"].get<double>());
+      EXPECT_EQ(std::stoi(cells[10]), r["framesPerSecond"].get<int>());
+      EXPECT_DOUBLE_EQ(std::stod(cells[12]), r["fireSeconds"].get<double>());
+      EXPECT_DOUBLE_EQ(std::stod(cells[14]), r["zoomSeconds"].get<double>());
+      EXPECT_DOUBLE_EQ(std::stod(cells[16]), r["blitSeconds"].get<double>());
+      EXPECT_EQ(cells[19], b["sdl"]);
+    }
+  // The chart is there, and is one closed SVG element.
+  const std::string svg = Slurp(svgFile);
+  EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
-// A folder of stand-ins: one that fails, one that prints no report, and one
-// real build; the scalar build is missing altogether.
-TEST(Compare, FailingBuildsAreNamedAndTheRestStillRun) {
-  const std::string dir = testing::TempDir() + "/compare-bin";
-  mkdir(dir.c_str(), 0755);
-  auto script = [&](const char* name, const char* body) {
-    const std::string path = dir + "/" + name;
-    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-    chmod(path.c_str(), 0755);
-  };
-  script("emberlux-mmx", "echo 'no video for you' >&2; exit 1");
-  script("emberlux-scalar-flip", "echo ' Emberlux v1.2'; echo 'nothing more'");
-  unlink((dir + "/emberlux-sse2").c_str());
-  ASSERT_EQ(symlink((kBin + "/emberlux-sse2").c_str(), (dir + "/emberlux-sse2").c_str()), 0);
+// Where the builds run: on the CPU asked for, on one the runner picks, or
+// where the system likes; an Xvfb of the runner's own goes on the same CPU.
+TEST(Compare, PlacesTheBuildsAndItsXvfb) {
+  const std::string dir = UniqueFolder("compare-place");
+  GoodStandIn(dir, "emberlux-mmx", kRecord);
+  const std::string allowed = AllowedCpus();
+  std::string error;
+  const int cpu = ChooseCpu(-1, error);
+  ASSERT_GE(cpu, 0) << error;
+  const std::vector<std::string> log = {"LOG=" + dir};
 
-  const ProcessResult run = RunProcess(
-      kBin + "/emberlux-compare",
-      {"--dummy", "--bin", dir, "--only", "scalar,mmx,sse2,scalar-flip"}, {});
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string cpus;      // what the build sees
+    std::string placement; // in the table's header
+  } cases[] = {
+      {{"--dummy", "--cpu", std::to_string(cpu)}, {}, std::to_string(cpu),
+       "Placement: CPU " + std::to_string(cpu) + ", for every build"},
+      {{"--dummy"}, {}, std::to_string(cpu), "Placement: CPU " + std::to_string(cpu)},
+      {{"--dummy", "--no-pin"}, {}, allowed, "Placement: not placed (--no-pin)"},
+      {{}, {"DISPLAY=", "SDL_VIDEODRIVER="}, std::to_string(cpu),
+       "Placement: CPU " + std::to_string(cpu) + ", for Xvfb and every build"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--bin", dir, "--only", "mmx"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = log;
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    unlink((dir + "/xvfb.cpus").c_str());
+    const ProcessResult run = Runner(args, env);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Trimmed(Slurp(dir + "/emberlux-mmx.cpus")), c.cpus) << c.args.size();
+    EXPECT_NE(run.out.find(c.placement), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("placement: " + c.placement.substr(11)), std::string::npos) << run.err;
+    if (c.args.empty()) {
+      EXPECT_EQ(Trimmed(Slurp(dir + "/xvfb.cpus")), c.cpus) << "the runner's Xvfb";
+      // On an X server the builds are told to use it, and nothing else.
+      const std::string seen = Slurp(dir + "/emberlux-mmx.env");
+      EXPECT_EQ(seen.rfind("DISPLAY=:", 0), 0u) << seen;
+      EXPECT_NE(seen.find("SDL_VIDEODRIVER=x11"), std::string::npos) << seen;
+    }
+  }
+  // A CPU this process may not use is refused before anything runs.
+  const ProcessResult refused = Runner({"--dummy", "--bin", dir, "--cpu", "4095"}, log);
+  EXPECT_EQ(refused.exitStatus, 2);
+  EXPECT_NE(refused.err.find("CPU 4095 is not one this process may use"), std::string::npos)
+      << refused.err;
+}
+
+// Usage errors are refused before anything runs, with what is valid.
+TEST(Compare, RefusesBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--only", ""}, "--only takes a comma-separated list with no empty names"},
+      {{"--only", ","}, "--only takes a comma-separated list with no empty names"},
+      {{"--only", "mmx,"}, "--only takes a comma-separated list with no empty names"},
+      {{"--only", "sse3"}, "no build is called sse3; the builds: scalar, mmx, sse2,"},
+      {{"--json", ""}, "--json needs a file name"},
+      {{"--csv", ""}, "--csv needs a file name"},
+      {{"--runs", "0"}, "--runs takes a whole number from 1 to 1000"},
+      {{"--warmup", "x"}, "--warmup takes a whole number"},
+      {{"--timeout", "0"}, "--timeout takes a whole number from 1"},
+      {{"--sdl", "sdl2"}, "--sdl takes classic, compat or both, not sdl2"},
+      {{"--cpu", "1", "--no-pin"}, "--cpu and --no-pin contradict each other"},
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult run = Runner(c.args);
+    EXPECT_EQ(run.exitStatus, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.says;
+  }
+}
+
+// Output files that cannot be made are named, with the reason, before the
+// first run; a baseline that is not one is refused likewise.
+TEST(Compare, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
+  const std::string dir = UniqueFolder("compare-refuse");
+  GoodStandIn(dir, "emberlux-mmx", "echo ran > \"$LOG/ran\"");
+  std::ofstream(dir + "/not.json") << "this is not json";
+  std::ofstream(dir + "/other.json") << "{\"format\": \"something else\"}";
+  std::ofstream(dir + "/future.json")
+      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 2}";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--json", dir + "/no-such-folder/r.json"},
+       "cannot write " + dir + "/no-such-folder/r.json: No such file or directory"},
+      {{"--svg", dir}, "cannot write " + dir + ": Is a directory"},
+      {{"--baseline", dir + "/missing.json"}, "cannot read the baseline"},
+      {{"--baseline", dir + "/not.json"}, "is not a JSON file"},
+      {{"--baseline", dir + "/other.json"}, "is not a results file of emberlux-compare --json"},
+      {{"--baseline", dir + "/future.json"}, "written in format version 2, and this "
+                                             "emberlux-compare reads version 1 only"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = Runner(args, {"LOG=" + dir});
+    EXPECT_EQ(run.exitStatus, 1) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0) << "a build ran: " << c.says;
+  }
+}
+
+// Builds that fail, hang, leave a process behind, flood their output or
+// print a report that is not theirs: each is named with its reason, and the
+// others still run.
+TEST(Compare, NamesEveryKindOfFailedRun) {
+  const std::string dir = UniqueFolder("compare-fail");
+  StandIn(dir, "emberlux-mmx", "echo 'no video for you' >&2; exit 1", "");
+  StandIn(dir, "emberlux-sse2", "echo $$ > \"$LOG/hang.pid\"; sleep 60", "");
+  // A process left behind that keeps standard output open: the runner waits
+  // for the build's exit, not for the end of its output.
+  GoodStandIn(dir, "emberlux-scalar-flip", "sleep 60 & echo $! > \"$LOG/left.pid\"");
+  StandIn(dir, "emberlux-mmx-flip",
+          "awk 'BEGIN { while (i++ < 20000) printf \"\\033[2J#\"; print \"\" }' >&2; exit 3", "");
+  StandIn(dir, "emberlux-sse2-flip", "",
+          MadeUpReport(Known("emberlux-scalar-flip"), 2.0, 0.8, 1.0, 0.1));
+  StandIn(dir, "emberlux-avx2", "", " Emberlux v1.2\nnothing more\n");
+  const ProcessResult run =
+      Runner({"--dummy", "--bin", dir, "--timeout", "3", "--only",
+              "scalar,mmx,sse2,scalar-flip,mmx-flip,sse2-flip,avx2"},
+             {"LOG=" + dir});
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("emberlux-mmx: exit status 1; its standard error:\nno video for you"),
+  const std::string& err = run.err;
+  EXPECT_NE(err.find("emberlux-scalar: could not be started: No such file or directory"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("emberlux-mmx: exit status 1; its standard error: no video for you\n"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("emberlux-sse2: timed out after 3 s, and was killed"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find("emberlux-mmx-flip: exit status 3; its standard error: ####"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("emberlux-sse2-flip: bad report: report line 7 (header): the count form"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("emberlux-avx2: bad report: report line 2 (rule): expected \" ---------------"
+                     "\\n\\n\", got \"nothing more\"\n"),
+            std::string::npos) << err;
+  for (const std::string& line : Lines(err)) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
+  EXPECT_EQ(err.find("emberlux-scalar-flip:"), std::string::npos) << err;
+  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 2.00 "), std::string::npos) << run.out;
+  EXPECT_NE(RowOf(run.out, "emberlux-mmx").find("failed"), std::string::npos) << run.out;
+  // Nothing that the builds started is left running.
+  EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/hang.pid"))));
+  EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/left.pid"))));
+}
+
+// A report with a fire number that is not the build's is refused, naming
+// the line.
+TEST(Compare, RefusesAnotherBuildsReport) {
+  const std::string dir = UniqueFolder("compare-number");
+  BuildInfo other = Known("emberlux-mmx");
+  other.sources = 71;
+  StandIn(dir, "emberlux-mmx", "", MadeUpReport(other, 2.0, 0.8, 1.0, 0.1));
+  const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("emberlux-mmx: bad report: report line 7 (header): fire number 71, "
+                         "where this build has 70 sources"),
             std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("emberlux-scalar: could not be started"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("emberlux-scalar-flip: bad report: report line 2 (rule)"),
+}
+
+// A table or report that cannot be written is a failure.
+TEST(Compare, AFullDiskIsAFailure) {
+  const std::string dir = UniqueFolder("compare-full");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run = RunProcess(
+      "/bin/sh", {"-c", "exec \"$0\" --dummy --bin \"$1\" --only mmx >/dev/full", kRunner, dir},
+      {});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("emberlux-compare: cannot write the table: No space left on device"),
             std::string::npos) << run.err;
-  const std::string sse2 = TableRow(run.out, "emberlux-sse2");
-  EXPECT_NE(sse2.find(" sse2 "), std::string::npos) << run.out;
-  EXPECT_EQ(sse2.find("failed"), std::string::npos) << sse2;
-  EXPECT_NE(TableRow(run.out, "emberlux-mmx").find("failed"), std::string::npos) << run.out;
+}
+
+// A video driver set in the environment is honoured: no Xvfb of ours.
+TEST(Compare, HonoursTheVideoDriverInTheEnvironment) {
+  const std::string dir = UniqueFolder("compare-driver");
+  GoodStandIn(dir, "emberlux-mmx", kRecord);
+  const ProcessResult run = Runner({"--bin", dir, "--only", "mmx"},
+                                   {"LOG=" + dir, "SDL_VIDEODRIVER=dummy", "DISPLAY="});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("on SDL_VIDEODRIVER=dummy from the environment"), std::string::npos)
+      << run.out;
+  EXPECT_EQ(Slurp(dir + "/emberlux-mmx.env"), "DISPLAY= SDL_VIDEODRIVER=dummy\n");
+  EXPECT_NE(access((dir + "/xvfb.pid").c_str(), F_OK), 0) << "an Xvfb was started";
+}
+
+// When Xvfb will not start, its own words come with the fall-back notice.
+TEST(Compare, ShowsWhyXvfbFailed) {
+  const std::string dir = UniqueFolder("compare-xvfb");
+  GoodStandIn(dir, "emberlux-mmx");
+  const std::string fake = dir + "/path";
+  mkdir(fake.c_str(), 0755);
+  std::ofstream(fake + "/Xvfb") << "#!/bin/sh\necho 'Fatal server error:' >&2\n"
+                                   "echo 'no screens found, says the stand-in' >&2\nexit 1\n";
+  chmod((fake + "/Xvfb").c_str(), 0755);
+  const char* path = getenv("PATH");
+  const ProcessResult run =
+      Runner({"--bin", dir, "--only", "mmx"},
+             {"DISPLAY=", "SDL_VIDEODRIVER=", "PATH=" + fake + ":" + (path ? path : "/usr/bin")});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("Xvfb failed to start, so the builds use SDL's dummy video driver"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Fatal server error:\nno screens found, says the stand-in"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("on SDL's dummy video driver (Xvfb failed to start)"), std::string::npos)
+      << run.out;
+}
+
+// Stopped by its process id, as a job controller's time-out does, the runner
+// stops the build it is running and its Xvfb, and exits 128 + the signal.
+TEST(Compare, ASignalStopsTheBuildAndTheServer) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    const std::string dir = UniqueFolder("compare-signal");
+    GoodStandIn(dir, "emberlux-mmx", kRecord + "\necho $$ > \"$LOG/build.pid\"; sleep 60");
+    const pid_t runner = fork();
+    if (runner == 0) {
+      setenv("LOG", dir.c_str(), 1);
+      unsetenv("DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      execl(kRunner.c_str(), kRunner.c_str(), "--bin", dir.c_str(), "--only", "mmx", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(runner, 0);
+    std::string buildPid;
+    for (int i = 0; i < 400 && buildPid.empty(); ++i) {  // up to 20 s for Xvfb and the build
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      buildPid = Trimmed(Slurp(dir + "/build.pid"));
+    }
+    ASSERT_FALSE(buildPid.empty()) << "the build never started";
+    const std::string serverPid = Trimmed(Slurp(dir + "/xvfb.pid"));
+    ASSERT_FALSE(serverPid.empty()) << "no Xvfb was started";
+    kill(runner, signal);
+    int status = 0;
+    waitpid(runner, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_TRUE(Gone(std::stoi(buildPid))) << "the build is still running";
+    EXPECT_TRUE(Gone(std::stoi(serverPid))) << "Xvfb is still running";
+  }
+}
+
+// Warm-up runs are run and not recorded; with three runs or more a noisy
+// figure is marked; --baseline compares with an earlier run's file.
+TEST(Compare, WarmUpNoiseAndBaseline) {
+  const std::string dir = UniqueFolder("compare-baseline");
+  // Each run of the stand-in reads its Fire seconds from a list, one per run.
+  auto standIn = [&](const std::vector<double>& fire) {
+    for (double f : fire) {
+      const std::string file = dir + "/fire-" + std::to_string(int(f * 100));
+      std::ofstream(file) << MadeUpReport(Known("emberlux-mmx"), 3.0, f, 1.0, 0.1);
+    }
+    std::ofstream(dir + "/emberlux-mmx")
+        << "#!/bin/sh\nn=$(cat '" << dir << "/count' 2>/dev/null || echo 0)\n"
+        << "echo $((n + 1)) > '" << dir << "/count'\n"
+        << "set -- " << [&] {
+             std::string list;
+             for (double f : fire) list += " " + std::to_string(int(f * 100));
+             return list;
+           }()
+        << "\nshift $n\ncat '" << dir << "/fire-'$1\n";
+    chmod((dir + "/emberlux-mmx").c_str(), 0755);
+    unlink((dir + "/count").c_str());
+  };
+  // One warm-up run (0.10, never recorded), then five steady runs.
+  standIn({0.10, 0.80, 0.80, 0.81, 0.80, 0.80});
+  const ProcessResult first =
+      Runner({"--dummy", "--bin", dir, "--only", "mmx", "--warmup", "1", "--runs", "5", "--json",
+              dir + "/old.json"});
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_NE(first.out.find("5 runs of each build, after 1 warm-up run"), std::string::npos);
+  EXPECT_EQ(first.out.find("*: spread over 5%"), std::string::npos) << first.out;
+  const json old = json::parse(Slurp(dir + "/old.json"));
+  EXPECT_EQ(old["builds"][0]["runs"].size(), 5u);
+  EXPECT_EQ(old["warmupRuns"], 1);
+  EXPECT_DOUBLE_EQ(old["builds"][0]["summary"]["fireSeconds"]["min"].get<double>(), 0.80);
+
+  // Slower and noisier now: marked, and beyond the noise of the baseline.
+  standIn({0.90, 1.00, 0.95, 0.99, 0.91});
+  const ProcessResult second = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "5",
+                                       "--baseline", dir + "/old.json"});
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_NE(second.out.find("*: spread over 5% of the median"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("0.95  11%*"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
+  bool fireLine = false, zoomLine = false;
+  const std::string against = second.out.substr(second.out.find("Against the baseline"));
+  for (const std::string& line : Lines(against)) {
+    if (line.find("  fire ") != std::string::npos) {
+      fireLine = true;
+      EXPECT_NE(line.find(" 0.80 "), std::string::npos) << line;
+      EXPECT_NE(line.find(" 0.95 "), std::string::npos) << line;
+      EXPECT_NE(line.find(" 1.19 "), std::string::npos) << line;
+      EXPECT_NE(line.find("slower (p = 0.01"), std::string::npos) << line;
+    }
+    if (line.find("  zoom ") != std::string::npos) {
+      zoomLine = true;
+      EXPECT_NE(line.find("within the noise (p = 1.00)"), std::string::npos) << line;
+    }
+  }
+  EXPECT_TRUE(fireLine && zoomLine) << second.out;
+
+  // Too few runs for the rank test: it says so rather than guess.
+  standIn({0.90, 1.00});
+  const ProcessResult few = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2",
+                                    "--baseline", dir + "/old.json"});
+  ASSERT_EQ(few.exitStatus, 0) << few.err;
+  EXPECT_NE(few.out.find("too few runs to tell (5 and 2; the test needs 5 on each side)"),
+            std::string::npos) << few.out;
+}
+
+// Both SDL 1.2 implementations side by side, when both are on this machine.
+TEST(Compare, BothSdlImplementations) {
+  const ProcessResult run = Runner({"--dummy", "--only", "sse2", "--sdl", "classic,compat"});
+  if (run.err.find("--sdl: the") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(RowOf(run.out, "emberlux-sse2").find(" classic "), std::string::npos) << run.out;
+  bool compat = false;
+  for (const std::string& line : Lines(run.out))
+    compat |= line.rfind("emberlux-sse2", 0) == 0 && line.find(" compat ") != std::string::npos;
+  EXPECT_TRUE(compat) << run.out;
+  EXPECT_NE(run.out.find("SDL 1.2: the classic library ("), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("; the compatibility layer over SDL 2 ("), std::string::npos) << run.out;
+}
+
+// File names are taken from the caller's directory, even through
+// scripts/compare, which builds in the repository.
+TEST(Compare, MainCommandWritesWhereItIsCalledFrom) {
+  const std::string dir = UniqueFolder("compare-cwd");
+  RunSpec spec;
+  spec.path = std::string(EMBERLUX_SOURCE_DIR) + "/scripts/compare";
+  spec.arguments = {"--dummy", "--only", "mmx", "--json", "r.json", "--csv", "r.csv"};
+  spec.environment = {"EMBERLUX_BUILD_DIR=" + std::string(EMBERLUX_BUILD_DIR)};
+  spec.workingDir = dir;
+  const ProcessResult run = ::Run(spec);
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(access((dir + "/r.json").c_str(), F_OK), 0) << run.err;
+  EXPECT_EQ(access((dir + "/r.csv").c_str(), F_OK), 0) << run.err;
 }
 
 }  // namespace

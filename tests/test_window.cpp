@@ -76,15 +76,16 @@ std::string FindWindow(const std::vector<std::string>& env) {
 const char* Convert() { return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert"; }
 
 TEST(Window, ShowsTheFireUnderTheGreyBand) {
-  int server = -1;
+  int server = -1, serverLog = -1, buildLog = -1;
   std::string error;
-  const int number = StartXvfb(1024, 768, 24, server, error);
+  const int number = StartXvfb(1024, 768, 24, -1, server, serverLog, error);
   ASSERT_GE(number, 0) << error;
   const std::string display = ":" + std::to_string(number);
   const std::vector<std::string> env = {"DISPLAY=" + display};
   setenv("DISPLAY", display.c_str(), 1);  // StartBackground passes this process's environment
 
-  const int pid = StartBackground({std::string(EMBERLUX_BIN_DIR) + "/emberlux-scalar-flip"}, error);
+  const int pid = StartBackground({std::string(EMBERLUX_BIN_DIR) + "/emberlux-scalar-flip"}, -1, buildLog,
+                                  error);
   ASSERT_GT(pid, 0) << error;
 
   // Wait for the window, then let the fire burn a while.
@@ -110,7 +111,10 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
   int status = 0;
   waitpid(pid, &status, 0);
   StopBackground(server);
-  ASSERT_FALSE(window.empty()) << "no 800x600 window appeared";
+  close(serverLog);
+  const std::string buildSaid = LastLines(buildLog, 5);
+  close(buildLog);
+  ASSERT_FALSE(window.empty()) << "no 800x600 window appeared; the build said: " << buildSaid;
   ASSERT_EQ(shot.exitStatus, 0) << shot.err;
   ASSERT_EQ(toPpm.exitStatus, 0) << toPpm.err;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

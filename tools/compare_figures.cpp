@@ -5,16 +5,20 @@
 
 const std::vector<BuildInfo>& KnownBuilds() {
   static const std::vector<BuildInfo> builds = {
-      {"emberlux-scalar", "scalar", false, 70, false},
-      {"emberlux-mmx", "mmx", false, 70, false},
-      {"emberlux-sse2", "sse2", false, 70, false},
-      {"emberlux-scalar-flip", "scalar", true, 70, false},
-      {"emberlux-mmx-flip", "mmx", true, 70, false},
-      {"emberlux-sse2-flip", "sse2", true, 100, false},
-      {"emberlux-avx2", "avx2", false, 70, true},
-      {"emberlux-avx2-flip", "avx2", true, 70, true},
+      {"emberlux-scalar", "scalar", false, 70, false, false},
+      {"emberlux-mmx", "mmx", false, 70, false, false},
+      {"emberlux-sse2", "sse2", false, 70, false, false},
+      {"emberlux-scalar-flip", "scalar", true, 70, false, false},
+      {"emberlux-mmx-flip", "mmx", true, 70, false, false},
+      {"emberlux-sse2-flip", "sse2", true, 100, true, false},
+      {"emberlux-avx2", "avx2", false, 70, false, true},
+      {"emberlux-avx2-flip", "avx2", true, 70, false, true},
   };
   return builds;
+}
+
+std::string BuildResult::Label() const {
+  return sdl.empty() ? std::string(info.name) : std::string(info.name) + " (" + sdl + ")";
 }
 
 Spread Summarise(std::vector<double> values) {
@@ -25,6 +29,7 @@ Spread Summarise(std::vector<double> values) {
   s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   s.min = values.front();
   s.max = values.back();
+  s.count = int(n);
   return s;
 }
 
@@ -35,6 +40,14 @@ Spread Over(const std::vector<ParsedReport>& runs, Field field) {
   std::vector<double> values;
   for (const ParsedReport& r : runs) values.push_back(field(r));
   return Summarise(values);
+}
+
+SpeedUp Ratio(const Spread& base, const Spread& build) {
+  SpeedUp s;
+  if (build.median > 0) s.median = base.median / build.median;
+  if (build.max > 0) s.low = base.min / build.max;
+  if (build.min > 0) s.high = base.max / build.min;
+  return s;
 }
 
 }  // namespace
@@ -48,14 +61,25 @@ void Summarise(std::vector<BuildResult>& results) {
     b.blit = Over(b.runs, [](const ParsedReport& r) { return r.blitSeconds; });
   }
   for (BuildResult& b : results) {
-    b.fireSpeedUp = b.zoomSpeedUp = 0;
+    b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};
     if (b.runs.empty()) continue;
     for (const BuildResult& base : results) {
       if (strcmp(base.info.kernel, "scalar") != 0 || base.info.presents != b.info.presents ||
-          base.runs.empty())
+          base.sdl != b.sdl || base.runs.empty())
         continue;
-      if (b.fire.median > 0) b.fireSpeedUp = base.fire.median / b.fire.median;
-      if (b.zoom.median > 0) b.zoomSpeedUp = base.zoom.median / b.zoom.median;
+      if (&base == &b) {  // the base over itself, run by run: 1 exactly
+        b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
+        continue;
+      }
+      b.fireSpeedUp = Ratio(base.fire, b.fire);
+      b.zoomSpeedUp = Ratio(base.zoom, b.zoom);
     }
   }
+}
+
+bool AnyNoisy(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit})
+      if (s->Noisy()) return true;
+  return false;
 }

@@ -12,28 +12,52 @@ struct BuildInfo {
   const char* kernel;
   bool presents;
   int sources;
-  bool optional;  // listed only when it has been built
+  bool percentHeader;  // its report's header ends in "100%" instead of the source count
+  bool optional;       // listed only when it has been built
 };
 
 // The deliverables, in the table's order.
 const std::vector<BuildInfo>& KnownBuilds();
 
+// A figure over the runs. Its spread, (max - min) / median, says how far the
+// runs agree; over kNoisySpread of the median, with three runs or more, the
+// figure is marked as noisy.
+constexpr double kNoisySpread = 0.05;
 struct Spread {
   double median = 0, min = 0, max = 0;
+  int count = 0;
+  double Relative() const { return median > 0 ? (max - min) / median : 0; }
+  bool Noisy() const { return count >= 3 && median > 0 && Relative() > kNoisySpread; }
 };
 
 // One figure per run, summarised.
 Spread Summarise(std::vector<double> values);
 
+// A speed-up: the ratio of the medians, and the lowest and highest ratio
+// that the runs allow (the base's fastest over this one's slowest, and the
+// other way round). 0 where there is none.
+struct SpeedUp {
+  double median = 0, low = 0, high = 0;
+};
+
 struct BuildResult {
   BuildInfo info;
-  std::vector<ParsedReport> runs;       // the reports of the runs that succeeded
-  std::vector<double> wallSeconds;      // each such run's time, start to end
-  std::vector<std::string> failures;    // one message per failed run
+  std::string sdl;                       // the SDL 1.2 asked for: "classic", "compat", "" (any)
+  std::vector<std::string> environment;  // what selects that library
+  bool placed = false;                   // ran on the chosen CPU
+  std::string sdlLoaded;                 // what the runs loaded: "classic", "compat"
+  std::string sdlFile;                   // and its file
+  std::vector<ParsedReport> runs;        // the reports of the runs that succeeded
+  std::vector<double> wallSeconds;       // each such run's time, start to exit
+  std::vector<std::string> failures;     // one message per failed run
   Spread execution, frameRate, fire, zoom, blit;
-  double fireSpeedUp = 0, zoomSpeedUp = 0;  // over scalar with the same presenting; 0: none
+  SpeedUp fireSpeedUp, zoomSpeedUp;      // over scalar with the same presenting and SDL
+  std::string Label() const;             // the build's name, and its SDL when one was asked for
 };
 
 // Fills each result's summaries and its speed-ups over the scalar build that
-// presents as it does.
+// presents as it does, on the same SDL 1.2.
 void Summarise(std::vector<BuildResult>& results);
+
+// True when any summarised figure is noisy.
+bool AnyNoisy(const std::vector<BuildResult>& results);

@@ -5,11 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
-  char text[512];
+  char text[1024];
   va_list args;
   va_start(args, format);
   vsnprintf(text, sizeof text, format, args);
@@ -17,7 +14,42 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-std::string SpeedUp(double ratio) { return ratio > 0 ? Format("%.1fx", ratio) : "-"; }
+std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (widths.size() <= i) widths.push_back(0);
+      widths[i] = std::max(widths[i], row[i].size());
+    }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) line += "  ";
+      const std::string pad(widths[i] - row[i].size(), ' ');
+      line += i < align.size() && align[i] == 'l' ? row[i] + pad : pad + row[i];
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+namespace {
+
+std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
+
+std::string SpeedRange(const SpeedUp& s) {
+  return s.low > 0 && s.high > 0 ? Format("%.1f-%.1fx", s.low, s.high) : "-";
+}
+
+// A median, and with three runs or more its spread, marked when noisy.
+std::string Cell(const Spread& s, const char* format, int runs) {
+  std::string text = Format(format, s.median);
+  if (runs < 3) return text;
+  if (s.median <= 0) return text + "   - ";
+  return text + Format(" %3.0f%%%c", s.Relative() * 100, s.Noisy() ? '*' : ' ');
+}
 
 std::string ScreenLine(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
@@ -29,105 +61,105 @@ std::string ScreenLine(const std::vector<BuildResult>& results) {
   return "Screen: no build ran";
 }
 
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (c == '\n') {
-      out += "\\n";
-      continue;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string SpreadJson(const Spread& s) {
-  return Format("{\"median\": %.2f, \"min\": %.2f, \"max\": %.2f}", s.median, s.min, s.max);
+bool AnySdlAsked(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    if (!b.sdl.empty()) return true;
+  return false;
 }
 
 }  // namespace
 
-std::string FormatTable(const std::vector<BuildResult>& results, int runs,
-                        const std::string& display) {
-  std::string out;
-  out += Format("Emberlux: %d run%s of each build, on %s\n", runs, runs == 1 ? "" : "s",
-                display.c_str());
-  out += ScreenLine(results) + "\n";
-  if (runs > 1) out += "Figures are medians of the runs; the spread follows the table.\n";
-  out += "\n";
-  const char* header = "%-20s %-6s %-4s %4s %7s %6s %6s %6s %6s %6s %6s\n";
-  out += Format(header, "build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s",
-                "blit s", "fire", "zoom");
-  out += Format(header, "", "", "", "", "", "", "", "", "", "speed", "speed");
+std::string SdlLine(const std::vector<BuildResult>& results) {
+  std::vector<std::string> seen;
   for (const BuildResult& b : results) {
-    if (b.runs.empty()) {
-      out += Format("%-20s %-6s %-4s %4d %s\n", b.info.name, b.info.kernel,
-                    b.info.presents ? "yes" : "no", b.info.sources, "failed: see above");
-      continue;
-    }
-    out += Format("%-20s %-6s %-4s %4d %7.2f %6.0f %6.2f %6.2f %6.2f %6s %6s\n", b.info.name,
-                  b.info.kernel, b.info.presents ? "yes" : "no", b.info.sources,
-                  b.execution.median, b.frameRate.median, b.fire.median, b.zoom.median,
-                  b.blit.median, SpeedUp(b.fireSpeedUp).c_str(), SpeedUp(b.zoomSpeedUp).c_str());
+    if (b.sdlLoaded.empty()) continue;
+    const std::string text =
+        (b.sdlLoaded == "classic" ? "the classic library" : "the compatibility layer over SDL 2") +
+        std::string(" (") + b.sdlFile + ")";
+    if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
   }
-  out += "\nspeed: the stage's time in the scalar build that presents alike, over this one's\n";
-  if (runs > 1) {
-    out += "\nSpread, min to max:\n";
-    const char* spreadHeader = "%-20s %13s %13s %11s %11s %11s\n";
-    out += Format(spreadHeader, "build", "run s", "fps", "fire s", "zoom s", "blit s");
-    for (const BuildResult& b : results) {
-      if (b.runs.empty()) continue;
-      out += Format(spreadHeader, b.info.name,
-                    Format("%.2f-%.2f", b.execution.min, b.execution.max).c_str(),
-                    Format("%.0f-%.0f", b.frameRate.min, b.frameRate.max).c_str(),
-                    Format("%.2f-%.2f", b.fire.min, b.fire.max).c_str(),
-                    Format("%.2f-%.2f", b.zoom.min, b.zoom.max).c_str(),
-                    Format("%.2f-%.2f", b.blit.min, b.blit.max).c_str());
-    }
-  }
-  return out;
+  if (seen.empty()) return "SDL 1.2: not seen (no build ran to the point of loading it)";
+  std::string line = "SDL 1.2: ";
+  for (size_t i = 0; i < seen.size(); ++i) line += (i ? "; " : "") + seen[i];
+  return line;
 }
 
-std::string FormatJson(const std::vector<BuildResult>& results, int runs,
-                       const std::string& display) {
-  std::string out = "{\n";
-  out += "  \"display\": " + Quoted(display) + ",\n";
-  out += Format("  \"runsPerBuild\": %d,\n", runs);
-  out += "  \"builds\": [";
-  for (size_t i = 0; i < results.size(); ++i) {
-    const BuildResult& b = results[i];
-    out += i ? ",\n" : "\n";
-    out += "    {\"name\": " + Quoted(b.info.name) + ", \"kernel\": " + Quoted(b.info.kernel) +
-           Format(", \"presents\": %s, \"sources\": %d,\n", b.info.presents ? "true" : "false",
-                  b.info.sources);
-    out += "     \"runs\": [";
-    for (size_t k = 0; k < b.runs.size(); ++k) {
-      const ParsedReport& r = b.runs[k];
-      out += k ? ",\n       " : "\n       ";
-      out += Format(
-          "{\"width\": %d, \"height\": %d, \"bitsPerPixel\": %d, \"videoMemory\": %s, "
-          "\"executionSeconds\": %.2f, \"framesPerSecond\": %d, \"stageSeconds\": %.2f, "
-          "\"fireSeconds\": %.2f, \"firePercent\": %d, \"zoomSeconds\": %.2f, "
-          "\"zoomPercent\": %d, \"blitSeconds\": %.2f, \"blitPercent\": %d, "
-          "\"wallSeconds\": %.3f}",
-          r.width, r.height, r.bitsPerPixel, r.videoMemory ? "true" : "false",
-          r.executionSeconds, r.framesPerSecond, r.stageSeconds, r.fireSeconds, r.firePercent,
-          r.zoomSeconds, r.zoomPercent, r.blitSeconds, r.blitPercent, b.wallSeconds[k]);
+std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& c) {
+  const int runs = c.runs;
+  std::string out;
+  out += Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
+  if (c.warmupRuns > 0)
+    out += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
+  out += ", on " + c.display + "\n";
+  out += "Placement: " + c.placement + "\n";
+  out += ScreenLine(results) + "\n";
+  out += SdlLine(results) + "\n";
+  out += Format("Machine: %s, %d logical CPUs, %s\n", c.processor.c_str(), c.logicalCpus,
+                c.kernel.c_str());
+  out += "Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags + "\n";
+  if (runs >= 3)
+    out += "Figures are medians of the runs, each followed by its spread, (max - min) / median.\n";
+  else if (runs == 2)
+    out += "Figures are medians of the runs; the spread follows the table.\n";
+  out += "\n";
+
+  const bool sdlColumn = AnySdlAsked(results);
+  std::vector<std::vector<std::string>> rows;
+  auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
+    if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
+    rows.push_back(cells);
+  };
+  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "fire",
+       "zoom"},
+      "sdl");
+  row({"", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
+  for (const BuildResult& b : results) {
+    std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
+                                      std::to_string(b.info.sources)};
+    if (b.runs.empty()) {
+      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-"});
+    } else {
+      cells.insert(cells.end(),
+                   {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
+                    Cell(b.fire, "%.2f", runs), Cell(b.zoom, "%.2f", runs),
+                    Cell(b.blit, "%.2f", runs), SpeedText(b.fireSpeedUp),
+                    SpeedText(b.zoomSpeedUp)});
     }
-    out += "],\n     \"failures\": [";
-    for (size_t k = 0; k < b.failures.size(); ++k) out += (k ? ", " : "") + Quoted(b.failures[k]);
-    out += "],\n";
-    out += "     \"summary\": {\"executionSeconds\": " + SpreadJson(b.execution) +
-           ", \"framesPerSecond\": " + SpreadJson(b.frameRate) +
-           ",\n                \"fireSeconds\": " + SpreadJson(b.fire) +
-           ", \"zoomSeconds\": " + SpreadJson(b.zoom) +
-           ",\n                \"blitSeconds\": " + SpreadJson(b.blit) + "},\n";
-    out += Format("     \"fireSpeedUp\": %.3f, \"zoomSpeedUp\": %.3f}", b.fireSpeedUp,
-                  b.zoomSpeedUp);
+    row(cells, b.sdl);
   }
-  out += "\n  ]\n}\n";
+  out += Columns(rows, sdlColumn ? "lllll" : "lll");
+  out += Format("\nspeed: the stage's time in the scalar build that presents alike%s, over this "
+                "one's\n",
+                sdlColumn ? " on the same SDL 1.2" : "");
+  if (AnyNoisy(results))
+    out += Format("*: spread over %.0f%% of the median, a noisy figure: try more runs (--runs 9), "
+                  "a warm-up run (--warmup 1), or a quieter machine\n",
+                  kNoisySpread * 100);
+  bool anyFailed = false;
+  for (const BuildResult& b : results) anyFailed |= b.runs.empty();
+  if (anyFailed) out += "failed: every run of that build failed; the reasons are above\n";
+
+  if (runs > 1) {
+    out += "\nSpread, min to max; speed: the range that the runs allow\n";
+    std::vector<std::vector<std::string>> spread;
+    auto range = [](const Spread& s, const char* format) {
+      return Format(format, s.min) + "-" + Format(format, s.max);
+    };
+    std::vector<std::string> head = {"build", "run s", "fps", "fire s", "zoom s", "blit s",
+                                     "fire speed", "zoom speed"};
+    if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+    spread.push_back(head);
+    for (const BuildResult& b : results) {
+      if (b.runs.empty()) continue;
+      std::vector<std::string> cells = {
+          b.info.name,          range(b.execution, "%.2f"), range(b.frameRate, "%.0f"),
+          range(b.fire, "%.2f"), range(b.zoom, "%.2f"),     range(b.blit, "%.2f"),
+          SpeedRange(b.fireSpeedUp), SpeedRange(b.zoomSpeedUp)};
+      if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+      spread.push_back(cells);
+    }
+    out += Columns(spread, sdlColumn ? "ll" : "l");
+  }
   return out;
 }
 
@@ -135,16 +167,16 @@ std::string FormatCsv(const std::vector<BuildResult>& results) {
   std::string out =
       "build,kernel,presents,sources,run,width,height,bits_per_pixel,video_memory,"
       "execution_s,frames_per_s,stage_s,fire_s,fire_pct,zoom_s,zoom_pct,blit_s,blit_pct,"
-      "wall_s\n";
+      "wall_s,sdl\n";
   for (const BuildResult& b : results)
     for (size_t k = 0; k < b.runs.size(); ++k) {
       const ParsedReport& r = b.runs[k];
-      out += Format("%s,%s,%d,%d,%zu,%d,%d,%d,%d,%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%.2f,%d,%.3f\n",
+      out += Format("%s,%s,%d,%d,%zu,%d,%d,%d,%d,%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%.2f,%d,%.3f,%s\n",
                     b.info.name, b.info.kernel, b.info.presents, b.info.sources, k + 1, r.width,
                     r.height, r.bitsPerPixel, r.videoMemory, r.executionSeconds,
                     r.framesPerSecond, r.stageSeconds, r.fireSeconds, r.firePercent,
                     r.zoomSeconds, r.zoomPercent, r.blitSeconds, r.blitPercent,
-                    b.wallSeconds[k]);
+                    b.wallSeconds[k], b.sdlLoaded.c_str());
     }
   return out;
 }
@@ -191,11 +223,11 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
       const double h = y(0) - y(values[s]);
       out += Format("<rect x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\" fill=\"%s\">"
                     "<title>%s %s: %.2f s</title></rect>\n",
-                    x0 + s * barWidth, y(values[s]), barWidth - 2, h, colours[s], b.info.name,
+                    x0 + s * barWidth, y(values[s]), barWidth - 2, h, colours[s], b.Label().c_str(),
                     stages[s], values[s]);
     }
     out += Format("<text transform=\"translate(%d,%d) rotate(35)\">%s</text>\n", x0 + 4,
-                  top + plotHeight + 16, b.info.name);
+                  top + plotHeight + 16, b.Label().c_str());
   }
   for (int s = 0; s < 3; ++s) {
     const int lx = width - 200 + s * 62;

@@ -1,8 +1,12 @@
 #include "report_parser.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "run_process.h"
 
 namespace {
 
@@ -46,6 +50,9 @@ bool MatchFormat(const std::string& text, size_t& pos, const char* format,
     while (p < text.size() && isdigit(static_cast<unsigned char>(text[p]))) ++p;
     if (p == digits) return false;
     if (padded && blank != (p - digits == 1)) return false;
+    // Nine digits at most: every figure then fits in an int, and none of the
+    // report's figures comes near that.
+    if (p - digits > 9) return false;
     if (twoDecimals) {
       if (p + 3 > text.size() || text[p] != '.' ||
           !isdigit(static_cast<unsigned char>(text[p + 1])) ||
@@ -53,17 +60,60 @@ bool MatchFormat(const std::string& text, size_t& pos, const char* format,
         return false;
       p += 3;
     }
-    values.push_back(strtod(text.c_str() + start, nullptr));
+    // Only the characters matched: strtod alone would read "0x600" as hex.
+    values.push_back(strtod(text.substr(start, p - start).c_str(), nullptr));
   }
   pos = p;
   return true;
 }
 
+// The line at `pos`, quoted and cut to a readable length: a build that went
+// wrong may have printed megabytes of escape codes.
 std::string Shown(const std::string& text, size_t pos) {
   if (pos >= text.size()) return "end of output";
   size_t end = text.find('\n', pos);
   std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-  return "\"" + line + "\"";
+  return "\"" + OneLine(line, 160) + "\"";
+}
+
+// Figures that the program cannot print: negative times, percentages past
+// 100, a frame rate that does not follow from the run time, stages that do
+// not add up to the header or take longer than the run.
+bool Plausible(const ParsedReport& r, std::string& error) {
+  auto fail = [&](int line, const char* name, const std::string& why) {
+    error = "report line " + std::to_string(line) + " (" + name + "): " + why;
+    return false;
+  };
+  char text[160];
+  if (r.width < 1 || r.height < 1 || r.bitsPerPixel < 1 || r.bitsPerPixel > 32)
+    return fail(3, "video mode", "not a video mode");
+  if (r.executionSeconds < 0) return fail(5, "execution time", "negative");
+  if (r.executionSeconds >= 0.01) {
+    const double slowest = std::floor(10000.0 / (r.executionSeconds + 0.005));
+    const double fastest = std::ceil(10000.0 / (r.executionSeconds - 0.005));
+    if (r.framesPerSecond < slowest || r.framesPerSecond > fastest) {
+      snprintf(text, sizeof text, "%d frames per second do not follow from 10000 frames in %.2f s",
+               r.framesPerSecond, r.executionSeconds);
+      return fail(6, "frame rate", text);
+    }
+  }
+  if (r.stageSeconds < 0) return fail(7, "header", "negative");
+  if (r.stageSeconds > r.executionSeconds + 0.01)
+    return fail(7, "header", "the stages took longer than the whole run");
+  if (!r.percentHeader && (r.fireNumber < 1 || r.fireNumber > 100000))
+    return fail(7, "header", "not a number of fire sources");
+  const double seconds[3] = {r.fireSeconds, r.zoomSeconds, r.blitSeconds};
+  const int percents[3] = {r.firePercent, r.zoomPercent, r.blitPercent};
+  const char* names[3] = {"Fire", "Zoom", "Blit"};
+  for (int i = 0; i < 3; ++i) {
+    if (seconds[i] < 0) return fail(8 + i, names[i], "negative seconds");
+    if (percents[i] < 0 || percents[i] > 100) return fail(8 + i, names[i], "not a percentage");
+  }
+  if (percents[0] + percents[1] + percents[2] > 100)
+    return fail(10, "Blit", "the three percentages add up to more than 100");
+  if (std::fabs(seconds[0] + seconds[1] + seconds[2] - r.stageSeconds) > 0.025)
+    return fail(10, "Blit", "the three stages do not add up to the header's seconds");
+  return true;
 }
 
 }  // namespace
@@ -139,5 +189,5 @@ bool ParseReport(const std::string& text, ParsedReport& r, std::string& error) {
   r.zoomPercent = int(v[8][1]);
   r.blitSeconds = v[9][0];
   r.blitPercent = int(v[9][1]);
-  return true;
+  return Plausible(r, error);
 }

@@ -23,5 +23,7 @@ struct ParsedReport {
 };
 
 // Returns true and fills `report` when `text` is a whole report; otherwise
-// returns false with `error` naming the report line that does not match.
+// returns false with `error` naming the report line that does not match, or
+// whose figures the program cannot have printed (negative seconds, a frame
+// rate that does not follow from the run time, percentages past 100).
 bool ParseReport(const std::string& text, ParsedReport& report, std::string& error);

@@ -2,18 +2,31 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include "stop_signals.h"
 
 extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A report is under a kilobyte; a build that floods its output (a text-mode
+// video driver drawing into it, say) is kept to its first megabyte.
+constexpr size_t kKeepBytes = 1 << 20;
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes) {
   std::vector<std::string> merged;
@@ -27,111 +40,285 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& chang
   return merged;
 }
 
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child between fork and exec: only async-signal-safe calls.
+[[noreturn]] void ChildFails(int reportFd) {
+  const int error = errno;
+  ssize_t ignored = write(reportFd, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
+void PlaceOn(int cpu, int reportFd) {
+  if (cpu < 0) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) ChildFails(reportFd);
+}
+
+// The SDL libraries in a running process's address space.
+std::vector<std::string> MappedSdl(pid_t pid) {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash);
+    const std::string base = file.substr(file.rfind('/') + 1);
+    if (base.rfind("libSDL", 0) != 0) continue;
+    bool seen = false;
+    for (const std::string& f : found) seen |= f == file;
+    if (!seen) found.push_back(file);
+  }
+  return found;
+}
+
+void Append(std::string& sink, const char* data, ssize_t n) {
+  if (sink.size() < kKeepBytes) sink.append(data, std::min(size_t(n), kKeepBytes - sink.size()));
+}
+
+// Reads what is there now; returns false at the end of the stream.
+bool ReadSome(int fd, std::string& sink) {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n > 0) {
+      Append(sink, chunk, n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && errno == EAGAIN;
+  }
+}
+
 }  // namespace
 
-ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) {
+ProcessResult Run(const RunSpec& spec) {
   ProcessResult result;
-  int outPipe[2], errPipe[2];
+  int outPipe[2], errPipe[2], execPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) {
     result.err = strerror(errno);
     return result;
   }
-  if (pipe2(errPipe, O_CLOEXEC) != 0) {
+  if (pipe2(errPipe, O_CLOEXEC) != 0 || pipe2(execPipe, O_CLOEXEC) != 0) {
     result.err = strerror(errno);
     close(outPipe[0]), close(outPipe[1]);
     return result;
   }
 
-  std::vector<std::string> argStrings{path};
-  argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStrings) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStrings = MergedEnvironment(environment);
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> argStrings{spec.path};
+  argStrings.insert(argStrings.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<char*> argv = Pointers(argStrings);
+  std::vector<std::string> envStrings = MergedEnvironment(spec.environment);
+  std::vector<char*> envp = Pointers(envStrings);
+  const pid_t parent = getpid();
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Its own process group, so that a time-out or a signal to the runner
+    // ends it with everything it started; and it dies with the runner.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    PlaceOn(spec.cpu, execPipe[1]);
+    const int devNull = open("/dev/null", O_RDONLY);
+    if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outPipe[1], 1) < 0 ||
+        dup2(errPipe[1], 2) < 0)
+      ChildFails(execPipe[1]);
+    if (!spec.workingDir.empty() && chdir(spec.workingDir.c_str()) != 0) ChildFails(execPipe[1]);
+    execve(spec.path.c_str(), argv.data(), envp.data());
+    ChildFails(execPipe[1]);
+  }
   close(outPipe[1]);
   close(errPipe[1]);
-  if (spawned != 0) {
-    result.err = strerror(spawned);
+  close(execPipe[1]);
+  if (pid < 0) {
+    result.err = strerror(errno);
+    close(outPipe[0]), close(errPipe[0]), close(execPipe[0]);
+    return result;
+  }
+  setpgid(pid, pid);
+  WatchChild(pid);
+
+  // Did the exec happen? The pipe closes on exec, or carries the errno.
+  int childErrno = 0;
+  ssize_t got;
+  while ((got = read(execPipe[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+  }
+  close(execPipe[0]);
+  if (got == sizeof childErrno) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    WatchChild(0);
+    result.err = strerror(childErrno);
     close(outPipe[0]), close(errPipe[0]);
     return result;
   }
   result.started = true;
 
-  // Read both pipes to their ends, whichever fills first.
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  // Wait for the program's own exit, not for the end of its output: a
+  // process it left behind may keep the pipes open. A pidfd says when it
+  // exits; without one, look every 20 ms.
+  const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+  fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
+  fcntl(errPipe[0], F_SETFL, O_NONBLOCK);
+  pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {pidFd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(spec.timeoutSeconds));
+  bool mapsRead = false;
+  int status = 0;
+  for (;;) {
+    int waitMs = pidFd < 0 ? 20 : -1;
+    if (!mapsRead) waitMs = 10;  // the libraries are mapped within moments of the start
+    if (spec.timeoutSeconds > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const int leftMs = int(std::max<int64_t>(left.count(), 0)) + 1;
+      waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char chunk[4096];
-      const ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
-      if (n > 0) {
-        sinks[i]->append(chunk, size_t(n));
-      } else if (n == 0 || errno != EINTR) {
+    const int ready = poll(fds, 3, waitMs);
+    if (ready < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i)
+      if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) &&
+          !ReadSome(fds[i].fd, *sinks[i])) {
         close(fds[i].fd);
         fds[i].fd = -1;
-        --open;
       }
+    if (!mapsRead) {
+      result.sdlLibraries = MappedSdl(pid);
+      mapsRead = !result.sdlLibraries.empty() || Clock::now() - start > std::chrono::seconds(2);
+    }
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) break;
+    if (spec.timeoutSeconds > 0 && Clock::now() >= deadline) {
+      kill(-pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      result.timedOut = true;
+      break;
     }
   }
-  for (pollfd& f : fds)
-    if (f.fd >= 0) close(f.fd);
-
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // Whatever it left behind in its process group goes too, and the output
+  // written so far is read.
+  kill(-pid, SIGKILL);
+  WatchChild(0);
+  for (int i = 0; i < 2; ++i)
+    if (fds[i].fd >= 0) {
+      ReadSome(fds[i].fd, *sinks[i]);
+      close(fds[i].fd);
+    }
+  if (pidFd >= 0) close(pidFd);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (WIFSIGNALED(status) && !result.timedOut) result.signal = WTERMSIG(status);
   return result;
 }
 
-std::string DescribeEnd(const ProcessResult& r) {
+ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& environment) {
+  RunSpec spec;
+  spec.path = path;
+  spec.arguments = arguments;
+  spec.environment = environment;
+  return Run(spec);
+}
+
+std::string DescribeEnd(const ProcessResult& r, double timeoutSeconds) {
   if (!r.started) return "could not be started: " + r.err;
+  if (r.timedOut) {
+    char text[64];
+    snprintf(text, sizeof text, "timed out after %g s, and was killed", timeoutSeconds);
+    return text;
+  }
   if (r.signal)
     return "killed by signal " + std::to_string(r.signal) + " (" + strsignal(r.signal) + ")";
   return "exit status " + std::to_string(r.exitStatus);
 }
 
-int StartBackground(const std::vector<std::string>& command, std::string& error) {
-  std::vector<std::string> args(command);
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+std::string OneLine(const std::string& text, size_t limit) {
+  std::string line;
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == ' ')) --end;
+  for (size_t i = 0; i < end && line.size() <= limit; ++i) {
+    const unsigned char c = text[i];
+    if (c == 0x1b) {  // an escape sequence: ESC [ parameters final-byte, or ESC and one more
+      if (i + 1 < end && text[i + 1] == '[') {
+        i += 2;
+        while (i < end && !(text[i] >= 0x40 && text[i] <= 0x7e)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (c == '\n') {
+      line += " | ";
+    } else if (c == '\t') {
+      line += ' ';
+    } else if (c >= 0x20 && c != 0x7f) {
+      line += char(c);
+    }
+  }
+  if (line.size() > limit) line = line.substr(0, limit - 3) + "...";
+  return line;
+}
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    error = command[0] + ": " + strerror(spawned);
+int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd,
+                    std::string& error) {
+  std::vector<std::string> args(command);
+  std::vector<char*> argv = Pointers(args);
+  errFd = -1;
+  char name[] = "/tmp/emberlux-server-XXXXXX";
+  const int logFd = mkostemp(name, O_CLOEXEC);
+  if (logFd < 0) {
+    error = std::string("cannot make a file for its messages: ") + strerror(errno);
     return -1;
   }
+  unlink(name);
+  int execPipe[2];
+  if (pipe2(execPipe, O_CLOEXEC) != 0) {
+    error = strerror(errno);
+    close(logFd);
+    return -1;
+  }
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the runner
+    if (getppid() != parent) _exit(127);
+    PlaceOn(cpu, execPipe[1]);
+    const int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(logFd, 2) < 0)
+      ChildFails(execPipe[1]);
+    execvp(argv[0], argv.data());
+    ChildFails(execPipe[1]);
+  }
+  close(execPipe[1]);
+  if (pid < 0) {
+    error = strerror(errno);
+    close(execPipe[0]), close(logFd);
+    return -1;
+  }
+  int childErrno = 0;
+  ssize_t got;
+  while ((got = read(execPipe[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+  }
+  close(execPipe[0]);
+  if (got == sizeof childErrno) {
+    int status;
+    waitpid(pid, &status, 0);
+    error = command[0] + ": " + strerror(childErrno);
+    close(logFd);
+    return -1;
+  }
+  WatchServer(pid);
+  errFd = logFd;
   return pid;
 }
 
@@ -141,4 +328,26 @@ void StopBackground(int pid) {
   int status;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  WatchServer(0);
+}
+
+std::string LastLines(int fd, int count) {
+  if (fd < 0) return "";
+  std::string text;
+  char chunk[4096];
+  off_t at = 0;
+  ssize_t n;
+  while ((n = pread(fd, chunk, sizeof chunk, at)) > 0) {
+    at += n;
+    text.append(chunk, size_t(n));
+    if (text.size() > 65536) text.erase(0, text.size() - 65536);
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  size_t from = text.size();
+  for (int i = 0; i < count; ++i) {
+    const size_t previous = from == 0 ? std::string::npos : text.rfind('\n', from - 1);
+    if (previous == std::string::npos) return text;
+    from = previous;
+  }
+  return text.substr(from + 1);
 }

@@ -1,34 +1,56 @@
 // Runs one program to its end with its standard output and standard error
-// captured.
+// captured, optionally placed on one CPU and bounded in time.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
+
+struct RunSpec {
+  std::string path;
+  std::vector<std::string> arguments;
+  // NAME=value settings added to (or replacing those of) this process's
+  // environment; "NAME=" with nothing after the '=' removes NAME.
+  std::vector<std::string> environment;
+  int cpu = -1;               // run it on this CPU alone; -1 leaves it where it is
+  double timeoutSeconds = 0;  // past this it is killed; 0: no limit
+  std::string workingDir;     // empty: this process's own
+};
 
 struct ProcessResult {
   bool started = false;     // false: the program could not be run at all
   int exitStatus = -1;      // when it exited
   int signal = 0;           // when a signal ended it
+  bool timedOut = false;    // killed because it ran past its time
   std::string out;
   std::string err;
-  double seconds = 0;       // wall time from start to end
+  double seconds = 0;       // wall time from start to exit
+  // The SDL libraries mapped into it while it ran (from /proc/PID/maps).
+  std::vector<std::string> sdlLibraries;
 };
 
-// `environment` holds NAME=value settings added to (or replacing those of)
-// this process's environment; an entry "NAME=" with nothing after the '='
-// sign removes NAME.
+ProcessResult Run(const RunSpec& spec);
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment);
 
 // A one-line account of how it ended: "exit status 1", "killed by signal 11
-// (Segmentation fault)", "could not be started: ...".
-std::string DescribeEnd(const ProcessResult& result);
+// (Segmentation fault)", "timed out after 300 s", "could not be started: ...".
+std::string DescribeEnd(const ProcessResult& result, double timeoutSeconds = 0);
 
-// Starts a program that keeps running (a server) with this process's
-// environment and its standard streams on /dev/null; returns its process id,
-// or -1 with `error` set. Descriptors opened without O_CLOEXEC pass to it.
-int StartBackground(const std::vector<std::string>& command, std::string& error);
+// `text` as one line of at most `limit` characters: line breaks become
+// " | ", control characters (escape codes) are dropped, and a longer text is
+// cut with "...". For quoting a program's output in a message.
+std::string OneLine(const std::string& text, size_t limit = 200);
+
+// Starts a server that keeps running, with this process's environment,
+// standard input and output on /dev/null and standard error into an unnamed
+// temporary file (its descriptor goes to `errFd`, to read back with
+// LastLines). On `cpu` alone unless it is -1. Returns its process id, or -1
+// with `error` set. Descriptors opened without O_CLOEXEC pass to it.
+int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd,
+                    std::string& error);
 
 // Ends a program started by StartBackground: SIGTERM, then waits for it.
 void StopBackground(int pid);
+
+// The last `count` lines written to the file behind `fd`.
+std::string LastLines(int fd, int count);

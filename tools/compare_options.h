@@ -1,0 +1,24 @@
+// emberlux-compare's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Options {
+  int runs = 1;
+  int warmup = 0;
+  double timeoutSeconds = 300;
+  std::vector<std::string> only;  // full build names
+  std::vector<std::string> sdl;   // "classic", "compat"; empty: what loads
+  std::string json, csv, svg, bin, baseline;
+  bool dummy = false;
+  bool pin = true;
+  int cpu = -1;  // -1: the runner picks
+};
+
+// Parses the command line; a usage error prints the problem with the usage
+// text and exits with status 2. --help and --version print and exit 0.
+Options ParseOptions(int argc, char** argv);
+
+// Prints the problem and the usage text on standard error and exits with 2.
+[[noreturn]] void Usage(const std::string& problem);

@@ -1,0 +1,25 @@
+// What a comparison needs to know about the run it is compared with: the
+// machine, where the builds ran, how they were built and which SDL 1.2 they
+// loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunContext {
+  std::string processor;     // the model, as /proc/cpuinfo names it
+  int logicalCpus = 0;
+  std::string allowedCpus;   // those this run could use
+  std::string kernel;        // the kernel's release
+  std::string display;
+  std::string placement;
+  std::string version;       // the project's, with git describe where known
+  std::string compiler;
+  std::string flags;
+  std::string sdlHeaders;    // the SDL 1.2 headers the tools were built against
+  std::vector<std::string> sdlLoaded;  // "classic /usr/lib/...so", one per library seen
+  int runs = 0, warmupRuns = 0;
+};
+
+// The machine's and the build's part; the caller fills in the rest.
+RunContext ReadContext();

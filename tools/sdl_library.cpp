@@ -1,0 +1,68 @@
+#include "sdl_library.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#ifndef EMBERLUX_LIBDIR
+#define EMBERLUX_LIBDIR "/usr/lib"
+#endif
+
+namespace {
+
+const std::string kLibDir = EMBERLUX_LIBDIR;
+const std::string kCompatDir = kLibDir + "/sdl12-compat";
+
+std::string BaseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The classic library's file is libSDL-1.2.so.0.11.x; the layer's is
+// libSDL-1.2.so.1.2.x. "" when the file is not there.
+std::string KindOfFile(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) return "";
+  const std::string base = BaseName(resolved);
+  if (base.rfind("libSDL-1.2.so.0.", 0) == 0) return "classic";
+  if (base.rfind("libSDL-1.2.so.1.", 0) == 0) return "compat";
+  return "";
+}
+
+}  // namespace
+
+std::vector<SdlChoice> ChooseSdl(const std::vector<std::string>& wanted,
+                                 std::vector<std::string>& missing) {
+  if (wanted.empty()) return {SdlChoice{}};
+  const std::string system = KindOfFile(kLibDir + "/libSDL-1.2.so.0");
+  std::vector<SdlChoice> chosen;
+  for (const std::string& name : wanted) {
+    if (name == system) {
+      chosen.push_back({name, {}});
+    } else if (name == "compat" && KindOfFile(kCompatDir + "/libSDL-1.2.so.0") == "compat") {
+      chosen.push_back({name, {"LD_LIBRARY_PATH=" + kCompatDir}});
+    } else if (name == "compat") {
+      missing.push_back("the compatibility layer is not installed (Debian package "
+                        "libsdl1.2-compat, which installs beside the classic library)");
+    } else {
+      missing.push_back("the classic SDL 1.2 library is not installed (Debian package "
+                        "libsdl1.2debian; the compatibility layer's development package "
+                        "replaces it)");
+    }
+  }
+  return chosen;
+}
+
+std::string SdlKindOf(const std::vector<std::string>& mappedFiles) {
+  // Read by file name: the layer loads SDL 2 only later, when video starts.
+  for (const std::string& f : mappedFiles) {
+    const std::string base = BaseName(f);
+    if (base.rfind("libSDL-1.2.so.0.", 0) == 0) return "classic";
+    if (base.rfind("libSDL-1.2.so.1.", 0) == 0 || base.rfind("libSDL2", 0) == 0) return "compat";
+  }
+  return "";
+}
+
+std::string SdlFileOf(const std::vector<std::string>& mappedFiles) {
+  for (const std::string& f : mappedFiles)
+    if (BaseName(f).rfind("libSDL-1.2", 0) == 0) return f;
+  return "";
+}
