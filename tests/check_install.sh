@@ -126,7 +126,7 @@ esac
 
 check_tree "$root"
 check_runs "$root"
-# The runner's --version comes with its new command line; add it here then.
+check_version "$root" emberlux-compare
 [ "${EMBERLUX_BENCH:-OFF}" = ON ] && check_version "$root" emberlux-bench
 
 [ $failures -eq 0 ] && echo "install ($mode): all checks passed"
