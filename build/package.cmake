@@ -39,6 +39,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without Xvfb and without a display, the runner falls back to SDL's dummy
 # driver, where the presenting builds blit to no screen.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xvfb)
+# What `emberlux-compare --sdl compat` runs the builds against.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS libsdl1.2-compat)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})  # replaced by the build's, below

@@ -100,7 +100,9 @@ case $mode in
       { cat "$tmp/log"; fail "cmake --install failed"; exit 1; }
     root=$tmp/prefix ;;
   package)
-    cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pack" >"$tmp/log" 2>&1 ||
+    # Under a umask that lets the group write, as many desktops have: the
+    # package's folders must come out rwxr-xr-x all the same.
+    (umask 002 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pack" >"$tmp/log" 2>&1) ||
       { cat "$tmp/log"; fail "cpack failed"; exit 1; }
     deb=$(ls "$tmp"/pack/emberlux_*.deb)
     # No errors and no warnings (information tags are listed in the README).
@@ -115,6 +117,7 @@ case $mode in
     done
     field Depends | grep -qE -- '-dev( |,|$)|valgrind|gtest|nlohmann|xvfb' && fail "Depends has what only builds or tests need"
     [ "$(field Recommends)" = xvfb ] || fail "Recommends: $(field Recommends)"
+    [ "$(field Suggests)" = libsdl1.2-compat ] || fail "Suggests: $(field Suggests)"
     # The listing as dpkg will unpack it; then the unpacked tree.
     dpkg-deb -c "$deb" | awk '{print $6}' | grep -vE '/$' | grep -v '^\./usr/' &&
       fail "files outside /usr"
