@@ -11,6 +11,7 @@ find_program(GZIP gzip REQUIRED)
 # (-n: no name or time stamp inside). One page tells of all the builds; each
 # build's own name is a link to it.
 set(man_dir ${CMAKE_BINARY_DIR}/man)
+file(MAKE_DIRECTORY ${man_dir})
 set(pages emberlux-compare emberlux-builds)
 if(EMBERLUX_WITH_BENCH)
   list(APPEND pages emberlux-bench)
@@ -27,7 +28,7 @@ get_property(builds GLOBAL PROPERTY EMBERLUX_BUILDS)
 foreach(build ${builds})
   add_custom_command(OUTPUT ${man_dir}/${build}.1.gz
     COMMAND ${CMAKE_COMMAND} -E create_symlink emberlux-builds.1.gz ${man_dir}/${build}.1.gz
-    VERBATIM)
+    DEPENDS ${man_dir}/emberlux-builds.1.gz VERBATIM)
   list(APPEND man_files ${man_dir}/${build}.1.gz)
 endforeach()
 add_custom_target(emberlux_man ALL DEPENDS ${man_files})

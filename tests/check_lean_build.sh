@@ -8,13 +8,15 @@ source=${1:?usage: check_lean_build.sh SOURCE_DIR WORK_DIR [JOBS]} work=${2:?} j
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# As on a machine without either package. ON is the default; it is said here
-# because the tree is reused from the last run, which turned both off.
+# A new tree every time: what a first build of a fresh clone meets (a folder
+# made by one step and used by another, say) shows up here.
+rm -rf "$work"
+# As on a machine without either package.
 absent=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 configure() { cmake -S "$source" -B "$work" -DCMAKE_BUILD_TYPE=Release "${absent[@]}" "$@"; }
 said="leaving out the benchmark (no Google Benchmark: libbenchmark-dev) and the tests (no GoogleTest: libgtest-dev)"
 
-configure -DBUILD_TESTING=ON -DEMBERLUX_BENCH=ON >"$work.out" 2>"$work.err" ||
+configure >"$work.out" 2>"$work.err" ||
   { cat "$work.out" "$work.err"; fail "configuring without the packages failed"; exit 1; }
 grep -qF "$said" "$work.err" || fail "the first configuration did not say on standard error: $said"
 configure >"$work.out" 2>"$work.err" || fail "configuring again failed"
@@ -24,7 +26,6 @@ grep -qF "$said" "$work.out" || fail "the second configuration's own output does
 configure -DBUILD_TESTING=OFF -DEMBERLUX_BENCH=OFF >"$work.out" 2>&1 ||
   { cat "$work.out"; fail "configuring with the tests and benchmark off failed"; exit 1; }
 grep -q "leaving out" "$work.out" && fail "turned off, they are still reported as left out"
-rm -f "$work"/bin/*   # made again, so that the list below is of this build
 cmake --build "$work" -j "$jobs" >"$work.out" 2>&1 || { tail -30 "$work.out"; fail "the build failed"; exit 1; }
 grep -q "warning:" "$work.out" && fail "the build warned: $(grep warning: "$work.out")"
 
