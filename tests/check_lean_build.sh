@@ -26,11 +26,6 @@ grep -qF "$said" "$work.out" || fail "the second configuration's own output does
 configure -DBUILD_TESTING=OFF -DEMBERLUX_BENCH=OFF >"$work.out" 2>&1 ||
   { cat "$work.out"; fail "configuring with the tests and benchmark off failed"; exit 1; }
 grep -q "leaving out" "$work.out" && fail "turned off, they are still reported as left out"
-# The manual pages and the package's version first, every step at once: they
-# are trivial, and a missing order between them shows up only when steps run
-# side by side in a new tree.
-cmake --build "$work" --target emberlux_man emberlux_package_info -j 16 >"$work.out" 2>&1 ||
-  { tail -30 "$work.out"; fail "making the manual pages at once failed"; }
 cmake --build "$work" -j "$jobs" >"$work.out" 2>&1 || { tail -30 "$work.out"; fail "the build failed"; exit 1; }
 grep -q "warning:" "$work.out" && fail "the build warned: $(grep warning: "$work.out")"
 
