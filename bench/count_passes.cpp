@@ -19,10 +19,15 @@ int main(int argc, char** argv) {
     void (*spread)(uint8_t*);
     void (*zoom)(const uint8_t*, SDL_Surface*);
   } const routines[] = {
+#if defined(__aarch64__)
+      {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireNeon", SpreadFireNeon, nullptr},
+      {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireNeon", nullptr, ZoomFireNeon},
+#else
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireMmx", SpreadFireMmx, nullptr},
       {"SpreadFireSse2", SpreadFireSse2, nullptr},     {"SpreadFireAvx2", SpreadFireAvx2, nullptr},
       {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireMmx", nullptr, ZoomFireMmx},
       {"ZoomFireSse2", nullptr, ZoomFireSse2},         {"ZoomFireAvx2", nullptr, ZoomFireAvx2},
+#endif
   };
   const int passes = atoi(argv[2]);
   StageSetup setup = MakeStageSetup();

@@ -10,12 +10,13 @@
 StageSetup MakeStageSetup() {
   StageSetup s{};
   for (uint32_t& x : s.sourceX) x = kSourceStart;
-  s.fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, 16));
-  s.pixels = AlignedMalloc(kPictureBytes, 16);
+  s.fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, kFireBufferAlignment));
+  s.pixels = AlignedMalloc(kPictureBytes, kPictureAlignment);
   if (!s.fireBuffer || !s.pixels) return s;
   memset(s.fireBuffer, 0, kFireBufferBytes);
   memset(s.pixels, 0, kPictureBytes);
-  s.offscreen = SDL_CreateRGBSurfaceFrom(s.pixels, kScreenWidth, kScreenHeight, 8, kPitch, 0, 0, 0, 0);
+  s.offscreen =
+      SDL_CreateRGBSurfaceFrom(s.pixels, kScreenWidth, kScreenHeight, 8, kPitch, 0, 0, 0, 0);
   for (frameCount = 0; frameCount < 200; ++frameCount) {
     SeedFire(s.fireBuffer, s.sourceX);
     SpreadFireScalar(s.fireBuffer);

@@ -24,8 +24,9 @@ foreach(page ${pages})
     DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
   list(APPEND man_files ${man_dir}/${page}.1.gz)
 endforeach()
-get_property(builds GLOBAL PROPERTY EMBERLUX_BUILDS)
-foreach(build ${builds})
+get_property(rows GLOBAL PROPERTY EMBERLUX_BUILD_ROWS)  # "name kernel present ..."
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE " .*" "" build "${row}")
   add_custom_command(OUTPUT ${man_dir}/${build}.1.gz
     COMMAND ${CMAKE_COMMAND} -E create_symlink emberlux-builds.1.gz ${man_dir}/${build}.1.gz
     DEPENDS ${man_dir}/emberlux-builds.1.gz VERBATIM)

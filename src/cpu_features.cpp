@@ -1,5 +1,7 @@
 #include "cpu_features.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+
 #include <cpuid.h>
 
 #include <cstdint>
@@ -17,3 +19,10 @@ bool CpuHasAvx2() {
   if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
   return ebx & bit_AVX2;
 }
+
+#else
+
+// No other processor has AVX2: its builds are not made there at all.
+bool CpuHasAvx2() { return false; }
+
+#endif

@@ -53,7 +53,7 @@ void DoEmberlux() {
   for (uint32_t& x : sourceX) x = kSourceStart;
 
   // Cleared, so that the first frames do not show whatever the allocator left.
-  uint8_t* fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, 16));
+  uint8_t* fireBuffer = static_cast<uint8_t*>(AlignedMalloc(kFireBufferBytes, kFireBufferAlignment));
   if (!fireBuffer) FailRun("out of memory for the fire buffer", false);
   memset(fireBuffer, 0, kFireBufferBytes);
 

@@ -5,6 +5,7 @@
 
 constexpr int kRowBytes = 400;            // one row of the fire buffer
 constexpr int kFireBufferBytes = 120415;  // 300 rows, then 415 bytes of slack
+constexpr int kFireBufferAlignment = 16;  // the buffer starts on this boundary
 
 constexpr int kFrames = 10000;
 

@@ -19,11 +19,6 @@
 #error "FIRE_HEADER, FIRE_SOURCES and FIRE_KERNEL must be set by the build"
 #endif
 
-// Set to 1 only in a test build, to see the refusal on any processor.
-#ifndef EMBERLUX_PRETEND_NO_AVX2
-#define EMBERLUX_PRETEND_NO_AVX2 0
-#endif
-
 #if FIRE_HEADER == FIRE_HEADER_COUNT
 constexpr ReportHeader kHeader = ReportHeader::Count;
 #elif FIRE_HEADER == FIRE_HEADER_PERCENT
@@ -37,7 +32,7 @@ int main(int argc, char* argv[]) {
   (void)argv;
 #if FIRE_KERNEL == FIRE_KERNEL_AVX2
   // Before anything else, and without opening a window.
-  if (!CpuHasAvx2() || EMBERLUX_PRETEND_NO_AVX2) {
+  if (!CpuHasAvx2()) {
     fprintf(stderr, "emberlux: this build needs a processor with AVX2, "
                     "and an operating system that saves its registers\n");
     return 1;

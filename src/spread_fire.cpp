@@ -5,7 +5,8 @@
 // lies at i or above and the pass runs upward through memory, so it never
 // reads a byte it has already written.
 //
-// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2.
+// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
+// x86-64, scalar or NEON on 64-bit ARM.
 #include "fire_layout.h"
 #include "fire_stages.h"
 
@@ -320,7 +321,58 @@ void SpreadFireAvx2(uint8_t* fireBuffer) {
       : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm6", "xmm7", "cc", "memory");
 }
 
+#elif FIRE_KERNEL == FIRE_KERNEL_NEON
+
+// Bytes 40000 to 118799, as in the SSE2 form: sixteen bytes per step, in
+// 16-bit lanes, the low eight bytes in v16, v18 and v20 and the high eight in
+// v17, v19 and v21. The widening adds (UADDL/UADDL2) add two byte vectors into
+// 16-bit sums in a third register, so no input is copied or unpacked first.
+// With A the sum of the weight-1 inputs and B that of the weight-2 ones,
+// (A + 2B) / 8 is (A / 2 + B) / 4, both rounding down: one accumulate-shift
+// (USRA) and one shift-narrow (SHRN, which also packs the bytes) divide. g
+// reads the byte and the three straight below it, and stores; diag reads the
+// diagonals at +1199 and +1201. v30 holds 1 in every byte for the decay.
+// No access needs alignment.
+void SpreadFireNeon(uint8_t* fireBuffer) {
+  uint8_t* g = fireBuffer + kSpreadFirst;
+  const uint8_t* diag = g + 1199;
+  int32_t count = spreadBytes;
+  __asm__ volatile(
+      "movi      v30.16b, #1\n\t"
+      "1:\n\t"
+      // the byte itself, +400, +800 and +1200; then +1201 and +1199
+      "ldr       q0, [%[g]]\n\t"
+      "ldr       q1, [%[g], #400]\n\t"
+      "ldr       q2, [%[g], #800]\n\t"
+      "ldr       q3, [%[g], #1200]\n\t"
+      "ldur      q5, [%[diag], #2]\n\t"
+      "ldr       q4, [%[diag]], #16\n\t"
+      // weight 1: the byte and +400, plus the two diagonals
+      "uaddl     v16.8h, v0.8b, v1.8b\n\t"
+      "uaddl2    v17.8h, v0.16b, v1.16b\n\t"
+      "uaddl     v18.8h, v4.8b, v5.8b\n\t"
+      "uaddl2    v19.8h, v4.16b, v5.16b\n\t"
+      "add       v16.8h, v16.8h, v18.8h\n\t"
+      "add       v17.8h, v17.8h, v19.8h\n\t"
+      // weight 2: +800 and +1200, to which half the weight-1 sum is added
+      "uaddl     v20.8h, v2.8b, v3.8b\n\t"
+      "uaddl2    v21.8h, v2.16b, v3.16b\n\t"
+      "usra      v20.8h, v16.8h, #1\n\t"
+      "usra      v21.8h, v17.8h, #1\n\t"
+      // divide by 4 into bytes, take 1 off (stopping at 0), store
+      "shrn      v0.8b, v20.8h, #2\n\t"
+      "shrn2     v0.16b, v21.8h, #2\n\t"
+      "uqsub     v0.16b, v0.16b, v30.16b\n\t"
+      "str       q0, [%[g]], #16\n\t"
+      "subs      %w[count], %w[count], #16\n\t"
+      "b.ne      1b\n\t"
+      : [g] "+r"(g), [diag] "+r"(diag), [count] "+r"(count)
+      :
+      : "v0", "v1", "v2", "v3", "v4", "v5", "v16", "v17", "v18", "v19", "v20", "v21", "v30",
+        "cc", "memory");
+}
+
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2 or FIRE_KERNEL_AVX2"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2 or FIRE_KERNEL_NEON"
 #endif
 #endif

@@ -4,7 +4,8 @@
 // surface rows, 800 bytes apart, so d moves on 1600 bytes per row. Rows are
 // exactly 800 bytes apart: the surface's pitch is not read.
 //
-// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2.
+// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
+// x86-64, scalar or NEON on 64-bit ARM.
 #include "fire_layout.h"
 #include "fire_stages.h"
 
@@ -95,12 +96,12 @@ void ZoomFireMmx(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
 
 // Eighty source bytes per step, as five aligned 16-byte vectors, each
 // interleaved with itself into a low and a high result; the ten results are
-// stored, aligned, to both surface rows. 5 steps a row. The pixel address is
-// first rounded up to a multiple of 16, which leaves aligned storage as it is.
+// stored, aligned, to both surface rows. 5 steps a row. The picture's storage
+// must start on a 16-byte boundary (172800 and 800 are multiples of 16): the
+// aligned stores fault on any other.
 void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
-  uintptr_t pixels = reinterpret_cast<uintptr_t>(offscreen->pixels);
-  uint8_t* d = reinterpret_cast<uint8_t*>((pixels + 15) & ~uintptr_t(15)) + kZoomFirstPixel;
+  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
   int32_t steps;
   __asm__ volatile(
@@ -211,6 +212,46 @@ void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
       : "xmm0", "xmm1", "cc", "memory");
 }
 
+#elif FIRE_KERNEL == FIRE_KERNEL_NEON
+
+// Thirty-two source bytes per step: LD2 puts the even bytes in v1 and the odd
+// ones in v2, each is copied once more (to v0 and v3), and ST4, which takes one
+// byte from v0, v1, v2 and v3 in turn, writes every source byte twice: 64
+// bytes of one surface row. The same store goes to the lower row; the stores'
+// register post-increments move d down a row and back up to the next block,
+// so no add is needed. A row is 12 such steps (written out by .rept, so the
+// row has no inner loop) and one of 16 bytes on 8-byte halves, whose lower
+// store moves d on to the next row. No access needs alignment.
+void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
+  const uint8_t* s = fireBuffer + kZoomSourceFirst;
+  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
+  int32_t rows = kZoomRows;
+  const int64_t down = kPitch;       // from a block of the upper row to the lower row
+  const int64_t back = 64 - kPitch;  // from there to the upper row's next block
+  __asm__ volatile(
+      "1:\n\t"
+      ".rept     12\n\t"
+      // 32 bytes of heat, split into even and odd bytes, each pair doubled
+      "ld2       {v1.16b, v2.16b}, [%[s]], #32\n\t"
+      "mov       v0.16b, v1.16b\n\t"
+      "mov       v3.16b, v2.16b\n\t"
+      // the upper surface row, then the lower one 800 bytes on
+      "st4       {v0.16b, v1.16b, v2.16b, v3.16b}, [%[d]], %[down]\n\t"
+      "st4       {v0.16b, v1.16b, v2.16b, v3.16b}, [%[d]], %[back]\n\t"
+      ".endr\n\t"
+      // the row's last 16 bytes; the lower store ends where the next row starts
+      "ld2       {v1.8b, v2.8b}, [%[s]], #16\n\t"
+      "mov       v0.8b, v1.8b\n\t"
+      "mov       v3.8b, v2.8b\n\t"
+      "st4       {v0.8b, v1.8b, v2.8b, v3.8b}, [%[d]], %[down]\n\t"
+      "st4       {v0.8b, v1.8b, v2.8b, v3.8b}, [%[d]], #32\n\t"
+      "subs      %w[rows], %w[rows], #1\n\t"
+      "b.ne      1b\n\t"
+      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows)
+      : [down] "r"(down), [back] "r"(back)
+      : "v0", "v1", "v2", "v3", "cc", "memory");
+}
+
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2 or FIRE_KERNEL_AVX2"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2 or FIRE_KERNEL_NEON"
 #endif

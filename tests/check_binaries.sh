@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Checks the eight built executables themselves, with binutils:
+# Checks the built executables themselves, with binutils:
 #  - the stage routines use the instructions of their form and no others;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
 bin=${1:?usage: check_binaries.sh BIN_DIR}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The builds, as the build configuration lists them (one per line: name
+# kernel present sources header).
+list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
 
-# The disassembly of one routine, found by its (demangled) name.
+# The disassembly of one routine, found by its (demangled) name. A failed or
+# empty disassembly is an error: no instructions would pass every check below.
 routine() {
-  local exe=$1 name=$2 symbol
-  symbol=$(nm "$exe" | awk -v n="$name" '$3 ~ n {print $3; exit}')
+  local exe=$1 name=$2 symbols symbol listing code
+  symbols=$(nm "$exe") || { echo "nm failed on $exe" >&2; return 1; }
+  symbol=$(awk -v n="$name" '$3 ~ n {print $3; exit}' <<<"$symbols")
   [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
-  objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe" | awk '/^ +[0-9a-f]+:/'
+  listing=$(objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe") ||
+    { echo "objdump failed on $symbol in $exe" >&2; return 1; }
+  code=$(awk '/^ +[0-9a-f]+:/' <<<"$listing")
+  [ -n "$code" ] || { echo "no instructions disassembled for $symbol in $exe" >&2; return 1; }
+  printf '%s\n' "$code"
 }
 
 check_stage() {
   local exe=$1 form=$2 stage=$3 code
-  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: no ${stage}${form}"; return; }
+  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: cannot disassemble ${stage}${form}"; return; }
   local where="$(basename "$exe"): ${stage}${form}"
   case $form in
     Scalar)
@@ -38,28 +47,34 @@ check_stage() {
   esac
 }
 
-for kernel in scalar mmx sse2 avx2; do
-  case $kernel in scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; avx2) form=Avx2 ;; esac
-  for suffix in "" -flip; do
-    exe="$bin/emberlux-$kernel$suffix"
-    [ -x "$exe" ] || { fail "$exe is missing"; continue; }
-    check_stage "$exe" "$form" SpreadFire
-    check_stage "$exe" "$form" ZoomFire
-    # Exactly one form of each stage is built in.
-    for other in Scalar Mmx Sse2 Avx2; do
-      [ "$other" = "$form" ] && continue
-      nm "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
-    done
-    undefined=$(nm -D --undefined-only "$exe")
-    for call in SDL_UpperBlit SDL_Flip; do
-      if [ -n "$suffix" ]; then
-        grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
-      else
-        grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
-      fi
-    done
+count=0
+while read -r name kernel present sources header; do
+  count=$((count + 1))
+  case $kernel in
+    scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; avx2) form=Avx2 ;;
+    *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
+  esac
+  exe="$bin/$name"
+  [ -x "$exe" ] || { fail "$exe is missing"; continue; }
+  check_stage "$exe" "$form" SpreadFire
+  check_stage "$exe" "$form" ZoomFire
+  # Exactly one form of each stage is built in.
+  symbols=$(nm "$exe") || { fail "nm failed on $exe"; continue; }
+  for other in Scalar Mmx Sse2 Avx2; do
+    [ "$other" = "$form" ] && continue
+    grep -qE "(SpreadFire|ZoomFire)$other" <<<"$symbols" && fail "$exe also holds the $other form"
   done
-done
+  undefined=$(nm -D --undefined-only "$exe") || { fail "nm -D failed on $exe"; continue; }
+  [ -n "$undefined" ] || { fail "$exe lists no undefined dynamic symbols"; continue; }
+  for call in SDL_UpperBlit SDL_Flip; do
+    if [ "$present" = 1 ]; then
+      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
+    else
+      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
+    fi
+  done
+done < "$list"
+[ $count -gt 0 ] || fail "the list of builds $list is empty"
 
-[ $failures -eq 0 ] && echo "all eight executables hold their forms and their links"
+[ $failures -eq 0 ] && echo "all $count executables hold their forms and their links"
 exit $((failures > 0))

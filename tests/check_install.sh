@@ -10,16 +10,20 @@
 # Environment: EMBERLUX_VERSION_WANTED (the project's version), EMBERLUX_BENCH
 # (ON when emberlux-bench is built), EMBERLUX_COMPILER_WANTED, EMBERLUX_SDL_WANTED.
 set -u
-mode=${1:?usage: check_install.sh prefix|package BUILD_DIR SOURCE_DIR}
-build=${2:?} source=${3:?}
+mode=${1:?usage: check_install.sh prefix|package BUILD_DIR SOURCE_DIR BUILDS_LIST}
+# BUILDS_LIST: the builds this tree made, one line each (name kernel present ...).
+build=${2:?} source=${3:?} list=${4:?}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-builds="emberlux-scalar emberlux-mmx emberlux-sse2 emberlux-scalar-flip emberlux-mmx-flip
-        emberlux-sse2-flip emberlux-avx2 emberlux-avx2-flip"
+builds=$(awk '{print $1}' "$list")
+[ "$(wc -w <<<"$builds")" -ge 4 ] || { fail "no list of builds in $list"; exit 1; }
+# Two builds that do not present and need no processor check: the scalar one
+# and the last vector one (SSE2, or NEON on 64-bit ARM).
+two=$(awk '$3 == 0 && $2 != "avx2" {print substr($1, 10)}' "$list" | sed -n '1p;$p' | paste -sd,)
 programs="$builds emberlux-compare"
 [ "${EMBERLUX_BENCH:-OFF}" = ON ] && programs="$programs emberlux-bench"
 docs="README.md copyright changelog.gz"
@@ -67,20 +71,22 @@ check_tree() {
 # so what it ran was the installed builds.
 check_runs() {
   local root=$1 out err status
-  out=$(cd / && "$root/bin/emberlux-compare" --dummy --only scalar,sse2 2>"$tmp/err")
+  out=$(cd / && "$root/bin/emberlux-compare" --dummy --only "$two" 2>"$tmp/err")
   status=$?
   [ $status -eq 0 ] || fail "the installed runner exited $status: $(cat "$tmp/err")"
-  for b in emberlux-scalar emberlux-sse2; do
+  for b in $(tr , ' ' <<<"$two"); do
+    b=emberlux-$b
     grep -qE "^$b +[a-z0-9]+ +no +70 +[0-9]+\.[0-9]{2} " <<<"$out" || fail "no row of $b in:
 $out"
   done
   [ "$(grep -c '^emberlux-' <<<"$out")" -eq 2 ] || fail "not exactly two rows in:
 $out"
-  mv "$root/bin/emberlux-sse2" "$tmp/moved"
-  (cd / && "$root/bin/emberlux-compare" --dummy --only sse2 >/dev/null 2>"$tmp/err")
+  local gone=emberlux-${two#*,}
+  mv "$root/bin/$gone" "$tmp/moved"
+  (cd / && "$root/bin/emberlux-compare" --dummy --only "$gone" >/dev/null 2>"$tmp/err")
   status=$?
-  mv "$tmp/moved" "$root/bin/emberlux-sse2"
-  [ $status -ne 0 ] && grep -q emberlux-sse2 "$tmp/err" ||
+  mv "$tmp/moved" "$root/bin/$gone"
+  [ $status -ne 0 ] && grep -q "$gone" "$tmp/err" ||
     fail "the installed runner did not miss the build taken from its folder (exit $status)"
 }
 

@@ -35,8 +35,9 @@ build="g++ cmake make pkg-config libsdl1.2-dev xvfb"
 testing="libgtest-dev libbenchmark-dev valgrind imagemagick x11-apps lintian"
 packing="dpkg-dev file libbenchmark-dev"
 #       job      must ask for              must not ask for
-cases=("compare  $build                    ;$testing dpkg-dev file"
-       "package  $build $packing           ;libgtest-dev valgrind imagemagick x11-apps lintian"
+cross="g++-aarch64-linux-gnu binutils-aarch64-linux-gnu"
+cases=("compare  $build                    ;$testing dpkg-dev file $cross"
+       "package  $build $packing           ;libgtest-dev valgrind imagemagick x11-apps lintian $cross"
        "test     $build $testing $packing  ;"
        "-        $build $testing           ;")   # no job named: everything
 for c in "${cases[@]}"; do

@@ -4,7 +4,9 @@
 # tests and the benchmark turned off builds the eight executables and the
 # runner, and nothing else.
 set -u
-source=${1:?usage: check_lean_build.sh SOURCE_DIR WORK_DIR [JOBS]} work=${2:?} jobs=${3:-4}
+# BUILDS_LIST: the builds that the full tree made, one line each (name ...).
+source=${1:?usage: check_lean_build.sh SOURCE_DIR WORK_DIR BUILDS_LIST [JOBS]} work=${2:?}
+list=${3:?} jobs=${4:-4}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -29,8 +31,8 @@ grep -q "leaving out" "$work.out" && fail "turned off, they are still reported a
 cmake --build "$work" -j "$jobs" >"$work.out" 2>&1 || { tail -30 "$work.out"; fail "the build failed"; exit 1; }
 grep -q "warning:" "$work.out" && fail "the build warned: $(grep warning: "$work.out")"
 
-want="emberlux-avx2 emberlux-avx2-flip emberlux-compare emberlux-mmx emberlux-mmx-flip
-      emberlux-scalar emberlux-scalar-flip emberlux-sse2 emberlux-sse2-flip"
+want="$(awk '{print $1}' "$list") emberlux-compare"
+[ "$(wc -w <<<"$want")" -ge 5 ] || { fail "no list of builds in $list"; exit 1; }
 got=$(ls "$work/bin" | sort)
 [ "$got" = "$(tr ' ' '\n' <<<"$want" | grep -v '^$' | sort)" ] ||
   fail "the lean build made: $(echo $got)"

@@ -5,14 +5,14 @@
 # stages are invisible to AddressSanitizer; memcheck sees every access.
 set -u
 exe=${1:?usage: memcheck.sh EXECUTABLE}
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+dir=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder"; exit 1; }
+trap 'rm -rf "$dir"' EXIT
+log=$dir/memcheck.log
 SDL_VIDEODRIVER=dummy valgrind --tool=memcheck --error-exitcode=3 --leak-check=full \
-  --errors-for-leak-kinds=definite --track-origins=yes --log-file="$log" "$exe" >"$log.out"
+  --errors-for-leak-kinds=definite --track-origins=yes --log-file="$log" "$exe" >"$dir/report"
 status=$?
 grep -E 'ERROR SUMMARY|definitely lost|in use at exit' "$log"
-lines=$(wc -l <"$log.out")
-rm -f "$log.out"
+lines=$(wc -l <"$dir/report")
 if [ $status -ne 0 ]; then
   cat "$log"
   echo "FAIL: memcheck exit status $status"

@@ -139,13 +139,20 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
     std::vector<std::string> env;
     std::string cpus;      // what the build sees
     std::string placement; // in the table's header
+    bool ownServer;        // the runner starts an Xvfb
   } cases[] = {
       {{"--dummy", "--cpu", std::to_string(cpu)}, {}, std::to_string(cpu),
-       "Placement: CPU " + std::to_string(cpu) + ", for every build"},
-      {{"--dummy"}, {}, std::to_string(cpu), "Placement: CPU " + std::to_string(cpu)},
-      {{"--dummy", "--no-pin"}, {}, allowed, "Placement: not placed (--no-pin)"},
+       "Placement: CPU " + std::to_string(cpu) + ", for every build", false},
+      {{"--dummy"}, {}, std::to_string(cpu), "Placement: CPU " + std::to_string(cpu), false},
+      {{"--dummy", "--no-pin"}, {}, allowed, "Placement: not placed (--no-pin)", false},
       {{}, {"DISPLAY=", "SDL_VIDEODRIVER="}, std::to_string(cpu),
-       "Placement: CPU " + std::to_string(cpu) + ", for Xvfb and every build"},
+       "Placement: CPU " + std::to_string(cpu) + ", for Xvfb and every build", true},
+      // The user's display (the stand-in never connects to it): the builds
+      // alone are placed.
+      {{}, {"DISPLAY=:77", "SDL_VIDEODRIVER="}, std::to_string(cpu),
+       "Placement: CPU " + std::to_string(cpu) +
+           ", for every build (the display's server is not placed)",
+       false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--bin", dir, "--only", "mmx"};
@@ -158,8 +165,10 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
     EXPECT_EQ(Trimmed(Slurp(dir + "/emberlux-mmx.cpus")), c.cpus) << c.args.size();
     EXPECT_NE(run.out.find(c.placement), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("placement: " + c.placement.substr(11)), std::string::npos) << run.err;
-    if (c.args.empty()) {
+    if (c.ownServer) {
       EXPECT_EQ(Trimmed(Slurp(dir + "/xvfb.cpus")), c.cpus) << "the runner's Xvfb";
+    }
+    if (c.args.empty()) {
       // On an X server the builds are told to use it, and nothing else.
       const std::string seen = Slurp(dir + "/emberlux-mmx.env");
       EXPECT_EQ(seen.rfind("DISPLAY=:", 0), 0u) << seen;
@@ -341,7 +350,10 @@ TEST(Compare, ShowsWhyXvfbFailed) {
 TEST(Compare, ASignalStopsTheBuildAndTheServer) {
   for (int signal : {SIGTERM, SIGINT}) {
     const std::string dir = UniqueFolder("compare-signal");
-    GoodStandIn(dir, "emberlux-mmx", kRecord + "\necho $$ > \"$LOG/build.pid\"; sleep 60");
+    // The build, and a process of its own that the runner never knew of.
+    GoodStandIn(dir, "emberlux-mmx",
+                kRecord + "\n(sleep 60; echo > \"$LOG/finished\") & echo $! > \"$LOG/own.pid\"\n"
+                          "echo $$ > \"$LOG/build.pid\"; wait");
     const pid_t runner = fork();
     if (runner == 0) {
       setenv("LOG", dir.c_str(), 1);
@@ -368,6 +380,8 @@ TEST(Compare, ASignalStopsTheBuildAndTheServer) {
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     EXPECT_TRUE(Gone(std::stoi(buildPid))) << "the build is still running";
+    EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/own.pid")))) << "the build's own process is left";
+    EXPECT_NE(access((dir + "/finished").c_str(), F_OK), 0) << "it was left to finish";
     EXPECT_TRUE(Gone(std::stoi(serverPid))) << "Xvfb is still running";
   }
 }

@@ -3,6 +3,7 @@
 // holds which figure, and the rank test behind --baseline.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,10 +39,21 @@ TEST(Summarise, MarksSpreadsOverFivePercentFromThreeRuns) {
 }
 
 // Results of made-up runs: fire, zoom and blit seconds of each run.
+// The builds these figures are made up for, whatever the processor's set:
+// "emberlux-sse2-flip" is the SSE2 kernel, presenting.
+BuildInfo Info(const std::string& name) {
+  static std::deque<std::string> names;  // BuildInfo points into these
+  const bool flip = name.size() > 5 && name.compare(name.size() - 5, 5, "-flip") == 0;
+  names.push_back(name);
+  const char* full = names.back().c_str();
+  names.push_back(name.substr(9, name.size() - 9 - (flip ? 5 : 0)));
+  return BuildInfo{full, names.back().c_str(), flip, 70, false, false};
+}
+
 BuildResult Result(const char* name, const std::vector<std::vector<double>>& runs,
                    const std::string& sdl = "") {
   BuildResult b;
-  b.info = Known(name);
+  b.info = Info(name);
   b.sdl = sdl;
   for (const std::vector<double>& r : runs) {
     ParsedReport report;

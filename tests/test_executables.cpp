@@ -1,36 +1,45 @@
-// The six executables end to end under SDL's dummy video driver: each runs its
-// 10000 frames, exits 0 and prints its report in the exact formats.
+// Every executable end to end under SDL's dummy video driver: each runs its
+// 10000 frames, exits 0, prints its report in the exact formats and leaves the
+// fire buffer and picture of the reference run; a failure at start-up is one
+// line on standard error and exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "compare_figures.h"
 #include "cpu_features.h"
+#include "fire_reference.h"
 #include "report_parser.h"
 #include "run_process.h"
+#include "temp_folder.h"
+
+// What a failing case prints for its build.
+void PrintTo(const BuildInfo& build, std::ostream* os) { *os << build.name; }
 
 namespace {
 
-struct Build {
-  const char* name;
-  bool presents;
-  bool percentHeader;
-  int fireNumber;
-};
+// The builds as the build configuration lists them: kernel, presenting,
+// fire sources and header form of each.
+using Build = BuildInfo;
 
-const Build kBuilds[] = {
-    {"emberlux-scalar", false, false, 70},      {"emberlux-mmx", false, false, 70},
-    {"emberlux-sse2", false, false, 70},        {"emberlux-scalar-flip", true, false, 70},
-    {"emberlux-mmx-flip", true, false, 70},     {"emberlux-sse2-flip", true, true, 0},
-    {"emberlux-avx2", false, false, 70},        {"emberlux-avx2-flip", true, false, 70},
-};
+#if defined(__aarch64__)
+// One build of each form for the failure cases, one presenting and one not.
+const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
+#else
+const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
+#endif
 
-bool NeedsAvx2(const Build& build) { return std::string(build.name).find("avx2") != std::string::npos; }
-
-void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+bool NeedsAvx2(const Build& build) { return std::string(build.kernel) == "avx2"; }
 
 std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
 
@@ -50,12 +59,52 @@ std::vector<std::string> Environment(std::vector<std::string> settings) {
   return settings;
 }
 
+// Settings that preload a test library into a run. Under AddressSanitizer the
+// library comes ahead of the sanitizer's runtime, which the runtime refuses
+// unless told that the order is meant: the library forwards every call it
+// takes over, to the sanitizer's own functions among others.
+std::vector<std::string> Preloading(std::vector<std::string> settings, const char* library) {
+  settings.push_back(std::string("LD_PRELOAD=") + library);
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                     (options && *options ? ":" : "") + "verify_asan_link_order=0");
+#endif
+  return settings;
+}
+
+// Runs one executable with these settings. In a cross build it runs through
+// the emulator that runs this test (EMBERLUX_EMULATOR: the program and its
+// options, separated by blanks). The emulator is a program of the host, so the
+// dynamic loader's settings (LD_*) go to the emulated program alone (-E).
+ProcessResult Launch(const char* name, const std::vector<std::string>& settings) {
+#if defined(EMBERLUX_EMULATOR)
+  std::vector<std::string> words;
+  std::stringstream in(EMBERLUX_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+  std::vector<std::string> environment;
+  for (const std::string& setting : settings) {
+    if (setting.rfind("LD_", 0) == 0) {
+      arguments.push_back("-E");
+      arguments.push_back(setting);
+    } else {
+      environment.push_back(setting);
+    }
+  }
+  arguments.push_back(PathOf(name));
+  return RunProcess(words[0], arguments, environment);
+#else
+  return RunProcess(PathOf(name), {}, settings);
+#endif
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-  const ProcessResult run = RunProcess(PathOf(build.name), {}, Environment({"SDL_VIDEODRIVER=dummy"}));
+  const ProcessResult run = Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy"}));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -77,7 +126,7 @@ TEST_P(Executable, RunsAndReports) {
     EXPECT_EQ(report.bitsPerPixel, 32);
   }
   EXPECT_EQ(report.percentHeader, build.percentHeader);
-  EXPECT_EQ(report.fireNumber, build.fireNumber);
+  EXPECT_EQ(report.fireNumber, build.percentHeader ? 0 : build.sources);
 
   // 10000 frames over the run seconds, within the rounding of both figures.
   const double slowest = 10000.0 / (report.executionSeconds + 0.005);
@@ -93,7 +142,60 @@ TEST_P(Executable, RunsAndReports) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where two byte strings of one length first differ, and how many bytes do.
+std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                       int rowBytes) {
+  size_t first = got.size(), count = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != expected[i]) {
+      if (first == got.size()) first = i;
+      ++count;
+    }
+  if (count == 0) return "";
+  return std::to_string(count) + " bytes differ, the first at row " +
+         std::to_string(first / rowBytes) + ", column " + std::to_string(first % rowBytes) +
+         ": " + std::to_string(got[first]) + " instead of " + std::to_string(expected[first]);
+}
+
+// The frame loop as built: after its whole run, each executable's fire buffer
+// and picture equal byte for byte those of the reference run, the seeding,
+// Fire and Zoom models over the same 10000 frames with the same rand()
+// sequence (never seeded, which is srand(1)), the build's number of sources
+// and its band (the MMX Fire filters one byte further on, which shows in the
+// buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
+TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
+  const Build& build = GetParam();
+  if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
+  const ProcessResult run = Launch(
+      build.name,
+      Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
+                              "EMBERLUX_PICTURE=" + pictureFile},
+                             FINAL_STATE_SHIM)));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+
+  srand(1);
+  const int spreadFirst = std::string(build.kernel) == "mmx" ? 40001 : 40000;
+  // Grey is matched against the picture's first palette, all one colour in
+  // either library, so the top rows hold entry 0.
+  const ReferenceRun expected = RunReference(10000, build.sources, spreadFirst, 0);
+
+  const std::vector<uint8_t> buffer = ReadBytes(bufferFile), picture = ReadBytes(pictureFile);
+  ASSERT_EQ(buffer.size(), expected.buffer.size()) << "the fire buffer was not saved whole";
+  ASSERT_EQ(picture.size(), expected.picture.size()) << "the picture was not saved whole";
+  EXPECT_EQ(Difference(buffer, expected.buffer, 400), "") << "in the fire buffer";
+  EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
                          [](const testing::TestParamInfo<Build>& info) {
                            std::string name = info.param.name;
                            for (char& c : name)
@@ -101,69 +203,81 @@ INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(kBuilds),
                            return name;
                          });
 
-// Without a usable video driver: one line on standard error, nothing on
-// standard output, a non-zero exit and no crash.
-TEST(ExecutableFailure, NoVideoDriver) {
-  for (const char* name : {"emberlux-sse2", "emberlux-scalar-flip"}) {
-    const ProcessResult run =
-        RunProcess(PathOf(name), {}, Environment({"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}));
-    ASSERT_TRUE(run.started) << run.err;
-    EXPECT_EQ(run.signal, 0) << name;
-    EXPECT_EQ(run.exitStatus, 1) << name;
-    EXPECT_EQ(run.out, "") << name;
-    EXPECT_EQ(run.err.rfind("emberlux: cannot start SDL video: ", 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+// Start-up failures of the real executables: each is one line on standard
+// error, exit status 1, nothing on standard output and no crash. A preloaded
+// shim makes one start-up step fail as a machine without a video mode or
+// memory would (see fault_shim.cpp).
+struct StartUpFailure {
+  std::string name;        // of the case
+  const char* executable;
+  std::vector<std::string> settings;
+  const char* fault;       // for the shim, or null
+  std::string message;     // the whole of standard error
+  bool messageIsStart;     // only its start is known (SDL's own words follow)
+};
+
+void PrintTo(const StartUpFailure& failure, std::ostream* os) { *os << failure.name; }
+
+std::vector<StartUpFailure> StartUpFailures() {
+  std::vector<StartUpFailure> cases;
+  for (const char* executable : kFailingPair) {
+    std::string name = std::string("no_video_driver_") + (executable + 9);  // past "emberlux-"
+    std::replace(name.begin(), name.end(), '-', '_');
+    cases.push_back({name, executable, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
+                     "emberlux: cannot start SDL video: ", true});
   }
-}
-
-}  // namespace
-
-namespace {
-
-// The AVX2 builds refuse an older processor before touching SDL.
-TEST(ExecutableFailure, Avx2BuildRefusesAProcessorWithoutAvx2) {
-  const ProcessResult run = RunProcess(PathOf("emberlux-avx2-pretend-old-cpu"), {},
-                                       Environment({"SDL_VIDEODRIVER=dummy"}));
-  ASSERT_TRUE(run.started) << run.err;
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err,
-            "emberlux: this build needs a processor with AVX2, and an operating system that "
-            "saves its registers\n");
-}
-
-}  // namespace
-
-namespace {
-
-// Start-up failures injected into the real executables by a preloaded shim:
-// each is one line on standard error, exit status 1, no report and no crash.
-TEST(ExecutableFailure, StartUpFailuresAreReportedCleanly) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the shim cannot be preloaded ahead of AddressSanitizer's runtime";
+#if !defined(__aarch64__)
+  // An AVX2 build refuses an older processor before touching SDL: its test
+  // build links a processor check that finds no AVX2.
+  cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
+                   "emberlux: this build needs a processor with AVX2, and an operating system "
+                   "that saves its registers\n",
+                   false});
 #endif
-  struct Case {
+  const struct {
     const char* fault;
     const char* message;
-  } cases[] = {
+  } faults[] = {
       {"video-mode", "emberlux: cannot set the 800x600 video mode: injected: no 800x600 mode\n"},
       {"fire-buffer", "emberlux: out of memory for the fire buffer\n"},
       {"picture", "emberlux: out of memory for the offscreen picture\n"},
       {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
   };
-  for (const char* name : {"emberlux-mmx", "emberlux-sse2-flip"})
-    for (const Case& c : cases) {
-      const ProcessResult run = RunProcess(
-          PathOf(name), {},
-          Environment({"SDL_VIDEODRIVER=dummy", std::string("LD_PRELOAD=") + FAULT_SHIM,
-                       std::string("EMBERLUX_FAULT=") + c.fault}));
-      ASSERT_TRUE(run.started) << run.err;
-      EXPECT_EQ(run.signal, 0) << name << " " << c.fault;
-      EXPECT_EQ(run.exitStatus, 1) << name << " " << c.fault;
-      EXPECT_EQ(run.out, "") << name << " " << c.fault;
-      EXPECT_EQ(run.err, c.message) << name;
+  for (const char* executable : kFaultPair)
+    for (const auto& f : faults) {
+      std::string name = std::string(f.fault) + "_" + (executable + 9);  // past "emberlux-"
+      std::replace(name.begin(), name.end(), '-', '_');
+      cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy"}, f.fault, f.message, false});
     }
+  return cases;
 }
+
+class StartUp : public testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
+  const StartUpFailure& c = GetParam();
+  std::vector<std::string> settings = c.settings;
+  if (c.fault) {
+    settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
+    settings = Preloading(settings, FAULT_SHIM);
+  }
+  const ProcessResult run = Launch(c.executable, Environment(settings));
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.signal, 0) << DescribeEnd(run);
+  EXPECT_EQ(run.exitStatus, 1) << DescribeEnd(run);
+  EXPECT_EQ(run.out, "");
+  if (c.messageIsStart) {
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  } else {
+    EXPECT_EQ(run.err, c.message);
+  }
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StartUp, testing::ValuesIn(StartUpFailures()),
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

@@ -19,7 +19,10 @@ TEST(PlainKernels, MatchTheReferences) {
     void (*zoom)(const uint8_t*, SDL_Surface*);
     bool needsAvx2;
   } forms[] = {{"baseline", SpreadFirePlainBaseline, ZoomFirePlainBaseline, false},
-               {"avx2", SpreadFirePlainAvx2, ZoomFirePlainAvx2, true}};
+#if !defined(__aarch64__)  // 64-bit ARM has the baseline alone
+               {"avx2", SpreadFirePlainAvx2, ZoomFirePlainAvx2, true},
+#endif
+  };
   std::mt19937 random(5);
   for (const Form& form : forms) {
     if (form.needsAvx2 && !CpuHasAvx2()) continue;

@@ -5,18 +5,35 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "run_process.h"
 
 namespace {
 
-std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
+// The command that runs an executable: itself, or in a cross build the
+// emulator that runs this test with the executable after its options.
+std::vector<std::string> Command(const char* name) {
+  std::vector<std::string> words;
+#if defined(EMBERLUX_EMULATOR)
+  std::stringstream in(EMBERLUX_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+#endif
+  words.push_back(std::string(EMBERLUX_BIN_DIR) + "/" + name);
+  return words;
+}
+
+ProcessResult RunBuild(const char* name, const std::vector<std::string>& settings) {
+  std::vector<std::string> words = Command(name);
+  return RunProcess(words[0], std::vector<std::string>(words.begin() + 1, words.end()), settings);
+}
 
 TEST(Refusal, AReportThatCannotBeWrittenIsAFailure) {
-  const ProcessResult run =
-      RunProcess("/bin/sh", {"-c", "exec \"$0\" >/dev/full", PathOf("emberlux-sse2")},
-                 {"SDL_VIDEODRIVER=dummy"});
+  std::vector<std::string> arguments = {"-c", "exec \"$@\" >/dev/full", "sh"};
+  for (const std::string& word : Command("emberlux-scalar")) arguments.push_back(word);
+  const ProcessResult run = RunProcess("/bin/sh", arguments, {"SDL_VIDEODRIVER=dummy"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err, "emberlux: cannot write the report: No space left on device\n");
 }
@@ -24,9 +41,8 @@ TEST(Refusal, AReportThatCannotBeWrittenIsAFailure) {
 // On a display that is not there, the classic library falls back to its
 // text-mode drivers; the layer over SDL 2 has none and fails to start video.
 TEST(Refusal, NoTextModeDriverUnlessNamed) {
-  for (const char* name : {"emberlux-scalar-flip", "emberlux-mmx"}) {
-    const ProcessResult run =
-        RunProcess(PathOf(name), {}, {"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"});
+  for (const char* name : {"emberlux-scalar-flip", "emberlux-scalar"}) {
+    const ProcessResult run = RunBuild(name, {"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"});
     EXPECT_EQ(run.exitStatus, 1) << name;
     EXPECT_EQ(run.signal, 0) << name;
     const size_t refusal = run.err.find(

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "report.h"
 
@@ -43,50 +44,46 @@ TEST(Report, WorkedExampleInBothHeaderForms) {
             head + "\n\n - DoEmberlux() 19.00s - 100%\n" + stages);
 }
 
-TEST(Report, VideoMemoryLineFollowsTheFlag) {
-  ReportFigures f = Figures(20000, 12000, 6000, 1000);
-  f.videoMemory = true;
-  EXPECT_NE(Print(f, ReportHeader::Count).find("  - Screen on Video Memory (VRAM)\n"),
-            std::string::npos);
-}
-
-// The frame rate is 10000 frames over the run seconds, no decimals, at least
-// two characters wide.
-TEST(Report, FrameRatePaddingAndRounding) {
+// Single lines of reports, searched for in the whole printed text.
+TEST(Report, PrintsEachFigureAsItShould) {
   struct Case {
-    int32_t runMs;
-    const char* line;
+    const char* what;
+    ReportFigures figures;
+    std::vector<const char*> lines;
   } cases[] = {
-      {2000000, "  -  5 frames per second\n"},   // a rate under 10 gets one blank
-      {12306, "  - 813 frames per second\n"},    // 812.6 rounds up
-      {1000, "  - 10000 frames per second\n"},
+      {"the video memory line follows the flag",
+       {800, 600, 32, true, 20000, 12000, 6000, 1000},
+       {"  - Screen on Video Memory (VRAM)\n"}},
+      // 10000 frames over the run seconds, no decimals, two characters at least
+      {"a rate under 10 gets one blank", Figures(2000000, 1, 1, 1), {"  -  5 frames per second\n"}},
+      {"812.6 frames per second round up", Figures(12306, 1, 1, 1), {"  - 813 frames per second\n"}},
+      {"a rate of five digits", Figures(1000, 1, 1, 1), {"  - 10000 frames per second\n"}},
+      {"a stage of 0 ms", Figures(5000, 3000, 1000, 0),
+       {"   + Blit: 0.00s - 0%\n", "   + Fire: 3.00s - 75%\n"}},
+      // 0 percent everywhere instead of dividing by zero
+      {"a stage sum of 0", Figures(300, 0, 0, 0),
+       {"DoEmberlux() 0.00s - Fire number 70\n",
+        "   + Fire: 0.00s - 0%\n   + Zoom: 0.00s - 0%\n   + Blit: 0.00s - 0%\n"}},
+      // x * 100 would overflow 32 bits above 21474836 ms
+      {"large totals", Figures(200000000, 30000000, 10000000, 0),
+       {"   + Fire: 30000.00s - 75%\n", "   + Zoom: 10000.00s - 25%\n"}},
+      // Milliseconds go to seconds through single precision, whose steps are
+      // 4 ms wide above 2^25 ms: 33554435 ms is read as 33554436, and in
+      // double it would print 33554.43.
+      {"seconds through single precision", Figures(33554435, 33554435, 0, 0),
+       {"  - Execution time: 33554.44 seg\n", "DoEmberlux() 33554.44s - Fire number 70\n",
+        "   + Fire: 33554.44s - 100%\n"}},
+      // 19999999 ms is read as 20000 s exactly: half a frame per second, which
+      // rounds to even, where 19999.999 s would give 1.
+      {"the frame rate from single precision", Figures(19999999, 1, 1, 1),
+       {"  - Execution time: 20000.00 seg\n  -  0 frames per second\n"}},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(Print(Figures(c.runMs, 1, 1, 1), ReportHeader::Count).find(c.line),
-              std::string::npos)
-        << c.runMs;
+    const std::string text = Print(c.figures, ReportHeader::Count);
+    for (const char* line : c.lines)
+      EXPECT_NE(text.find(line), std::string::npos) << c.what << ": no \"" << line << "\" in\n"
+                                                    << text;
   }
-}
-
-TEST(Report, StageOfZeroMilliseconds) {
-  const std::string text = Print(Figures(5000, 3000, 1000, 0), ReportHeader::Count);
-  EXPECT_NE(text.find("   + Blit: 0.00s - 0%\n"), std::string::npos);
-  EXPECT_NE(text.find("   + Fire: 3.00s - 75%\n"), std::string::npos);
-}
-
-// A stage sum of 0 prints 0 percent everywhere instead of dividing by zero.
-TEST(Report, StageSumOfZero) {
-  const std::string text = Print(Figures(300, 0, 0, 0), ReportHeader::Count);
-  EXPECT_NE(text.find("DoEmberlux() 0.00s - Fire number 70\n"), std::string::npos);
-  EXPECT_NE(text.find("   + Fire: 0.00s - 0%\n   + Zoom: 0.00s - 0%\n   + Blit: 0.00s - 0%\n"),
-            std::string::npos);
-}
-
-// x * 100 would overflow 32 bits above 21474836 ms; the percentage stays right.
-TEST(Report, LargeTotalsDoNotOverflowThePercentage) {
-  const std::string text = Print(Figures(200000000, 30000000, 10000000, 0), ReportHeader::Count);
-  EXPECT_NE(text.find("   + Fire: 30000.00s - 75%\n"), std::string::npos);
-  EXPECT_NE(text.find("   + Zoom: 10000.00s - 25%\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "report_parser.h"
 
 namespace {
@@ -28,29 +32,44 @@ const char* kPercentReport =
     "   + Zoom: 0.08s - 3%\n"
     "   + Blit: 1.81s - 88%\n\n\n";
 
-TEST(ReportParser, ReadsBothHeaderForms) {
-  ParsedReport r;
-  std::string error;
-  ASSERT_TRUE(ParseReport(kCountReport, r, error)) << error;
-  EXPECT_EQ(r.bitsPerPixel, 8);
-  EXPECT_FALSE(r.videoMemory);
-  EXPECT_DOUBLE_EQ(r.executionSeconds, 1.95);
-  EXPECT_EQ(r.framesPerSecond, 5141);
-  EXPECT_DOUBLE_EQ(r.stageSeconds, 1.79);
-  EXPECT_FALSE(r.percentHeader);
-  EXPECT_EQ(r.fireNumber, 70);
-  EXPECT_DOUBLE_EQ(r.fireSeconds, 0.86);
-  EXPECT_EQ(r.zoomPercent, 52);
-  EXPECT_DOUBLE_EQ(r.blitSeconds, 0.0);
+// Every field of a parsed report by name, so that a figure read from the
+// wrong line or into the wrong field shows.
+std::vector<std::pair<const char*, double>> Fields(const ParsedReport& r) {
+  return {{"width", r.width},
+          {"height", r.height},
+          {"bitsPerPixel", r.bitsPerPixel},
+          {"videoMemory", r.videoMemory},
+          {"executionSeconds", r.executionSeconds},
+          {"framesPerSecond", r.framesPerSecond},
+          {"stageSeconds", r.stageSeconds},
+          {"percentHeader", r.percentHeader},
+          {"fireNumber", r.fireNumber},
+          {"fireSeconds", r.fireSeconds},
+          {"firePercent", r.firePercent},
+          {"zoomSeconds", r.zoomSeconds},
+          {"zoomPercent", r.zoomPercent},
+          {"blitSeconds", r.blitSeconds},
+          {"blitPercent", r.blitPercent}};
+}
 
-  ASSERT_TRUE(ParseReport(kPercentReport, r, error)) << error;
-  EXPECT_EQ(r.bitsPerPixel, 32);
-  EXPECT_TRUE(r.videoMemory);
-  EXPECT_EQ(r.framesPerSecond, 5);
-  EXPECT_TRUE(r.percentHeader);
-  EXPECT_EQ(r.fireNumber, 0);
-  EXPECT_DOUBLE_EQ(r.blitSeconds, 1.81);
-  EXPECT_EQ(r.blitPercent, 88);
+// Each report whole, against every field it should give. The figures differ
+// from line to line, so that no two fields could be mixed up unseen.
+TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
+  struct Case {
+    const char* text;
+    ParsedReport expected;
+  } cases[] = {
+      {kCountReport, {800, 600, 8, false, 1.95, 5141, 1.79, false, 70, 0.86, 47, 0.93, 52, 0.0, 0}},
+      {kPercentReport, {800, 600, 32, true, 2000.0, 5, 2.04, true, 0, 0.15, 7, 0.08, 3, 1.81, 88}},
+  };
+  for (const Case& c : cases) {
+    ParsedReport r;
+    std::string error;
+    ASSERT_TRUE(ParseReport(c.text, r, error)) << error << "\n" << c.text;
+    const auto got = Fields(r), expected = Fields(c.expected);
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(got[i].second, expected[i].second) << got[i].first << " from\n" << c.text;
+  }
 }
 
 TEST(ReportParser, RejectsWhatIsNotAReport) {

@@ -14,29 +14,6 @@ namespace {
 
 constexpr int kSources = 70;  // this test's build of the seeding walks 70
 
-// The seeding written out step by step from its description.
-struct SeedModel {
-  std::vector<long> position = std::vector<long>(kSources, 5);
-
-  void Frame(uint8_t* buffer, uint32_t finished) {
-    for (int i = 118800; i < 120000; ++i) buffer[i] = 70;
-    for (int i = 0; i < kSources; ++i) {
-      long& p = position[i];
-      if (finished >= 2) {
-        const bool leftward = rand() % 100 <= 50;
-        const long step = rand() & 7;
-        const long moved = leftward ? p - step : p + step;
-        if (moved < 11 && leftward) p = rand() % 400 + 10;
-        else if (moved > 389 && !leftward) p = rand() % 400 + 10;
-        else p = moved;
-      }
-      for (int column = 0; column < 10; ++column)
-        for (int row = 0; row < 3; ++row)
-          buffer[118395 + p + column + 400 * row] = uint8_t(rand() & 0xff);
-    }
-  }
-};
-
 void ResetSources(uint32_t* sourceX, uint32_t start) {
   for (int i = 0; i < kSources; ++i) sourceX[i] = start;
 }
@@ -47,7 +24,7 @@ TEST(SeedFire, FollowsTheModelFrameByFrame) {
   std::vector<uint8_t> buffer(kBufferBytes, 0), model(kBufferBytes, 0);
   uint32_t sourceX[kSources];
   ResetSources(sourceX, 5);
-  SeedModel seedModel;
+  SeedModel seedModel(kSources);
   unsigned programState = 7, modelState = 7;
   for (uint32_t frame = 0; frame < 400; ++frame) {
     srand(programState);

@@ -18,6 +18,7 @@
 
 #include "display.h"
 #include "run_process.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -95,17 +96,19 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
     window = FindWindow(env);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  // One set of files per SDL implementation, as CTest runs the two at once.
+  // The screenshot's working files in a folder of this test's own; the PNG
+  // stays in the build folder to be looked at, one per SDL implementation.
   const char* libraries = getenv("LD_LIBRARY_PATH");
   const std::string kind =
       libraries && strstr(libraries, "sdl12-compat") ? "window-compat" : "window";
-  const std::string dir = SCREENSHOT_DIR;
-  const std::string xwd = dir + "/" + kind + ".xwd", ppm = dir + "/" + kind + ".ppm";
+  TempFolder folder;
+  const std::string xwd = folder.File("window.xwd"), ppm = folder.File("window.ppm");
   ProcessResult shot, toPpm, toPng;
-  if (!window.empty()) {
+  if (!window.empty() && !folder.path.empty()) {
     shot = RunProcess("/usr/bin/xwd", {"-silent", "-id", window, "-out", xwd}, env);
     toPpm = RunProcess(Convert(), {"xwd:" + xwd, "ppm:" + ppm}, env);
-    toPng = RunProcess(Convert(), {"xwd:" + xwd, dir + "/" + kind + ".png"}, env);
+    toPng = RunProcess(Convert(), {"xwd:" + xwd, std::string(SCREENSHOT_DIR) + "/" + kind + ".png"},
+                       env);
   }
 
   int status = 0;
@@ -114,6 +117,7 @@ TEST(Window, ShowsTheFireUnderTheGreyBand) {
   close(serverLog);
   const std::string buildSaid = LastLines(buildLog, 5);
   close(buildLog);
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
   ASSERT_FALSE(window.empty()) << "no 800x600 window appeared; the build said: " << buildSaid;
   ASSERT_EQ(shot.exitStatus, 0) << shot.err;
   ASSERT_EQ(toPpm.exitStatus, 0) << toPpm.err;

@@ -4,15 +4,9 @@
 #include <cstring>
 
 const std::vector<BuildInfo>& KnownBuilds() {
+  // The deliverables as the build configuration lists them, in its order.
   static const std::vector<BuildInfo> builds = {
-      {"emberlux-scalar", "scalar", false, 70, false, false},
-      {"emberlux-mmx", "mmx", false, 70, false, false},
-      {"emberlux-sse2", "sse2", false, 70, false, false},
-      {"emberlux-scalar-flip", "scalar", true, 70, false, false},
-      {"emberlux-mmx-flip", "mmx", true, 70, false, false},
-      {"emberlux-sse2-flip", "sse2", true, 100, true, false},
-      {"emberlux-avx2", "avx2", false, 70, false, true},
-      {"emberlux-avx2-flip", "avx2", true, 70, false, true},
+#include "builds.inc"
   };
   return builds;
 }

@@ -1,0 +1,86 @@
+#include "bench_placement.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A whole non-negative decimal number below CPU_SETSIZE, or -1.
+int ParseCpu(const char* text) {
+  if (!text || !*text) return -1;
+  char* end = nullptr;
+  errno = 0;
+  const long value = strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < 0 || value >= CPU_SETSIZE) return -1;
+  return int(value);
+}
+
+}  // namespace
+
+PlacementOptions TakePlacementOptions(int& argc, char** argv) {
+  PlacementOptions options;
+  bool cpuGiven = false;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* value = nullptr;
+    if (strcmp(arg, "--no-pin") == 0) {
+      options.pin = false;
+      continue;
+    }
+    if (strcmp(arg, "--cpu") == 0) {
+      // An option next is not a CPU number: the number is missing.
+      if (i + 1 >= argc || argv[i + 1][0] == '-') {
+        options.error = "--cpu needs a CPU number";
+        continue;
+      }
+      value = argv[++i];
+    } else if (strncmp(arg, "--cpu=", 6) == 0) {
+      value = arg + 6;
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    cpuGiven = true;
+    options.cpu = ParseCpu(value);
+    if (options.cpu < 0 && options.error.empty())
+      options.error = std::string("--cpu wants a CPU number, not '") + value + "'";
+  }
+  if (cpuGiven && !options.pin && options.error.empty())
+    options.error = "--cpu and --no-pin contradict each other";
+  argc = kept;
+  argv[argc] = nullptr;
+  return options;
+}
+
+int ChooseCpu(const cpu_set_t& allowed, int requested, std::string& error) {
+  if (requested >= 0) {
+    if (requested < CPU_SETSIZE && CPU_ISSET(requested, &allowed)) return requested;
+    error = "CPU " + std::to_string(requested) + " is not one this process may run on (allowed: " +
+            DescribeCpus(allowed) + ")";
+    return -1;
+  }
+  int first = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    if (cpu != 0) return cpu;
+    first = cpu;
+  }
+  if (first < 0) error = "no CPU is allowed to this process";
+  return first;
+}
+
+std::string DescribeCpus(const cpu_set_t& cpus) {
+  std::string text;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &cpus)) continue;
+    int last = cpu;
+    while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &cpus)) ++last;
+    if (!text.empty()) text += ',';
+    text += std::to_string(cpu);
+    if (last > cpu) text += '-' + std::to_string(last);
+    cpu = last;
+  }
+  return text;
+}

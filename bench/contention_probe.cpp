@@ -1,0 +1,104 @@
+#include "contention_probe.h"
+
+#include <chrono>
+
+int64_t TimeOrStream(int rounds) {
+  const auto start = std::chrono::steady_clock::now();
+  // Eight independent chains of ORs, four per chain per round: nothing waits
+  // on anything but the vector ports, so the rate is theirs alone.
+#if defined(__aarch64__)
+  asm volatile(
+      "1:\n\t"
+      "orr     v0.16b, v0.16b, v16.16b\n\t"
+      "orr     v1.16b, v1.16b, v16.16b\n\t"
+      "orr     v2.16b, v2.16b, v16.16b\n\t"
+      "orr     v3.16b, v3.16b, v16.16b\n\t"
+      "orr     v4.16b, v4.16b, v16.16b\n\t"
+      "orr     v5.16b, v5.16b, v16.16b\n\t"
+      "orr     v6.16b, v6.16b, v16.16b\n\t"
+      "orr     v7.16b, v7.16b, v16.16b\n\t"
+      "orr     v0.16b, v0.16b, v16.16b\n\t"
+      "orr     v1.16b, v1.16b, v16.16b\n\t"
+      "orr     v2.16b, v2.16b, v16.16b\n\t"
+      "orr     v3.16b, v3.16b, v16.16b\n\t"
+      "orr     v4.16b, v4.16b, v16.16b\n\t"
+      "orr     v5.16b, v5.16b, v16.16b\n\t"
+      "orr     v6.16b, v6.16b, v16.16b\n\t"
+      "orr     v7.16b, v7.16b, v16.16b\n\t"
+      "orr     v0.16b, v0.16b, v16.16b\n\t"
+      "orr     v1.16b, v1.16b, v16.16b\n\t"
+      "orr     v2.16b, v2.16b, v16.16b\n\t"
+      "orr     v3.16b, v3.16b, v16.16b\n\t"
+      "orr     v4.16b, v4.16b, v16.16b\n\t"
+      "orr     v5.16b, v5.16b, v16.16b\n\t"
+      "orr     v6.16b, v6.16b, v16.16b\n\t"
+      "orr     v7.16b, v7.16b, v16.16b\n\t"
+      "orr     v0.16b, v0.16b, v16.16b\n\t"
+      "orr     v1.16b, v1.16b, v16.16b\n\t"
+      "orr     v2.16b, v2.16b, v16.16b\n\t"
+      "orr     v3.16b, v3.16b, v16.16b\n\t"
+      "orr     v4.16b, v4.16b, v16.16b\n\t"
+      "orr     v5.16b, v5.16b, v16.16b\n\t"
+      "orr     v6.16b, v6.16b, v16.16b\n\t"
+      "orr     v7.16b, v7.16b, v16.16b\n\t"
+      "subs    %w[rounds], %w[rounds], #1\n\t"
+      "b.ne    1b\n\t"
+      : [rounds] "+r"(rounds)
+      :
+      : "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v16", "cc");
+#else
+  asm volatile(
+      "1:\n\t"
+      "por     %%xmm8, %%xmm0\n\t"
+      "por     %%xmm8, %%xmm1\n\t"
+      "por     %%xmm8, %%xmm2\n\t"
+      "por     %%xmm8, %%xmm3\n\t"
+      "por     %%xmm8, %%xmm4\n\t"
+      "por     %%xmm8, %%xmm5\n\t"
+      "por     %%xmm8, %%xmm6\n\t"
+      "por     %%xmm8, %%xmm7\n\t"
+      "por     %%xmm8, %%xmm0\n\t"
+      "por     %%xmm8, %%xmm1\n\t"
+      "por     %%xmm8, %%xmm2\n\t"
+      "por     %%xmm8, %%xmm3\n\t"
+      "por     %%xmm8, %%xmm4\n\t"
+      "por     %%xmm8, %%xmm5\n\t"
+      "por     %%xmm8, %%xmm6\n\t"
+      "por     %%xmm8, %%xmm7\n\t"
+      "por     %%xmm8, %%xmm0\n\t"
+      "por     %%xmm8, %%xmm1\n\t"
+      "por     %%xmm8, %%xmm2\n\t"
+      "por     %%xmm8, %%xmm3\n\t"
+      "por     %%xmm8, %%xmm4\n\t"
+      "por     %%xmm8, %%xmm5\n\t"
+      "por     %%xmm8, %%xmm6\n\t"
+      "por     %%xmm8, %%xmm7\n\t"
+      "por     %%xmm8, %%xmm0\n\t"
+      "por     %%xmm8, %%xmm1\n\t"
+      "por     %%xmm8, %%xmm2\n\t"
+      "por     %%xmm8, %%xmm3\n\t"
+      "por     %%xmm8, %%xmm4\n\t"
+      "por     %%xmm8, %%xmm5\n\t"
+      "por     %%xmm8, %%xmm6\n\t"
+      "por     %%xmm8, %%xmm7\n\t"
+      "dec     %[rounds]\n\t"
+      "jnz     1b\n\t"
+      : [rounds] "+r"(rounds)
+      :
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "cc");
+#endif
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
+}
+
+double ProbeSlowdown(ContentionProbe& probe, int rounds) {
+  const int64_t ns = TimeOrStream(rounds > 0 ? rounds : 1);
+  if (probe.bestNanoseconds == 0 || ns < probe.bestNanoseconds) probe.bestNanoseconds = ns;
+  return double(ns) / double(probe.bestNanoseconds);
+}
+
+bool ContendedRepetition(double probeBefore, double probeAfter, double wallSeconds,
+                         double cpuSeconds) {
+  return probeBefore > kContendedSlowdown || probeAfter > kContendedSlowdown ||
+         wallSeconds > kWaitedShare * cpuSeconds;
+}
