@@ -24,6 +24,7 @@
 #include "platform.h"
 #include "plain_kernels.h"
 #include "stage_setup.h"
+#include "version_text.h"
 
 namespace {
 
@@ -306,11 +307,16 @@ void SayContention(const ContentionTally& tally) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    fputs(VersionText("emberlux-bench").c_str(), stdout);
+    return 0;
+  }
   for (int i = 1; i < argc; ++i)
     if (strcmp(argv[i], "--help") == 0)
       printf("emberlux-bench [--cpu N | --no-pin] [Google Benchmark options]\n"
              "  --cpu N     run on CPU N (default: the first allowed CPU other than 0)\n"
-             "  --no-pin    leave the placement to the system\n\n");
+             "  --no-pin    leave the placement to the system\n"
+             "  --version   say how this program was built\n\n");
   const PlacementOptions placement = TakePlacementOptions(argc, argv);
   if (!placement.error.empty()) {
     fprintf(stderr, "emberlux-bench: %s\n", placement.error.c_str());

@@ -122,7 +122,12 @@ TEST(ContentionProbe, MarksASlowProbeOrAWaitForTheCpu) {
 TEST(ContentionProbe, NoticesABusyThreadOnItsCpu) {
   const cpu_set_t allowed = Allowed();
   std::string error;
-  const cpu_set_t one = Cpus({ChooseCpu(allowed, -1, error)});
+  // The last allowed CPU: the runner's tests place their builds on the first
+  // one other than CPU 0, and a thread of theirs there would blur the best.
+  int last = -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) last = c;
+  const cpu_set_t one = Cpus({last});
   std::atomic<bool> stop{false};
   std::thread spinner;
   double worst = 0;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "build_info.h"
 #include "compare_figures.h"
+#include "version_text.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ Options ParseOptions(int argc, char** argv) {
       fputs(kUsage, stdout);
       exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
     } else if (arg == "--version") {
-      printf("emberlux-compare %s\nbuilt with %s, %s\nagainst the SDL %s headers\n",
-             EMBERLUX_VERSION, EMBERLUX_COMPILER, EMBERLUX_BUILD_FLAGS, EMBERLUX_SDL_HEADERS);
+      fputs(VersionText("emberlux-compare").c_str(), stdout);
       exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
     } else {
       Usage("unknown option " + arg);

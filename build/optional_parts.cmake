@@ -1,0 +1,40 @@
+# The program and the runner need nothing but SDL 1.2. The benchmark and the
+# tests are built when their packages are found; either can be turned off
+# (-DEMBERLUX_BENCH=OFF, -DBUILD_TESTING=OFF). What was left out for want of a
+# package is said in one line; on standard error only the first time, so that
+# scripts/compare does not repeat it at every run.
+option(EMBERLUX_BENCH "Build emberlux-bench (needs Google Benchmark)" ON)
+option(BUILD_TESTING "Build the tests (needs GoogleTest)" ON)
+
+set(left_out "")
+set(EMBERLUX_WITH_BENCH OFF)
+if(EMBERLUX_BENCH)
+  find_package(benchmark QUIET)
+  if(benchmark_FOUND)
+    set(EMBERLUX_WITH_BENCH ON)
+  else()
+    list(APPEND left_out "the benchmark (no Google Benchmark: libbenchmark-dev)")
+  endif()
+endif()
+set(EMBERLUX_WITH_TESTS OFF)
+if(BUILD_TESTING)
+  find_package(GTest QUIET)
+  if(GTest_FOUND)
+    set(EMBERLUX_WITH_TESTS ON)
+  else()
+    list(APPEND left_out "the tests (no GoogleTest: libgtest-dev)")
+  endif()
+endif()
+
+if(left_out)
+  list(JOIN left_out " and " said)
+  set(said "Emberlux: leaving out ${said}; the builds and emberlux-compare need neither")
+  if(said STREQUAL EMBERLUX_LEFT_OUT_SAID)
+    message(STATUS "${said}")
+  else()
+    message(NOTICE "${said}")
+  endif()
+else()
+  set(said "")
+endif()
+set(EMBERLUX_LEFT_OUT_SAID "${said}" CACHE INTERNAL "What the last configuration left out")
