@@ -55,6 +55,22 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   _exit(127);
 }
 
+// Did the child's exec happen? The pipe closes on exec, or carries the errno
+// of what failed before it; then the child has exited, and is waited for.
+// Returns that errno, or 0. Closes `readFd`.
+int ExecFailure(int readFd, pid_t pid) {
+  int childErrno = 0;
+  ssize_t got;
+  while ((got = read(readFd, &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
+  }
+  close(readFd);
+  if (got != sizeof childErrno) return 0;
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return childErrno ? childErrno : EINVAL;
+}
+
 void PlaceOn(int cpu, int reportFd) {
   if (cpu < 0) return;
   cpu_set_t set;
@@ -148,16 +164,8 @@ ProcessResult Run(const RunSpec& spec) {
   setpgid(pid, pid);
   WatchChild(pid);
 
-  // Did the exec happen? The pipe closes on exec, or carries the errno.
-  int childErrno = 0;
-  ssize_t got;
-  while ((got = read(execPipe[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
-  }
-  close(execPipe[0]);
-  if (got == sizeof childErrno) {
-    int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+  const int childErrno = ExecFailure(execPipe[0], pid);
+  if (childErrno) {
     WatchChild(0);
     result.err = strerror(childErrno);
     close(outPipe[0]), close(errPipe[0]);
@@ -305,14 +313,8 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
     close(execPipe[0]), close(logFd);
     return -1;
   }
-  int childErrno = 0;
-  ssize_t got;
-  while ((got = read(execPipe[0], &childErrno, sizeof childErrno)) < 0 && errno == EINTR) {
-  }
-  close(execPipe[0]);
-  if (got == sizeof childErrno) {
-    int status;
-    waitpid(pid, &status, 0);
+  const int childErrno = ExecFailure(execPipe[0], pid);
+  if (childErrno) {
     error = command[0] + ": " + strerror(childErrno);
     close(logFd);
     return -1;
