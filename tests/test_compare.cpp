@@ -473,12 +473,12 @@ TEST(Compare, BothSdlImplementations) {
 // scripts/compare, which builds in the repository.
 TEST(Compare, MainCommandWritesWhereItIsCalledFrom) {
   const std::string dir = UniqueFolder("compare-cwd");
-  RunSpec spec;
-  spec.path = std::string(EMBERLUX_SOURCE_DIR) + "/scripts/compare";
-  spec.arguments = {"--dummy", "--only", "mmx", "--json", "r.json", "--csv", "r.csv"};
-  spec.environment = {"EMBERLUX_BUILD_DIR=" + std::string(EMBERLUX_BUILD_DIR)};
-  spec.workingDir = dir;
-  const ProcessResult run = ::Run(spec);
+  LaunchRequest request;
+  request.path = std::string(EMBERLUX_SOURCE_DIR) + "/scripts/compare";
+  request.arguments = {"--dummy", "--only", "mmx", "--json", "r.json", "--csv", "r.csv"};
+  request.environment = {"EMBERLUX_BUILD_DIR=" + std::string(EMBERLUX_BUILD_DIR)};
+  request.workingDir = dir;
+  const ProcessResult run = ::Run(request);
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(access((dir + "/r.json").c_str(), F_OK), 0) << run.err;
   EXPECT_EQ(access((dir + "/r.csv").c_str(), F_OK), 0) << run.err;

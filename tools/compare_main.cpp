@@ -193,14 +193,14 @@ int main(int argc, char** argv) {
           context.placement.c_str());
 
   auto runOnce = [&](BuildResult& b) {
-    RunSpec spec;
-    spec.path = bin + "/" + b.info.name;
-    spec.environment = display.environment;
-    spec.environment.insert(spec.environment.end(), b.environment.begin(), b.environment.end());
+    LaunchRequest request;
+    request.path = bin + "/" + b.info.name;
+    request.environment = display.environment;
+    request.environment.insert(request.environment.end(), b.environment.begin(), b.environment.end());
     b.placed = options.pin && Placeable(b, display);
-    spec.cpu = b.placed ? cpu : -1;
-    spec.timeoutSeconds = options.timeoutSeconds;
-    return Run(spec);
+    request.cpu = b.placed ? cpu : -1;
+    request.timeoutSeconds = options.timeoutSeconds;
+    return Run(request);
   };
 
   // Warm-up runs first, unrecorded; then the measured ones interleaved:

@@ -116,7 +116,7 @@ bool ReadSome(int fd, std::string& sink) {
 
 }  // namespace
 
-ProcessResult Run(const RunSpec& spec) {
+ProcessResult Run(const LaunchRequest& request) {
   ProcessResult result;
   int outPipe[2], errPipe[2], execPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0) {
@@ -129,10 +129,10 @@ ProcessResult Run(const RunSpec& spec) {
     return result;
   }
 
-  std::vector<std::string> argStrings{spec.path};
-  argStrings.insert(argStrings.end(), spec.arguments.begin(), spec.arguments.end());
+  std::vector<std::string> argStrings{request.path};
+  argStrings.insert(argStrings.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv = Pointers(argStrings);
-  std::vector<std::string> envStrings = MergedEnvironment(spec.environment);
+  std::vector<std::string> envStrings = MergedEnvironment(request.environment);
   std::vector<char*> envp = Pointers(envStrings);
   const pid_t parent = getpid();
 
@@ -144,13 +144,13 @@ ProcessResult Run(const RunSpec& spec) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
-    PlaceOn(spec.cpu, execPipe[1]);
+    PlaceOn(request.cpu, execPipe[1]);
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outPipe[1], 1) < 0 ||
         dup2(errPipe[1], 2) < 0)
       ChildFails(execPipe[1]);
-    if (!spec.workingDir.empty() && chdir(spec.workingDir.c_str()) != 0) ChildFails(execPipe[1]);
-    execve(spec.path.c_str(), argv.data(), envp.data());
+    if (!request.workingDir.empty() && chdir(request.workingDir.c_str()) != 0) ChildFails(execPipe[1]);
+    execve(request.path.c_str(), argv.data(), envp.data());
     ChildFails(execPipe[1]);
   }
   close(outPipe[1]);
@@ -182,13 +182,13 @@ ProcessResult Run(const RunSpec& spec) {
   pollfd fds[3] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}, {pidFd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(spec.timeoutSeconds));
+                                    std::chrono::duration<double>(request.timeoutSeconds));
   bool mapsRead = false;
   int status = 0;
   for (;;) {
     int waitMs = pidFd < 0 ? 20 : -1;
     if (!mapsRead) waitMs = 10;  // the libraries are mapped within moments of the start
-    if (spec.timeoutSeconds > 0) {
+    if (request.timeoutSeconds > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       const int leftMs = int(std::max<int64_t>(left.count(), 0)) + 1;
       waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
@@ -207,7 +207,7 @@ ProcessResult Run(const RunSpec& spec) {
     }
     const pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid) break;
-    if (spec.timeoutSeconds > 0 && Clock::now() >= deadline) {
+    if (request.timeoutSeconds > 0 && Clock::now() >= deadline) {
       kill(-pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
@@ -233,11 +233,11 @@ ProcessResult Run(const RunSpec& spec) {
 
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment) {
-  RunSpec spec;
-  spec.path = path;
-  spec.arguments = arguments;
-  spec.environment = environment;
-  return Run(spec);
+  LaunchRequest request;
+  request.path = path;
+  request.arguments = arguments;
+  request.environment = environment;
+  return Run(request);
 }
 
 std::string DescribeEnd(const ProcessResult& r, double timeoutSeconds) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct RunSpec {
+struct LaunchRequest {
   std::string path;
   std::vector<std::string> arguments;
   // NAME=value settings added to (or replacing those of) this process's
@@ -28,7 +28,7 @@ struct ProcessResult {
   std::vector<std::string> sdlLibraries;
 };
 
-ProcessResult Run(const RunSpec& spec);
+ProcessResult Run(const LaunchRequest& request);
 ProcessResult RunProcess(const std::string& path, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment);
 
