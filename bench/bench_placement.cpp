@@ -53,34 +53,3 @@ PlacementOptions TakePlacementOptions(int& argc, char** argv) {
   argv[argc] = nullptr;
   return options;
 }
-
-int ChooseCpu(const cpu_set_t& allowed, int requested, std::string& error) {
-  if (requested >= 0) {
-    if (requested < CPU_SETSIZE && CPU_ISSET(requested, &allowed)) return requested;
-    error = "CPU " + std::to_string(requested) + " is not one this process may run on (allowed: " +
-            DescribeCpus(allowed) + ")";
-    return -1;
-  }
-  int first = -1;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (!CPU_ISSET(cpu, &allowed)) continue;
-    if (cpu != 0) return cpu;
-    first = cpu;
-  }
-  if (first < 0) error = "no CPU is allowed to this process";
-  return first;
-}
-
-std::string DescribeCpus(const cpu_set_t& cpus) {
-  std::string text;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (!CPU_ISSET(cpu, &cpus)) continue;
-    int last = cpu;
-    while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &cpus)) ++last;
-    if (!text.empty()) text += ',';
-    text += std::to_string(cpu);
-    if (last > cpu) text += '-' + std::to_string(last);
-    cpu = last;
-  }
-  return text;
-}

@@ -3,9 +3,9 @@
 // an idle CPU) does not show up in its figures.
 #pragma once
 
-#include <sched.h>
-
 #include <string>
+
+#include "placement.h"  // which CPU: the runner's choice, shared
 
 struct PlacementOptions {
   bool pin = true;    // false with --no-pin
@@ -16,11 +16,3 @@ struct PlacementOptions {
 // Takes --no-pin, --cpu N and --cpu=N out of argv (argc shrinks to match),
 // leaving everything else, in order, for Google Benchmark.
 PlacementOptions TakePlacementOptions(int& argc, char** argv);
-
-// The CPU to pin to among `allowed`: `requested` when it is one of them,
-// otherwise (requested < 0) the first allowed CPU that is not CPU 0, or CPU 0
-// when it is the only one. -1, with `error` set, for a CPU not allowed.
-int ChooseCpu(const cpu_set_t& allowed, int requested, std::string& error);
-
-// "0-3,8,10-11".
-std::string DescribeCpus(const cpu_set_t& cpus);

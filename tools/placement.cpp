@@ -1,52 +1,45 @@
 #include "placement.h"
 
-#include <sched.h>
-
-#include <vector>
-
-namespace {
-
-std::vector<int> Allowed() {
-  std::vector<int> cpus;
+cpu_set_t AllowedCpuSet() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
-  for (int c = 0; c < CPU_SETSIZE; ++c)
-    if (CPU_ISSET(c, &set)) cpus.push_back(c);
-  return cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) CPU_ZERO(&set);
+  return set;
 }
 
-}  // namespace
+int ChooseCpu(const cpu_set_t& allowed, int requested, std::string& error) {
+  if (requested >= 0) {
+    if (requested < CPU_SETSIZE && CPU_ISSET(requested, &allowed)) return requested;
+    error = "CPU " + std::to_string(requested) + " is not one this process may use (allowed: " +
+            DescribeCpus(allowed) + ")";
+    return -1;
+  }
+  int first = -1;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    if (cpu != 0) return cpu;
+    first = cpu;
+  }
+  if (first < 0) error = "no CPU is allowed to this process";
+  return first;
+}
 
 int ChooseCpu(int requested, std::string& error) {
-  const std::vector<int> cpus = Allowed();
-  if (cpus.empty()) {
-    error = "cannot read which CPUs this process may use";
-    return -1;
-  }
-  if (requested >= 0) {
-    for (int c : cpus)
-      if (c == requested) return c;
-    error = "CPU " + std::to_string(requested) + " is not one this process may use (" +
-            AllowedCpus() + ")";
-    return -1;
-  }
-  // CPU 0 takes most of the machine's interrupts: avoid it when there is a choice.
-  for (int c : cpus)
-    if (c != 0) return c;
-  return cpus.front();
+  return ChooseCpu(AllowedCpuSet(), requested, error);
 }
 
-std::string AllowedCpus() {
-  const std::vector<int> cpus = Allowed();
-  std::string list;
-  for (size_t i = 0; i < cpus.size();) {
-    size_t j = i;
-    while (j + 1 < cpus.size() && cpus[j + 1] == cpus[j] + 1) ++j;
-    if (!list.empty()) list += ",";
-    list += std::to_string(cpus[i]);
-    if (j > i) list += "-" + std::to_string(cpus[j]);
-    i = j + 1;
+std::string DescribeCpus(const cpu_set_t& cpus) {
+  std::string text;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (!CPU_ISSET(cpu, &cpus)) continue;
+    int last = cpu;
+    while (last + 1 < CPU_SETSIZE && CPU_ISSET(last + 1, &cpus)) ++last;
+    if (!text.empty()) text += ',';
+    text += std::to_string(cpu);
+    if (last > cpu) text += '-' + std::to_string(last);
+    cpu = last;
   }
-  return list;
+  return text;
 }
+
+std::string AllowedCpus() { return DescribeCpus(AllowedCpuSet()); }
