@@ -5,10 +5,13 @@
 //   EMBERLUX_PICTURE=path      the 480000 bytes of the 800x600 8-bit offscreen
 //                              picture, row by row, when SDL_FreeSurface is
 //                              called on it
+//   EMBERLUX_PICTURE_PLACE=path  where that picture's storage lay: its
+//                              address modulo 64 and its pitch, as text
 // Every call passes through to the real function.
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,6 +68,12 @@ void SDL_FreeSurface(SDL_Surface* surface) {
       surface->format->BitsPerPixel == 8 && surface->w == 800 && surface->h == 600) {
     Save(path, static_cast<const uint8_t*>(surface->pixels), 800, 600, size_t(surface->pitch));
     pictureSaved = true;
+    if (const char* place = getenv("EMBERLUX_PICTURE_PLACE"))
+      if (FILE* out = fopen(place, "w")) {
+        fprintf(out, "%zu %d\n", size_t(reinterpret_cast<uintptr_t>(surface->pixels) % 64),
+                surface->pitch);
+        fclose(out);
+      }
   }
   Real<void (*)(SDL_Surface*)>("SDL_FreeSurface")(surface);
 }

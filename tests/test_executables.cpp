@@ -173,11 +173,13 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   if (NeedsAvx2(build) && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
   TempFolder folder;
   ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
-  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture");
+  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture"),
+                    placeFile = folder.File("picture-place");
   const ProcessResult run = Launch(
       build.name,
       Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
-                              "EMBERLUX_PICTURE=" + pictureFile},
+                              "EMBERLUX_PICTURE=" + pictureFile,
+                              "EMBERLUX_PICTURE_PLACE=" + placeFile},
                              FINAL_STATE_SHIM)));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
@@ -193,6 +195,14 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   ASSERT_EQ(picture.size(), expected.picture.size()) << "the picture was not saved whole";
   EXPECT_EQ(Difference(buffer, expected.buffer, 400), "") << "in the fire buffer";
   EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
+  // The picture's storage on a 64-byte boundary, rows 800 bytes apart: no
+  // 32-byte store of a Zoom straddles a 32-byte boundary.
+  std::ifstream place(placeFile);
+  size_t offset = 1;
+  int pitch = 0;
+  place >> offset >> pitch;
+  EXPECT_EQ(offset, 0u) << "the picture starts " << offset << " bytes past a 64-byte boundary";
+  EXPECT_EQ(pitch, 800);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
