@@ -94,7 +94,7 @@ $out"
 check_version() {
   local root=$1 tool=$2 text
   text=$("$root/bin/$tool" --version) || { fail "$tool --version failed"; return; }
-  grep -q "^$tool ${EMBERLUX_VERSION_WANTED} " <<<"$text" || fail "$tool --version: no version in: $text"
+  grep -qE "^$tool ${EMBERLUX_VERSION_WANTED}( |$)" <<<"$text" || fail "$tool --version: no version in: $text"
   grep -qF "built with ${EMBERLUX_COMPILER_WANTED:?}, " <<<"$text" || fail "$tool --version: no compiler in: $text"
   grep -qF "against the SDL ${EMBERLUX_SDL_WANTED:?} headers" <<<"$text" ||
     fail "$tool --version: no SDL headers in: $text"
