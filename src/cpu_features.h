@@ -5,3 +5,8 @@
 // True when the processor has AVX2 and the operating system saves the 32-byte
 // registers across context switches.
 bool CpuHasAvx2();
+
+// True when this processor can run a build that needs `needs`, as the list of
+// builds names it: "-" (or "") for nothing beyond the baseline, "avx2". An
+// unknown name is never offered.
+bool CpuOffers(const char* needs);

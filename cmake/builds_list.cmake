@@ -1,0 +1,31 @@
+# The deliverables that src/CMakeLists.txt made, written out once for all
+# that needs their list: the runner (builds.inc, rows of its BuildInfo table)
+# and the tests and scripts (builds.txt, one line per build: name kernel
+# present sources header needs). Builds that need a processor check ("needs"
+# is not "-") are optional: the runner lists them only when they are built
+# and the processor offers what they need.
+get_property(rows GLOBAL PROPERTY EMBERLUX_BUILD_ROWS)
+set(cxx "// Made by cmake/builds_list.cmake from the deliverables in src/CMakeLists.txt.\n")
+set(text "")
+foreach(row IN LISTS rows)
+  separate_arguments(fields UNIX_COMMAND "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 kernel)
+  list(GET fields 2 present)
+  list(GET fields 3 sources)
+  list(GET fields 4 header)
+  list(GET fields 5 needs)
+  set(presents false)
+  if(present)
+    set(presents true)
+  endif()
+  set(percent false)
+  if(header STREQUAL "percent")
+    set(percent true)
+  endif()
+  string(APPEND cxx "{\"${name}\", \"${kernel}\", ${presents}, ${sources}, ${percent}, \"${needs}\"},\n")
+  string(APPEND text "${name} ${kernel} ${present} ${sources} ${header} ${needs}\n")
+endforeach()
+file(GENERATE OUTPUT ${EMBERLUX_BUILD_INFO_DIR}/builds.inc CONTENT "${cxx}")
+file(GENERATE OUTPUT ${EMBERLUX_BUILD_INFO_DIR}/builds.txt CONTENT "${text}")
+set(EMBERLUX_BUILDS_LIST ${EMBERLUX_BUILD_INFO_DIR}/builds.txt CACHE INTERNAL "")

@@ -1,0 +1,42 @@
+# Which stage forms this processor gets, and the flags of every target.
+#
+# Optimised, no debug information, the processor's baseline and nothing
+# newer: on x86-64 its baseline with SSE2, on 64-bit ARM ARMv8-A, whose NEON
+# every such processor has. The optimisation flags are the ones the figures in
+# the docs were measured with; -DEMBERLUX_FLAGS=... changes them for a release
+# build (CMAKE_CXX_FLAGS_RELEASE is replaced by them, and said so if set).
+set(EMBERLUX_FLAGS "-O2 -DNDEBUG" CACHE STRING
+  "Optimisation flags of a release build (the measured ones by default)")
+if(DEFINED CACHE{CMAKE_CXX_FLAGS_RELEASE}
+   AND NOT "$CACHE{CMAKE_CXX_FLAGS_RELEASE}" STREQUAL "-O3 -DNDEBUG"
+   AND NOT "$CACHE{CMAKE_CXX_FLAGS_RELEASE}" STREQUAL "${EMBERLUX_FLAGS}")
+  message(NOTICE "Emberlux: CMAKE_CXX_FLAGS_RELEASE (\"$CACHE{CMAKE_CXX_FLAGS_RELEASE}\") is not "
+    "used; a release build takes EMBERLUX_FLAGS (\"${EMBERLUX_FLAGS}\"): set -DEMBERLUX_FLAGS=... instead")
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "${EMBERLUX_FLAGS}")
+
+# Each processor gets its own set of stage forms, and builds nothing else.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+  set(EMBERLUX_ARM64 ON)
+  set(EMBERLUX_KERNELS scalar neon)
+  set(EMBERLUX_TARGET_FLAGS -march=armv8-a -mtune=generic)
+else()
+  set(EMBERLUX_ARM64 OFF)
+  set(EMBERLUX_KERNELS scalar mmx sse2 avx2)
+  set(EMBERLUX_TARGET_FLAGS -march=x86-64 -mtune=generic)
+endif()
+set(EMBERLUX_WARNING_FLAGS -Wall -Wextra)
+
+# Every target of the project links this: warnings, the processor's baseline,
+# and the sanitizers where asked for.
+add_library(emberlux_flags INTERFACE)
+target_compile_options(emberlux_flags INTERFACE ${EMBERLUX_WARNING_FLAGS} ${EMBERLUX_TARGET_FLAGS})
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over everything, for the
+# tests (scripts/test builds this in out/sanitize). Any report stops the run.
+option(EMBERLUX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(EMBERLUX_SANITIZE)
+  target_compile_options(emberlux_flags INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(emberlux_flags INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,54 @@
+#include "text.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+std::string Format(const char* format, ...) {
+  // Measured first, so that no text is ever cut.
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text;
+  if (length > 0) {
+    text.resize(size_t(length) + 1);
+    vsnprintf(&text[0], text.size(), format, again);
+    text.resize(size_t(length));
+  }
+  va_end(again);
+  return text;
+}
+
+std::string OneLine(const std::string& text, size_t limit) {
+  std::string line;
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == ' ')) --end;
+  for (size_t i = 0; i < end && line.size() <= limit; ++i) {
+    const unsigned char c = text[i];
+    if (c == 0x1b) {  // an escape sequence: ESC [ parameters final-byte, or ESC and one more
+      if (i + 1 < end && text[i + 1] == '[') {
+        i += 2;
+        while (i < end && !(text[i] >= 0x40 && text[i] <= 0x7e)) ++i;
+      } else {
+        ++i;
+      }
+    } else if (c == '\n') {
+      line += " | ";
+    } else if (c == '\t') {
+      line += ' ';
+    } else if (c >= 0x20 && c != 0x7f) {
+      line += char(c);
+    }
+  }
+  if (line.size() > limit) line = line.substr(0, limit - 3) + "...";
+  return line;
+}
+
+
+std::string UpperCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}

@@ -1,0 +1,89 @@
+#include "compare_figures.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::string ShortName(const std::string& name) {
+  const std::string prefix = kBuildPrefix;
+  return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+}
+
+std::string FullName(const std::string& name) {
+  const std::string prefix = kBuildPrefix;
+  return name.compare(0, prefix.size(), prefix) == 0 ? name : prefix + name;
+}
+
+const std::vector<BuildInfo>& KnownBuilds() {
+  // The deliverables as the build configuration lists them, in its order.
+  static const std::vector<BuildInfo> builds = {
+#include "builds.inc"
+  };
+  return builds;
+}
+
+std::string BuildResult::Label() const {
+  return sdl.empty() ? std::string(info.name) : std::string(info.name) + " (" + sdl + ")";
+}
+
+Spread Summarise(std::vector<double> values) {
+  Spread s;
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  s.min = values.front();
+  s.max = values.back();
+  s.count = int(n);
+  return s;
+}
+
+namespace {
+
+template <typename Field>
+Spread Over(const std::vector<ParsedReport>& runs, Field field) {
+  std::vector<double> values;
+  for (const ParsedReport& r : runs) values.push_back(field(r));
+  return Summarise(values);
+}
+
+SpeedUp Ratio(const Spread& base, const Spread& build) {
+  SpeedUp s;
+  if (build.median > 0) s.median = base.median / build.median;
+  if (build.max > 0) s.low = base.min / build.max;
+  if (build.min > 0) s.high = base.max / build.min;
+  return s;
+}
+
+}  // namespace
+
+void Summarise(std::vector<BuildResult>& results) {
+  for (BuildResult& b : results) {
+    b.execution = Over(b.runs, [](const ParsedReport& r) { return r.executionSeconds; });
+    b.frameRate = Over(b.runs, [](const ParsedReport& r) { return double(r.framesPerSecond); });
+    b.fire = Over(b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
+    b.zoom = Over(b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
+    b.blit = Over(b.runs, [](const ParsedReport& r) { return r.blitSeconds; });
+  }
+  for (BuildResult& b : results) {
+    b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};
+    if (b.runs.empty()) continue;
+    for (const BuildResult& base : results) {
+      if (strcmp(base.info.kernel, "scalar") != 0 || base.info.presents != b.info.presents ||
+          base.sdl != b.sdl || base.runs.empty())
+        continue;
+      if (&base == &b) {  // the base over itself, run by run: 1 exactly
+        b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
+        continue;
+      }
+      b.fireSpeedUp = Ratio(base.fire, b.fire);
+      b.zoomSpeedUp = Ratio(base.zoom, b.zoom);
+    }
+  }
+}
+
+bool AnyNoisy(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit})
+      if (s->Noisy()) return true;
+  return false;
+}

@@ -1,0 +1,72 @@
+// The builds the comparison knows, and its figures: every run's report, and
+// per build the median with its spread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report_parser.h"
+
+struct BuildInfo {
+  const char* name;
+  const char* kernel;
+  bool presents;
+  int sources;
+  bool percentHeader;  // its report's header ends in "100%" instead of the source count
+  const char* needs;   // what it checks the processor for ("-": nothing); such a
+                       // build is listed only when built and the processor offers it
+  bool Optional() const { return needs[0] != '-'; }
+};
+
+// Every build's name starts so; --only takes names without it too.
+constexpr const char kBuildPrefix[] = "emberlux-";
+// A build's name without the prefix ("emberlux-mmx-flip" -> "mmx-flip").
+std::string ShortName(const std::string& name);
+// A name given either way, with the prefix ("mmx" -> "emberlux-mmx").
+std::string FullName(const std::string& name);
+
+// The deliverables, in the table's order.
+const std::vector<BuildInfo>& KnownBuilds();
+
+// A figure over the runs. Its spread, (max - min) / median, says how far the
+// runs agree; over kNoisySpread of the median, with three runs or more, the
+// figure is marked as noisy.
+constexpr double kNoisySpread = 0.05;
+struct Spread {
+  double median = 0, min = 0, max = 0;
+  int count = 0;
+  double Relative() const { return median > 0 ? (max - min) / median : 0; }
+  bool Noisy() const { return count >= 3 && median > 0 && Relative() > kNoisySpread; }
+};
+
+// One figure per run, summarised.
+Spread Summarise(std::vector<double> values);
+
+// A speed-up: the ratio of the medians, and the lowest and highest ratio
+// that the runs allow (the base's fastest over this one's slowest, and the
+// other way round). 0 where there is none.
+struct SpeedUp {
+  double median = 0, low = 0, high = 0;
+};
+
+struct BuildResult {
+  BuildInfo info;
+  std::string sdl;                       // the SDL 1.2 asked for: "classic", "compat", "" (any)
+  std::vector<std::string> environment;  // what selects that library
+  bool placed = false;                   // ran on the chosen CPU
+  std::string sdlLoaded;                 // what the runs loaded: "classic", "compat"
+  std::string sdlFile;                   // and its file
+  std::vector<ParsedReport> runs;        // the reports of the runs that succeeded
+  std::vector<double> wallSeconds;       // each such run's time, start to exit
+  std::vector<std::string> failures;     // one message per failed run
+  Spread execution, frameRate, fire, zoom, blit;
+  SpeedUp fireSpeedUp, zoomSpeedUp;      // over scalar with the same presenting and SDL
+  std::string Label() const;             // the build's name, and its SDL when one was asked for
+};
+
+// Fills each result's summaries and its speed-ups over the scalar build that
+// presents as it does, on the same SDL 1.2.
+void Summarise(std::vector<BuildResult>& results);
+
+// True when any summarised figure is noisy.
+bool AnyNoisy(const std::vector<BuildResult>& results);

@@ -1,0 +1,323 @@
+// emberlux-compare: runs the Emberlux builds found beside it, one at a time,
+// reads their reports and prints one table of them all.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "baseline.h"
+#include "compare_figures.h"
+#include "compare_json.h"
+#include "compare_options.h"
+#include "compare_output.h"
+#include "cpu_features.h"
+#include "display.h"
+#include "placement.h"
+#include "report_parser.h"
+#include "run_context.h"
+#include "run_process.h"
+#include "sdl_library.h"
+#include "stop_signals.h"
+#include "text.h"
+
+namespace {
+
+std::string OwnFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string self(path, size_t(n));
+  return self.substr(0, self.rfind('/'));
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Before the first run: can each output file be written? One that did not
+// exist is made and removed again, so a refused run leaves nothing behind.
+bool CanWrite(const std::string& path) {
+  if (path.empty()) return true;
+  const bool existed = Exists(path);
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    return false;
+  }
+  close(fd);
+  if (!existed) unlink(path.c_str());
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  FILE* out = fopen(path.c_str(), "w");
+  if (!out) {
+    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
+    return false;
+  }
+  const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
+  const int error = errno;
+  if (fclose(out) != 0 || !written) {
+    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(),
+            strerror(written ? errno : error));
+    return false;
+  }
+  return true;
+}
+
+bool ReadBaseline(const std::string& path, RecordedRun& run) {
+  std::ifstream in(path);
+  if (!in) {
+    fprintf(stderr, "emberlux-compare: cannot read the baseline %s: %s\n", path.c_str(),
+            strerror(errno));
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ReadJson(text.str(), run, error)) {
+    fprintf(stderr, "emberlux-compare: the baseline %s is %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The builds to run: the six always (a missing one is a failure), the
+// optional ones only when built; --only picks among them. Each once per SDL
+// 1.2 asked for.
+std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
+                                      const std::vector<SdlChoice>& sdl) {
+  std::vector<BuildResult> chosen;
+  for (const SdlChoice& library : sdl)
+    for (const BuildInfo& info : KnownBuilds()) {
+      bool wanted = o.only.empty();
+      for (const std::string& name : o.only) wanted |= name == info.name;
+      if (!wanted) continue;
+      if (info.Optional() && o.only.empty()) {
+        if (!Exists(bin + "/" + info.name)) continue;
+        if (!CpuOffers(info.needs)) {
+          if (&library == &sdl.front())
+            fprintf(stderr, "emberlux-compare: leaving out %s: this processor has no %s\n",
+                    info.name, UpperCase(info.needs).c_str());
+          continue;
+        }
+      }
+      BuildResult result;
+      result.info = info;
+      result.sdl = library.name;
+      result.environment = library.environment;
+      chosen.push_back(result);
+    }
+  return chosen;
+}
+
+// The layer presents through SDL 2's renderer, whose software OpenGL runs
+// several threads: one CPU would slow it down, so its runs on a display are
+// left where the system puts them.
+bool Placeable(const BuildResult& b, const Display& display) {
+  return display.dummy || b.sdl != "compat";
+}
+
+std::string DescribePlacement(const Options& o, int cpu, const Display& display,
+                              const std::vector<BuildResult>& results) {
+  if (!o.pin) return "not placed (--no-pin): the system puts each run where it likes";
+  std::string text = "CPU " + std::to_string(cpu) + ", for ";
+  text += display.serverPid > 0 ? "Xvfb and every build" : "every build";
+  if (display.serverPid <= 0 && !display.dummy) text += " (the display's server is not placed)";
+  for (const BuildResult& b : results)
+    if (!Placeable(b, display)) {
+      text += "; the compatibility layer's runs are not placed (SDL 2's renderer runs threads)";
+      break;
+    }
+  return text;
+}
+
+// The failure of one run, or "" when its report is sound and is this build's.
+std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeout,
+                     ParsedReport& report) {
+  if (!p.started || p.signal || p.timedOut || p.exitStatus != 0) {
+    std::string failure = DescribeEnd(p, timeout);
+    if (p.started && !p.err.empty()) failure += "; its standard error: " + OneLine(p.err);
+    return failure;
+  }
+  std::string error;
+  if (!ParseReport(p.out, report, error)) return "bad report: " + error;
+  if (report.percentHeader != b.info.percentHeader)
+    return std::string("bad report: report line 7 (header): the ") +
+           (report.percentHeader ? "percent" : "count") + " form, which this build does not print";
+  if (!report.percentHeader && report.fireNumber != b.info.sources)
+    return "bad report: report line 7 (header): fire number " +
+           std::to_string(report.fireNumber) + ", where this build has " +
+           std::to_string(b.info.sources) + " sources";
+  return "";
+}
+
+// What one invocation works with, from its options to its table.
+struct Session {
+  Options options;
+  std::string bin;  // the folder of the builds
+  RecordedRun baseline;
+  std::vector<SdlChoice> sdl;
+  int cpu = -1;  // where the runs go, or -1: not placed
+  std::vector<BuildResult> results;
+  Display display;
+  RunContext context;
+};
+
+// Everything that can be refused is refused before the first run: the output
+// files, the baseline, the SDL 1.2 asked for, the CPU. False: refused, said.
+bool Prepare(Session& s) {
+  const Options& o = s.options;
+  s.bin = o.bin.empty() ? OwnFolder() : o.bin;
+  bool writable = true;
+  for (const std::string* path : {&o.json, &o.csv, &o.svg}) writable &= CanWrite(*path);
+  if (!writable) return false;
+  if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
+  std::vector<std::string> missing;
+  s.sdl = ChooseSdl(o.sdl, missing);
+  for (const std::string& m : missing) fprintf(stderr, "emberlux-compare: --sdl: %s\n", m.c_str());
+  if (s.sdl.empty()) return false;
+  if (o.pin) {
+    std::string error;
+    s.cpu = ChooseCpu(o.cpu, error);
+    if (s.cpu < 0) Usage(error);
+  }
+  s.results = ChooseBuilds(o, s.bin, s.sdl);
+  return true;
+}
+
+// The display the builds present on (the user's, a private Xvfb or SDL's
+// dummy driver), and what the table's header says about where it all ran.
+void OpenTheDisplay(Session& s) {
+  s.display = OpenDisplay(s.options.dummy, s.cpu);
+  if (!s.display.notice.empty())
+    fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
+  s.context = ReadContext();
+  s.context.display = s.display.description;
+  s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
+  s.context.runs = s.options.runs;
+  s.context.warmupRuns = s.options.warmup;
+  fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
+          s.display.description.c_str(), s.context.placement.c_str());
+}
+
+// One run of one build, on the display and the CPU chosen.
+ProcessResult RunOnce(const Session& s, BuildResult& b) {
+  LaunchRequest request;
+  request.path = s.bin + "/" + b.info.name;
+  request.environment = s.display.environment;
+  request.environment.insert(request.environment.end(), b.environment.begin(), b.environment.end());
+  b.placed = s.options.pin && Placeable(b, s.display);
+  request.cpu = b.placed ? s.cpu : -1;
+  request.timeoutSeconds = s.options.timeoutSeconds;
+  return Run(request);
+}
+
+// Warm-up runs, unrecorded.
+void WarmUp(Session& s) {
+  const int runs = s.options.warmup;
+  for (int run = 1; run <= runs; ++run)
+    for (BuildResult& b : s.results) {
+      fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
+      fflush(stderr);
+      const ProcessResult p = RunOnce(s, b);
+      fprintf(stderr, "%.2f s\n", p.seconds);
+    }
+}
+
+// Keeps one measured run's report, or its failure.
+void Record(const Session& s, const ProcessResult& p, BuildResult& b) {
+  ParsedReport report;
+  const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+  if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
+    b.sdlLoaded = SdlKindOf(p.sdlLibraries);
+    b.sdlFile = SdlFileOf(p.sdlLibraries);
+  }
+  if (failure.empty()) {
+    fprintf(stderr, "%.2f s\n", p.seconds);
+    b.runs.push_back(report);
+    b.wallSeconds.push_back(p.seconds);
+  } else {
+    fprintf(stderr, "FAILED\n");
+    b.failures.push_back(failure);
+  }
+}
+
+// The measured runs, interleaved: every build once, then every build again,
+// so that a slow spell of a shared machine spreads over all builds.
+void MeasuredRuns(Session& s) {
+  const int runs = s.options.runs;
+  const int total = runs * int(s.results.size());
+  int done = 0;
+  for (int run = 1; run <= runs; ++run)
+    for (BuildResult& b : s.results) {
+      ++done;
+      fprintf(stderr, "[%d/%d] %s, run %d of %d ... ", done, total, b.Label().c_str(), run, runs);
+      fflush(stderr);
+      Record(s, RunOnce(s, b), b);
+    }
+}
+
+// Every failed run named on standard error; true when there was one.
+bool SayFailures(const std::vector<BuildResult>& results) {
+  bool failed = false;
+  for (const BuildResult& b : results)
+    for (const std::string& f : b.failures) {
+      failed = true;
+      fprintf(stderr, "emberlux-compare: %s: %s\n", b.Label().c_str(), f.c_str());
+    }
+  return failed;
+}
+
+// Each SDL 1.2 library the builds loaded, once, for the header.
+void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context) {
+  for (const BuildResult& b : results) {
+    if (b.sdlLoaded.empty()) continue;
+    const std::string seen = b.sdlLoaded + " " + b.sdlFile;
+    bool known = false;
+    for (const std::string& s : context.sdlLoaded) known |= s == seen;
+    if (!known) context.sdlLoaded.push_back(seen);
+  }
+}
+
+// The table on standard output, and the files asked for. False: something
+// could not be written (said).
+bool WriteOutputs(const Session& s) {
+  const Options& o = s.options;
+  bool written = true;
+  std::string table = FormatTable(s.results, s.context);
+  if (!o.baseline.empty()) table += FormatBaseline(s.results, s.baseline, o.baseline);
+  fputs(table.c_str(), stdout);
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
+    written = false;
+  }
+  if (!o.json.empty()) written &= WriteFile(o.json, FormatJson(s.results, s.context));
+  if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, o.runs));
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Session session;
+  session.options = ParseOptions(argc, argv);
+  if (!Prepare(session)) return 1;
+  StopOnSignals();
+  OpenTheDisplay(session);
+  WarmUp(session);
+  MeasuredRuns(session);
+  CloseDisplay(session.display);
+
+  const bool failed = SayFailures(session.results);
+  Summarise(session.results);
+  NoteLoadedSdl(session.results, session.context);
+  const bool written = WriteOutputs(session);
+  return failed || !written ? 1 : 0;
+}

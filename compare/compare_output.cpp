@@ -1,0 +1,232 @@
+#include "compare_output.h"
+#include "text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align) {
+  std::vector<size_t> widths;
+  for (const auto& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (widths.size() <= i) widths.push_back(0);
+      widths[i] = std::max(widths[i], row[i].size());
+    }
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) line += "  ";
+      const std::string pad(widths[i] - row[i].size(), ' ');
+      line += i < align.size() && align[i] == 'l' ? row[i] + pad : pad + row[i];
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  return out;
+}
+
+namespace {
+
+std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
+
+std::string SpeedRange(const SpeedUp& s) {
+  return s.low > 0 && s.high > 0 ? Format("%.1f-%.1fx", s.low, s.high) : "-";
+}
+
+// A median, and with three runs or more its spread, marked when noisy.
+std::string Cell(const Spread& s, const char* format, int runs) {
+  std::string text = Format(format, s.median);
+  if (runs < 3) return text;
+  if (s.median <= 0) return text + "   - ";
+  return text + Format(" %3.0f%%%c", s.Relative() * 100, s.Noisy() ? '*' : ' ');
+}
+
+std::string ScreenLine(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    if (!b.runs.empty()) {
+      const ParsedReport& r = b.runs.front();
+      return Format("Screen %dx%dx%dbps, on %s", r.width, r.height, r.bitsPerPixel,
+                    r.videoMemory ? "Video Memory (VRAM)" : "System Memory (RAM)");
+    }
+  return "Screen: no build ran";
+}
+
+bool AnySdlAsked(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    if (!b.sdl.empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string SdlLine(const std::vector<BuildResult>& results) {
+  std::vector<std::string> seen;
+  for (const BuildResult& b : results) {
+    if (b.sdlLoaded.empty()) continue;
+    const std::string text =
+        (b.sdlLoaded == "classic" ? "the classic library" : "the compatibility layer over SDL 2") +
+        std::string(" (") + b.sdlFile + ")";
+    if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
+  }
+  if (seen.empty()) return "SDL 1.2: not seen (no build ran to the point of loading it)";
+  std::string line = "SDL 1.2: ";
+  for (size_t i = 0; i < seen.size(); ++i) line += (i ? "; " : "") + seen[i];
+  return line;
+}
+
+std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& c) {
+  const int runs = c.runs;
+  std::string out;
+  out += Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
+  if (c.warmupRuns > 0)
+    out += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
+  out += ", on " + c.display + "\n";
+  out += "Placement: " + c.placement + "\n";
+  out += ScreenLine(results) + "\n";
+  out += SdlLine(results) + "\n";
+  out += Format("Machine: %s, %d logical CPUs, %s\n", c.processor.c_str(), c.logicalCpus,
+                c.kernel.c_str());
+  out += "Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags + "\n";
+  if (runs >= 3)
+    out += "Figures are medians of the runs, each followed by its spread, (max - min) / median.\n";
+  else if (runs == 2)
+    out += "Figures are medians of the runs; the spread follows the table.\n";
+  out += "\n";
+
+  const bool sdlColumn = AnySdlAsked(results);
+  std::vector<std::vector<std::string>> rows;
+  auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
+    if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
+    rows.push_back(cells);
+  };
+  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "fire",
+       "zoom"},
+      "sdl");
+  row({"", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
+  for (const BuildResult& b : results) {
+    std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
+                                      std::to_string(b.info.sources)};
+    if (b.runs.empty()) {
+      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-"});
+    } else {
+      cells.insert(cells.end(),
+                   {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
+                    Cell(b.fire, "%.2f", runs), Cell(b.zoom, "%.2f", runs),
+                    Cell(b.blit, "%.2f", runs), SpeedText(b.fireSpeedUp),
+                    SpeedText(b.zoomSpeedUp)});
+    }
+    row(cells, b.sdl);
+  }
+  out += Columns(rows, sdlColumn ? "lllll" : "lll");
+  out += Format("\nspeed: the stage's time in the scalar build that presents alike%s, over this "
+                "one's\n",
+                sdlColumn ? " on the same SDL 1.2" : "");
+  if (AnyNoisy(results))
+    out += Format("*: spread over %.0f%% of the median, a noisy figure: try more runs (--runs 9), "
+                  "a warm-up run (--warmup 1), or a quieter machine\n",
+                  kNoisySpread * 100);
+  bool anyFailed = false;
+  for (const BuildResult& b : results) anyFailed |= b.runs.empty();
+  if (anyFailed) out += "failed: every run of that build failed; the reasons are above\n";
+
+  if (runs > 1) {
+    out += "\nSpread, min to max; speed: the range that the runs allow\n";
+    std::vector<std::vector<std::string>> spread;
+    auto range = [](const Spread& s, const char* format) {
+      return Format(format, s.min) + "-" + Format(format, s.max);
+    };
+    std::vector<std::string> head = {"build", "run s", "fps", "fire s", "zoom s", "blit s",
+                                     "fire speed", "zoom speed"};
+    if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+    spread.push_back(head);
+    for (const BuildResult& b : results) {
+      if (b.runs.empty()) continue;
+      std::vector<std::string> cells = {
+          b.info.name,          range(b.execution, "%.2f"), range(b.frameRate, "%.0f"),
+          range(b.fire, "%.2f"), range(b.zoom, "%.2f"),     range(b.blit, "%.2f"),
+          SpeedRange(b.fireSpeedUp), SpeedRange(b.zoomSpeedUp)};
+      if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+      spread.push_back(cells);
+    }
+    out += Columns(spread, sdlColumn ? "ll" : "l");
+  }
+  return out;
+}
+
+std::string FormatCsv(const std::vector<BuildResult>& results) {
+  std::string out =
+      "build,kernel,presents,sources,run,width,height,bits_per_pixel,video_memory,"
+      "execution_s,frames_per_s,stage_s,fire_s,fire_pct,zoom_s,zoom_pct,blit_s,blit_pct,"
+      "wall_s,sdl\n";
+  for (const BuildResult& b : results)
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      const ParsedReport& r = b.runs[k];
+      out += Format("%s,%s,%d,%d,%zu,%d,%d,%d,%d,%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%.2f,%d,%.3f,%s\n",
+                    b.info.name, b.info.kernel, b.info.presents, b.info.sources, k + 1, r.width,
+                    r.height, r.bitsPerPixel, r.videoMemory, r.executionSeconds,
+                    r.framesPerSecond, r.stageSeconds, r.fireSeconds, r.firePercent,
+                    r.zoomSeconds, r.zoomPercent, r.blitSeconds, r.blitPercent,
+                    b.wallSeconds[k], b.sdlLoaded.c_str());
+    }
+  return out;
+}
+
+std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
+  // A group of three bars (Fire, Zoom, Blit) per build, seconds on the y axis.
+  const int groupWidth = 96, barWidth = 24, left = 64, top = 48, plotHeight = 300;
+  const int width = left + groupWidth * int(results.size()) + 72;  // room for the last label
+  const int height = top + plotHeight + 110;
+  double highest = 0;
+  for (const BuildResult& b : results)
+    highest = std::max({highest, b.fire.median, b.zoom.median, b.blit.median});
+  // A round top for the axis: 1, 2 or 5 times a power of ten.
+  double step = std::pow(10.0, std::floor(std::log10(std::max(highest, 0.01) / 5)));
+  for (double f : {1.0, 2.0, 5.0, 10.0})
+    if (highest / (step * f) <= 5) {
+      step *= f;
+      break;
+    }
+  const double axisTop = step * std::ceil(std::max(highest, 0.01) / step);
+  auto y = [&](double seconds) { return top + plotHeight - seconds / axisTop * plotHeight; };
+
+  const char* colours[3] = {"#d9480f", "#f59f00", "#1971c2"};
+  const char* stages[3] = {"Fire", "Zoom", "Blit"};
+  std::string out = Format(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+      "font-family=\"sans-serif\" font-size=\"12\">\n"
+      "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
+      width, height);
+  out += Format("<text x=\"%d\" y=\"24\" font-size=\"15\">Stage seconds per build (%s of %d run%s)"
+                "</text>\n",
+                left, runs > 1 ? "median" : "one", runs, runs == 1 ? "" : "s");
+  for (double v = 0; v <= axisTop + step / 2; v += step) {
+    out += Format("<line x1=\"%d\" x2=\"%d\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", left,
+                  width - 16, y(v), y(v));
+    out += Format("<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%.2f s</text>\n", left - 6,
+                  y(v) + 4, v);
+  }
+  for (size_t i = 0; i < results.size(); ++i) {
+    const BuildResult& b = results[i];
+    const int x0 = left + groupWidth * int(i) + 12;
+    const double values[3] = {b.fire.median, b.zoom.median, b.blit.median};
+    for (int s = 0; s < 3; ++s) {
+      const double h = y(0) - y(values[s]);
+      out += Format("<rect x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\" fill=\"%s\">"
+                    "<title>%s %s: %.2f s</title></rect>\n",
+                    x0 + s * barWidth, y(values[s]), barWidth - 2, h, colours[s], b.Label().c_str(),
+                    stages[s], values[s]);
+    }
+    out += Format("<text transform=\"translate(%d,%d) rotate(35)\">%s</text>\n", x0 + 4,
+                  top + plotHeight + 16, b.Label().c_str());
+  }
+  for (int s = 0; s < 3; ++s) {
+    const int lx = width - 200 + s * 62;
+    out += Format("<rect x=\"%d\" y=\"12\" width=\"12\" height=\"12\" fill=\"%s\"/>"
+                  "<text x=\"%d\" y=\"22\">%s</text>\n",
+                  lx, colours[s], lx + 16, stages[s]);
+  }
+  out += "</svg>\n";
+  return out;
+}

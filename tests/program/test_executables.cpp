@@ -1,0 +1,294 @@
+// Every executable end to end under SDL's dummy video driver: each runs its
+// 10000 frames, exits 0, prints its report in the exact formats and leaves the
+// fire buffer and picture of the reference run; a failure at start-up is one
+// line on standard error and exit status 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compare_figures.h"
+#include "cpu_features.h"
+#include "fire_reference.h"
+#include "report_parser.h"
+#include "run_process.h"
+#include "temp_folder.h"
+
+// What a failing case prints for its build.
+void PrintTo(const BuildInfo& build, std::ostream* os) { *os << build.name; }
+
+namespace {
+
+// The builds as the build configuration lists them: kernel, presenting,
+// fire sources and header form of each.
+using Build = BuildInfo;
+
+#if defined(__aarch64__)
+// One build of each form for the failure cases, one presenting and one not.
+const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
+#else
+const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
+#endif
+
+// A build this processor cannot run (AVX2 without AVX2) is skipped.
+bool CannotRunHere(const Build& build) { return !CpuOffers(build.needs); }
+
+std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
+
+// Which SDL 1.2 the executables run against: CTest registers these tests once
+// with the library they linked (EMBERLUX_SDL) and once with the compatibility
+// layer's folder (EMBERLUX_SDL_COMPAT_DIR), which goes into LD_LIBRARY_PATH.
+std::string SdlKind() {
+  if (getenv("EMBERLUX_SDL_COMPAT_DIR")) return "compat";
+  const char* kind = getenv("EMBERLUX_SDL");
+  return kind ? kind : "";
+}
+
+// A run's environment: the given settings, and the library's folder.
+std::vector<std::string> Environment(std::vector<std::string> settings) {
+  if (const char* dir = getenv("EMBERLUX_SDL_COMPAT_DIR"))
+    settings.push_back(std::string("LD_LIBRARY_PATH=") + dir);
+  return settings;
+}
+
+// Settings that preload a test library into a run. Under AddressSanitizer the
+// library comes ahead of the sanitizer's runtime, which the runtime refuses
+// unless told that the order is meant: the library forwards every call it
+// takes over, to the sanitizer's own functions among others.
+std::vector<std::string> Preloading(std::vector<std::string> settings, const char* library) {
+  settings.push_back(std::string("LD_PRELOAD=") + library);
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                     (options && *options ? ":" : "") + "verify_asan_link_order=0");
+#endif
+  return settings;
+}
+
+// Runs one executable with these settings. In a cross build it runs through
+// the emulator that runs this test (EMBERLUX_EMULATOR: the program and its
+// options, separated by blanks). The emulator is a program of the host, so the
+// dynamic loader's settings (LD_*) go to the emulated program alone (-E).
+ProcessResult Launch(const char* name, const std::vector<std::string>& settings) {
+#if defined(EMBERLUX_EMULATOR)
+  std::vector<std::string> words;
+  std::stringstream in(EMBERLUX_EMULATOR);
+  for (std::string word; in >> word;) words.push_back(word);
+  std::vector<std::string> arguments(words.begin() + 1, words.end());
+  std::vector<std::string> environment;
+  for (const std::string& setting : settings) {
+    if (setting.rfind("LD_", 0) == 0) {
+      arguments.push_back("-E");
+      arguments.push_back(setting);
+    } else {
+      environment.push_back(setting);
+    }
+  }
+  arguments.push_back(PathOf(name));
+  return RunProcess(words[0], arguments, environment);
+#else
+  return RunProcess(PathOf(name), {}, settings);
+#endif
+}
+
+class Executable : public testing::TestWithParam<Build> {};
+
+TEST_P(Executable, RunsAndReports) {
+  const Build& build = GetParam();
+  if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
+  const ProcessResult run = Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy"}));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+
+  int lines = 0;
+  for (char c : run.out) lines += c == '\n';
+  EXPECT_EQ(lines, 15);  // the ten report lines with their blank lines
+
+  ParsedReport report;
+  std::string error;
+  ASSERT_TRUE(ParseReport(run.out, report, error)) << error << "\n" << run.out;
+  EXPECT_EQ(report.width, 800);
+  EXPECT_EQ(report.height, 600);
+  // The dummy driver's screen: 8 bits deep with the classic library, 32 with
+  // the compatibility layer; this also shows which library was loaded.
+  if (SdlKind() == "classic") {
+    EXPECT_EQ(report.bitsPerPixel, 8);
+  } else if (SdlKind() == "compat") {
+    EXPECT_EQ(report.bitsPerPixel, 32);
+  }
+  EXPECT_EQ(report.percentHeader, build.percentHeader);
+  EXPECT_EQ(report.fireNumber, build.percentHeader ? 0 : build.sources);
+
+  // 10000 frames over the run seconds, within the rounding of both figures.
+  const double slowest = 10000.0 / (report.executionSeconds + 0.005);
+  const double fastest = 10000.0 / std::max(report.executionSeconds - 0.005, 0.001);
+  EXPECT_GE(report.framesPerSecond, std::floor(slowest));
+  EXPECT_LE(report.framesPerSecond, std::ceil(fastest));
+  // The stages lie inside the run, and truncated percentages never pass 100.
+  EXPECT_LE(report.stageSeconds, report.executionSeconds + 0.01);
+  EXPECT_LE(report.firePercent + report.zoomPercent + report.blitPercent, 100);
+  EXPECT_GT(report.fireSeconds, 0.0);
+  if (!build.presents) {
+    EXPECT_LE(report.blitSeconds, 0.05);  // back-to-back clock readings only
+  }
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where two byte strings of one length first differ, and how many bytes do.
+std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                       int rowBytes) {
+  size_t first = got.size(), count = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i] != expected[i]) {
+      if (first == got.size()) first = i;
+      ++count;
+    }
+  if (count == 0) return "";
+  return std::to_string(count) + " bytes differ, the first at row " +
+         std::to_string(first / rowBytes) + ", column " + std::to_string(first % rowBytes) +
+         ": " + std::to_string(got[first]) + " instead of " + std::to_string(expected[first]);
+}
+
+// The frame loop as built: after its whole run, each executable's fire buffer
+// and picture equal byte for byte those of the reference run, the seeding,
+// Fire and Zoom models over the same 10000 frames with the same rand()
+// sequence (never seeded, which is srand(1)), the build's number of sources
+// and its band (the MMX Fire filters one byte further on, which shows in the
+// buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
+TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
+  const Build& build = GetParam();
+  if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture"),
+                    placeFile = folder.File("picture-place");
+  const ProcessResult run = Launch(
+      build.name,
+      Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
+                              "EMBERLUX_PICTURE=" + pictureFile,
+                              "EMBERLUX_PICTURE_PLACE=" + placeFile},
+                             FINAL_STATE_SHIM)));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+
+  srand(1);
+  const int spreadFirst = std::string(build.kernel) == "mmx" ? 40001 : 40000;
+  // Grey is matched against the picture's first palette, all one colour in
+  // either library, so the top rows hold entry 0.
+  const ReferenceRun expected = RunReference(10000, build.sources, spreadFirst, 0);
+
+  const std::vector<uint8_t> buffer = ReadBytes(bufferFile), picture = ReadBytes(pictureFile);
+  ASSERT_EQ(buffer.size(), expected.buffer.size()) << "the fire buffer was not saved whole";
+  ASSERT_EQ(picture.size(), expected.picture.size()) << "the picture was not saved whole";
+  EXPECT_EQ(Difference(buffer, expected.buffer, 400), "") << "in the fire buffer";
+  EXPECT_EQ(Difference(picture, expected.picture, 800), "") << "in the picture";
+  // The picture's storage on a 64-byte boundary, rows 800 bytes apart: no
+  // 32-byte store of a Zoom straddles a 32-byte boundary.
+  std::ifstream place(placeFile);
+  size_t offset = 1;
+  int pitch = 0;
+  place >> offset >> pitch;
+  EXPECT_EQ(offset, 0u) << "the picture starts " << offset << " bytes past a 64-byte boundary";
+  EXPECT_EQ(pitch, 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
+                         [](const testing::TestParamInfo<Build>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
+
+// Start-up failures of the real executables: each is one line on standard
+// error, exit status 1, nothing on standard output and no crash. A preloaded
+// shim makes one start-up step fail as a machine without a video mode or
+// memory would (see fault_shim.cpp).
+struct StartUpFailure {
+  std::string name;        // of the case
+  const char* executable;
+  std::vector<std::string> settings;
+  const char* fault;       // for the shim, or null
+  std::string message;     // the whole of standard error
+  bool messageIsStart;     // only its start is known (SDL's own words follow)
+};
+
+void PrintTo(const StartUpFailure& failure, std::ostream* os) { *os << failure.name; }
+
+std::vector<StartUpFailure> StartUpFailures() {
+  std::vector<StartUpFailure> cases;
+  for (const char* executable : kFailingPair) {
+    std::string name = std::string("no_video_driver_") + (executable + 9);  // past "emberlux-"
+    std::replace(name.begin(), name.end(), '-', '_');
+    cases.push_back({name, executable, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
+                     "emberlux: cannot start SDL video: ", true});
+  }
+#if !defined(__aarch64__)
+  // An AVX2 build refuses an older processor before touching SDL: its test
+  // build links a processor check that finds no AVX2.
+  cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
+                   "emberlux: this build needs a processor with AVX2, and an operating system "
+                   "that saves its registers\n",
+                   false});
+#endif
+  const struct {
+    const char* fault;
+    const char* message;
+  } faults[] = {
+      {"video-mode", "emberlux: cannot set the 800x600 video mode: injected: no 800x600 mode\n"},
+      {"fire-buffer", "emberlux: out of memory for the fire buffer\n"},
+      {"picture", "emberlux: out of memory for the offscreen picture\n"},
+      {"surface", "emberlux: cannot create the offscreen surface: injected: out of memory\n"},
+  };
+  for (const char* executable : kFaultPair)
+    for (const auto& f : faults) {
+      std::string name = std::string(f.fault) + "_" + (executable + 9);  // past "emberlux-"
+      std::replace(name.begin(), name.end(), '-', '_');
+      cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy"}, f.fault, f.message, false});
+    }
+  return cases;
+}
+
+class StartUp : public testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUp, FailsWithOneLineAndStatusOne) {
+  const StartUpFailure& c = GetParam();
+  std::vector<std::string> settings = c.settings;
+  if (c.fault) {
+    settings.push_back(std::string("EMBERLUX_FAULT=") + c.fault);
+    settings = Preloading(settings, FAULT_SHIM);
+  }
+  const ProcessResult run = Launch(c.executable, Environment(settings));
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.signal, 0) << DescribeEnd(run);
+  EXPECT_EQ(run.exitStatus, 1) << DescribeEnd(run);
+  EXPECT_EQ(run.out, "");
+  if (c.messageIsStart) {
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  } else {
+    EXPECT_EQ(run.err, c.message);
+  }
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StartUp, testing::ValuesIn(StartUpFailures()),
+                         [](const testing::TestParamInfo<StartUpFailure>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Checks the 64-bit ARM executables themselves, with binutils (the cross
+# tools on x86-64, the native ones on an ARM machine):
+#  - the NEON forms use the v registers, the scalar forms no vector or
+#    floating-point register at all (the compiler's vectors would show here);
+#  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
+set -u
+bin=${1:?usage: check_arm_binaries.sh BIN_DIR [OBJDUMP] [NM]}
+objdump=${2:-objdump}
+nm=${3:-nm}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The builds, as the build configuration lists them (one per line: name
+# kernel present sources header needs).
+list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
+
+# The disassembly of one routine, found by its (demangled) name. A failed or
+# empty disassembly is an error: no instructions would pass every check below.
+routine() {
+  local exe=$1 name=$2 symbols symbol listing code
+  symbols=$("$nm" "$exe") || { echo "$nm failed on $exe" >&2; return 1; }
+  symbol=$(awk -v n="$name" '$3 ~ n {print $3; exit}' <<<"$symbols")
+  [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
+  listing=$("$objdump" -d --no-show-raw-insn --disassemble="$symbol" "$exe") ||
+    { echo "$objdump failed on $symbol in $exe" >&2; return 1; }
+  code=$(awk '/^ +[0-9a-f]+:/' <<<"$listing")
+  [ -n "$code" ] || { echo "no instructions disassembled for $symbol in $exe" >&2; return 1; }
+  printf '%s\n' "$code"
+}
+
+# v0.16b and the like, or a q, d, s, h or b view of the same registers.
+vector='\bv[0-9]+\.|\b[qdshb][0-9]+\b'
+
+check_stage() {
+  local exe=$1 form=$2 stage=$3 code
+  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: cannot disassemble ${stage}${form}"; return; }
+  local where="$(basename "$exe"): ${stage}${form}"
+  case $form in
+    Scalar)
+      grep -qE "$vector" <<<"$code" && fail "$where uses vector registers" ;;
+    Neon)
+      grep -qE '\bv[0-9]+\.(16b|8b|8h)' <<<"$code" || fail "$where uses no v register"
+      # v8-v15 belong to the caller.
+      grep -qE '\b(v|q|d)(8|9|1[0-5])\b' <<<"$code" && fail "$where touches v8-v15" ;;
+  esac
+}
+
+count=0
+while read -r name kernel present sources header needs; do
+  count=$((count + 1))
+  case $kernel in
+    scalar) form=Scalar ;; neon) form=Neon ;;
+    *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
+  esac
+  exe="$bin/$name"
+  [ -x "$exe" ] || { fail "$exe is missing"; continue; }
+  check_stage "$exe" "$form" SpreadFire
+  check_stage "$exe" "$form" ZoomFire
+  # Exactly one form of each stage is built in, and no x86 form at all.
+  for other in Scalar Neon Mmx Sse2 Avx2; do
+    [ "$other" = "$form" ] && continue
+    "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
+  done
+  undefined=$("$nm" -D --undefined-only "$exe")
+  for call in SDL_UpperBlit SDL_Flip; do
+    if [ "$present" = 1 ]; then
+      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
+    else
+      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
+    fi
+  done
+done < "$list"
+[ $count -gt 0 ] || fail "the list of builds $list is empty"
+
+[ $failures -eq 0 ] && echo "all $count ARM executables hold their forms and their links"
+exit $((failures > 0))
