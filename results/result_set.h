@@ -1,0 +1,63 @@
+// A results file as the report reads it: one result set (one run of
+// emberlux-compare on one machine), with its context and every run's figures.
+// What an older file does not hold is "unknown", said as such.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The word for what a file did not record or the machine did not show.
+constexpr const char kUnknown[] = "unknown";
+
+// One measured run of one build, in seconds (framesPerSecond as printed).
+struct RunFigures {
+  double execution = 0, framesPerSecond = 0, fire = 0, zoom = 0, blit = 0;
+  double wall = 0;  // start to exit, as the runner measured it; 0 if not recorded
+};
+
+struct SetBuild {
+  std::string name;    // "emberlux-sse2-flip"
+  std::string kernel;  // "sse2"
+  bool presents = false;
+  int sources = 0;
+  std::string sdl;     // what its runs loaded: "classic", "compat", or kUnknown
+  std::vector<RunFigures> runs;
+};
+
+struct ResultSet {
+  std::string file;       // the file it was read from
+  int formatVersion = 0;  // of that file
+  // Who and when; together they tell one set from another (the same set
+  // given twice counts once).
+  std::string label = kUnknown;      // the machine's short name (--label, or the host name)
+  std::string machineId = kUnknown;  // a hash that tells machines apart
+  std::string startTime = kUnknown;  // UTC, ISO 8601: "2026-12-23T19:45:19Z"
+  std::string cpuModel = kUnknown;
+  std::string version = kUnknown;    // the project's version that made it
+  // Everything known about where and how it ran, in the order to show it:
+  // ("OS", "Debian GNU/Linux 12 (bookworm)"), ("Steal", "unknown"), ...
+  std::vector<std::pair<std::string, std::string>> context;
+  std::vector<SetBuild> builds;
+};
+
+// One row of the comparison of two sets: a build (on one SDL 1.2) and one
+// figure ("run", "fire", "zoom", "blit"), the ratio of the medians (second
+// set over first) with a confidence interval, and whether the difference is
+// called once the family of rows compared is controlled for.
+struct ComparedRow {
+  std::string build, sdl, figure;
+  int runsBefore = 0, runsAfter = 0;
+  double medianBefore = 0, medianAfter = 0;
+  double ratio = 0, ratioLow = 0, ratioHigh = 0;  // after / before; interval of the ratio
+  double p = 1, adjustedP = 1;                    // adjusted for the family of rows
+  bool tooFewRuns = false;                        // nothing can be told from so few
+  bool called = false;                            // a difference, after the adjustment
+};
+
+struct SetComparison {
+  const ResultSet* before = nullptr;
+  const ResultSet* after = nullptr;
+  std::string method;  // how the family of rows is controlled, in words for the output
+  std::vector<ComparedRow> rows;
+};
