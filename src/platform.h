@@ -1,5 +1,6 @@
-// What the C runtime here lacks: a 16-byte-aligned allocation pair and an
-// elapsed millisecond clock.
+// What the C runtime here lacks: an aligned allocation pair (the fire buffer
+// on a 16-byte boundary, the picture on a 64-byte one) and an elapsed
+// millisecond clock.
 #pragma once
 
 #include <cstddef>

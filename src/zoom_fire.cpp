@@ -170,8 +170,10 @@ void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
 // half of a register, so the source's 8-byte quarters are first reordered to
 // 0, 2, 1, 3 (VPERMQ): the low unpack then doubles bytes 0-15 and the high one
 // bytes 16-31, each in order. A row of 400 bytes is 12 such steps and one of
-// 16 bytes on 16-byte registers. The picture's storage is aligned to 16 only,
-// so the loads and stores are unaligned.
+// 16 bytes on 16-byte registers. The loads and stores are the unaligned kind:
+// the fire buffer starts on a 16-byte boundary only, and the benchmark also
+// runs this form on a picture 16 bytes off. The renderer's picture starts on a
+// 64-byte boundary, where no 32-byte store straddles a 32-byte boundary.
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;

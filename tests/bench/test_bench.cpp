@@ -356,6 +356,13 @@ void ExpectReport(const Result& r, const std::string& placement, int* contended)
   }
   EXPECT_EQ(repetitions, 4);
   EXPECT_EQ(minimum, 1);
+  // The closing line counts what the JSON shows: the repetitions left out
+  // (none when every one was marked, as all are then kept), of all of them.
+  const int leftOut = *contended == repetitions ? 0 : *contended;
+  const std::string closing = "emberlux-bench: " + std::to_string(leftOut) + " of " +
+                              std::to_string(repetitions) +
+                              " repetitions ran on a contended CPU and were left out";
+  EXPECT_NE(r.err.find(closing), std::string::npos) << "no \"" << closing << "\" in:\n" << r.err;
 }
 
 TEST(BenchExecutable, SaysWhereItRuns) {

@@ -3,6 +3,7 @@
 // holds which figure, and the rank test behind --baseline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <sstream>
 #include <string>
@@ -124,24 +125,99 @@ TEST(Table, EachColumnHoldsItsFigure) {
     words >> first;
     return first;
   };
-  const std::string scalar = lines[header + 2], mmx = lines[header + 3], flip = lines[header + 4];
-  EXPECT_EQ(cell(scalar, "fire s", header), "0.83") << scalar;
-  EXPECT_EQ(cell(scalar, "zoom s", header), "1.05") << scalar;
-  EXPECT_EQ(cell(scalar, "blit s", header), "0.02") << scalar;
-  EXPECT_EQ(cell(mmx, "fire s", header), "0.40") << mmx;
-  EXPECT_EQ(cell(mmx, "zoom s", header), "0.12") << mmx;
-  EXPECT_EQ(cell(mmx, "run s", header), "0.62") << mmx;
-  EXPECT_EQ(mmx.substr(mmx.size() - 12), " 2.1x   8.8x") << mmx;  // fire, then zoom
+  // Every figure of both builds' rows, read back under its header: the
+  // medians (run s 1.99 = 0.81 + 1.07 + 0.01 + 0.1 of the middle run; fps
+  // 10000 over each run, rounded, then the median), and the speeds over the
+  // scalar build (0.83 / 0.40 and 1.05 / 0.12).
+  struct Row {
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> cells;  // header, figure
+    std::string speeds;  // the two speed columns at the end of the row
+  } const rows[] = {
+      {lines[header + 2],
+       {{"run s", "1.99"}, {"fps", "5025"}, {"fire s", "0.83"}, {"zoom s", "1.05"},
+        {"blit s", "0.02"}},
+       " 1.0x   1.0x"},
+      {lines[header + 3],
+       {{"run s", "0.62"}, {"fps", "16129"}, {"fire s", "0.40"}, {"zoom s", "0.12"},
+        {"blit s", "0.00"}},
+       " 2.1x   8.8x"},
+  };
+  for (const Row& r : rows) {
+    for (const auto& c : r.cells) EXPECT_EQ(cell(r.line, c.first, header), c.second) << c.first << " in\n" << r.line;
+    EXPECT_EQ(r.line.substr(r.line.size() - r.speeds.size()), r.speeds) << r.line;  // fire, then zoom
+  }
+  const std::string mmx = lines[header + 3], flip = lines[header + 4];
   EXPECT_NE(mmx.find(" 0.12  17%*"), std::string::npos) << mmx;   // (0.13 - 0.11) / 0.12
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
-  bool noisyLine = false, spreadBlock = false;
-  for (const std::string& line : lines) {
-    noisyLine |= line.rfind("*: spread over 5% of the median", 0) == 0;
-    spreadBlock |= line.rfind("emberlux-mmx ", 0) == 0 && line.find("0.39-0.41") != std::string::npos &&
-                   line.find("2.0-2.2x") != std::string::npos;
+  bool noisyLine = false;
+  size_t spreadHeader = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    noisyLine |= lines[i].rfind("*: spread over 5% of the median", 0) == 0;
+    if (lines[i].rfind("Spread, min to max", 0) == 0) spreadHeader = i + 1;
   }
   EXPECT_TRUE(noisyLine);
-  EXPECT_TRUE(spreadBlock);
+  // The spread block, every range under its header: the speeds' ranges are
+  // the base's fastest run over this one's slowest, and the other way round
+  // (zoom: 1.03 / 0.13 to 1.07 / 0.11).
+  ASSERT_GT(spreadHeader, 0u);
+  ASSERT_LT(spreadHeader + 2, lines.size());
+  const Row spreadRows[] = {
+      {lines[spreadHeader + 1],
+       {{"run s", "1.98-2.03"}, {"fps", "4926-5051"}, {"fire s", "0.81-0.85"},
+        {"zoom s", "1.03-1.07"}, {"blit s", "0.01-0.03"}, {"fire speed", "1.0-1.0x"},
+        {"zoom speed", "1.0-1.0x"}},
+       ""},
+      {lines[spreadHeader + 2],
+       {{"run s", "0.60-0.64"}, {"fps", "15625-16667"}, {"fire s", "0.39-0.41"},
+        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "2.0-2.2x"},
+        {"zoom speed", "7.9-9.7x"}},
+       ""},
+  };
+  // A range has no blank in it and ends where its header ends.
+  auto range = [&](const std::string& row, const std::string& name) {
+    const std::string& head = lines[spreadHeader];
+    const size_t end = head.find(name) + name.size();
+    if (end > row.size()) return std::string();
+    const size_t start = row.rfind(' ', end - 1) + 1;
+    return row.substr(start, end - start);
+  };
+  for (const Row& r : spreadRows)
+    for (const auto& c : r.cells)
+      EXPECT_EQ(range(r.line, c.first), c.second) << c.first << " in\n" << r.line;
+}
+
+// The chart read back: each bar's title names its build, stage and median,
+// and its height is in proportion to that median, the same scale for all.
+TEST(Chart, EachBarShowsItsStage) {
+  std::vector<BuildResult> results = {
+      Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
+      Result("emberlux-sse2-flip", {{0.20, 0.06, 3.10}, {0.21, 0.07, 3.30}, {0.19, 0.05, 3.20}}),
+  };
+  Summarise(results);
+  const std::string svg = FormatSvg(results, 3);
+  const struct {
+    std::string title;
+    double seconds;
+  } bars[] = {
+      {"emberlux-scalar Fire: 0.83 s", 0.83},    {"emberlux-scalar Zoom: 1.05 s", 1.05},
+      {"emberlux-scalar Blit: 0.02 s", 0.02},    {"emberlux-sse2-flip Fire: 0.20 s", 0.20},
+      {"emberlux-sse2-flip Zoom: 0.06 s", 0.06}, {"emberlux-sse2-flip Blit: 3.20 s", 3.20},
+  };
+  // The height of the bar whose title this is.
+  auto height = [&](const std::string& title) {
+    const size_t at = svg.find("<title>" + title + "</title>");
+    if (at == std::string::npos) return -1.0;
+    return atof(svg.c_str() + svg.find("height=\"", svg.rfind("<rect ", at)) + 8);
+  };
+  const double scale = height(bars[5].title) / bars[5].seconds;  // pixels per second
+  ASSERT_GT(scale, 0) << svg;
+  for (const auto& bar : bars) {
+    SCOPED_TRACE(bar.title);
+    const double h = height(bar.title);
+    ASSERT_GE(h, 0) << "no such bar in\n" << svg;
+    EXPECT_NEAR(h, bar.seconds * scale, 0.06);  // heights carry one decimal
+  }
 }
 
 TEST(RankTest, MannWhitney) {

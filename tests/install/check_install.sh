@@ -111,7 +111,7 @@ case $mode in
     (umask 002 && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/pack" >"$tmp/log" 2>&1) ||
       { cat "$tmp/log"; fail "cpack failed"; exit 1; }
     deb=$(ls "$tmp"/pack/emberlux_*.deb)
-    # No errors and no warnings (information tags are listed in the README).
+    # No errors and no warnings (information tags are listed in docs/install.md).
     lintian --fail-on error,warning "$deb" >"$tmp/lintian" 2>&1 ||
       fail "lintian: $(grep -v 'root privileges' "$tmp/lintian")"
     field() { dpkg-deb -f "$deb" "$1"; }

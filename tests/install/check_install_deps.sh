@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# scripts/install-deps asks for what each job needs and nothing more, runs
-# apt-get update once and only when something is missing. apt-get, dpkg-query
-# and id are stand-ins on PATH here: nothing is installed.
+# scripts/install-deps asks, for each job, for what that job's builds and
+# tests need and nothing more, runs apt-get update once and only when
+# something is missing. apt-get, dpkg-query, id and uname are stand-ins on a
+# PATH of their own here: nothing is installed.
 set -u
 script=${1:?usage: check_install_deps.sh INSTALL_DEPS}
 failures=0
@@ -19,37 +20,92 @@ STUB
 # apt-get: one line per call in $APT_LOG.
 printf '#!/usr/bin/env bash\necho "$*" >>"$APT_LOG"\n' >"$stubs/apt-get"
 printf '#!/usr/bin/env bash\necho 0\n' >"$stubs/id"   # root: no sudo
+printf '#!/usr/bin/env bash\necho "$MACHINE"\n' >"$stubs/uname"
 chmod +x "$stubs"/*
+# The shell and the one other command the set-up runs; nothing else of the
+# host's is on its PATH, so whether an emulator is installed is the test's to say.
+ln -s "$BASH" "$stubs/bash"
+ln -s "$(command -v grep)" "$stubs/grep"
 
-# Runs the set-up for JOB with INSTALLED; the calls to apt-get land in $calls.
+# Runs the set-up for JOB on MACHINE (uname -m) with INSTALLED; the calls to
+# apt-get land in $calls, the packages asked for in $asked.
 run() {
-  export INSTALLED=$2 APT_LOG=$stubs/apt.log
+  export INSTALLED=$2 MACHINE=${3:-x86_64} APT_LOG=$stubs/apt.log
   rm -f "$APT_LOG"
-  PATH=$stubs:$PATH bash "$script" $1 >/dev/null 2>"$stubs/err"
+  PATH=$stubs "$BASH" "$script" $1 >/dev/null 2>"$stubs/err"
   status=$?
   calls=$(cat "$APT_LOG" 2>/dev/null)
   asked=" $(grep '^install' <<<"$calls" | sed 's/^install -y -qq --no-install-recommends //') "
 }
 
-build="g++ cmake make pkg-config libsdl1.2-dev xvfb"
-testing="libgtest-dev libbenchmark-dev valgrind imagemagick x11-apps lintian"
-packing="dpkg-dev file libbenchmark-dev"
-#       job      must ask for              must not ask for
-cross="g++-aarch64-linux-gnu binutils-aarch64-linux-gnu"
-cases=("compare  $build                    ;$testing dpkg-dev file $cross"
-       "package  $build $packing           ;libgtest-dev valgrind imagemagick x11-apps lintian $cross"
-       "test     $build $testing $packing  ;"
-       "-        $build $testing           ;")   # no job named: everything
-for c in "${cases[@]}"; do
-  job=$(awk '{print $1}' <<<"$c"); [ "$job" = - ] && job=""
-  want=${c#* }; want=${want%;*}; unwanted=${c#*;}
-  run "$job" ""
-  [ $status -eq 0 ] || fail "${job:-no job}: exit $status: $(cat "$stubs/err")"
-  [ "$(grep -c '^update' <<<"$calls")" -eq 1 ] || fail "${job:-no job}: apt-get update not run exactly once"
-  [ "$(head -1 <<<"$calls" | cut -d' ' -f1)" = update ] || fail "${job:-no job}: update is not first"
-  for p in $want; do [[ $asked == *" $p "* ]] || fail "${job:-no job}: does not install $p"; done
-  for p in $unwanted; do [[ $asked == *" $p "* ]] && fail "${job:-no job}: installs $p"; done
+# What each job needs, and for what. A job asks for its own packages and
+# those of the jobs it builds on: package builds on compare, test on package.
+needs=(
+  # job     package                      what needs it
+  "compare  g++                          the compiler"
+  "compare  cmake                        the build"
+  "compare  make                         the build"
+  "compare  pkg-config                   finding SDL 1.2"
+  "compare  libsdl1.2-dev                the builds' SDL 1.2 (no development package there)"
+  "compare  nlohmann-json3-dev           the runner's JSON (CMake requires it)"
+  "compare  xvfb                         the runner's own display"
+  "compare  xauth                        xvfb-run"
+  "package  libbenchmark-dev             emberlux-bench, which the package holds"
+  "package  dpkg-dev                     dpkg-shlibdeps, for the package's dependencies"
+  "package  file                         cpack's look at the binaries"
+  "test     libgtest-dev                 the GoogleTest programs (without it none registers)"
+  "test     binutils                     objdump and nm of the disassembly checks"
+  "test     x11-utils                    xwininfo of the window test"
+  "test     x11-apps                     xwd of the window test"
+  "test     imagemagick                  the window test's screenshot"
+  "test     valgrind                     memcheck and the instruction counts"
+  "test     lintian                      the package check"
+  "test     man-db                       the installed manual pages"
+  "test     libsdl1.2-compat             the compatibility layer's runs (without it they never register)"
+  "test-x86 g++-aarch64-linux-gnu        the ARM cross build"
+  "test-x86 binutils-aarch64-linux-gnu   the ARM disassembly checks"
+  "test-x86 qemu-user                    the ARM tests' emulator"
+)
+# Which of those a job asks for, on MACHINE.
+wanted() {
+  local job=$1 machine=$2 entry j p
+  for entry in "${needs[@]}"; do
+    read -r j p _ <<<"$entry"
+    case $job:$j in
+      compare:compare | package:compare | package:package | test:compare | test:package | test:test)
+        echo "$p" ;;
+      test:test-x86) [ "$machine" = x86_64 ] && echo "$p" ;;
+    esac
+  done
+}
+why() { for entry in "${needs[@]}"; do read -r _ p w <<<"$entry"; [ "$p" = "$1" ] && echo "$w"; done; }
+every=$(for entry in "${needs[@]}"; do read -r _ p _ <<<"$entry"; echo "$p"; done)
+
+for machine in x86_64 aarch64; do
+  for job in compare package test ""; do
+    name="${job:-no job} on $machine"
+    run "$job" "" "$machine"
+    want=$(wanted "${job:-test}" "$machine")
+    [ $status -eq 0 ] || fail "$name: exit $status: $(cat "$stubs/err")"
+    [ "$(grep -c '^update' <<<"$calls")" -eq 1 ] || fail "$name: apt-get update not run exactly once"
+    [ "$(head -1 <<<"$calls" | cut -d' ' -f1)" = update ] || fail "$name: update is not first"
+    for p in $want; do
+      [[ $asked == *" $p "* ]] || fail "$name: does not install $p ($(why "$p"))"
+    done
+    for p in $every; do
+      grep -qx "$p" <<<"$want" && continue
+      [[ $asked == *" $p "* ]] && fail "$name: installs $p, which it does not need"
+    done
+  done
 done
+
+# Either emulator package will do: with qemu-aarch64-static there, no qemu-user.
+printf '#!/bin/true\n' >"$stubs/qemu-aarch64-static"
+chmod +x "$stubs/qemu-aarch64-static"
+run test ""
+[[ $asked == *" qemu-user "* ]] && fail "installs qemu-user beside qemu-aarch64-static"
+[[ $asked == *" g++-aarch64-linux-gnu "* ]] || fail "with qemu-aarch64-static there, no cross compiler"
+rm "$stubs/qemu-aarch64-static"
 
 # Everything there: no apt-get at all.
 for job in compare package test; do

@@ -206,6 +206,37 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   EXPECT_EQ(pitch, 800);
 }
 
+// The frame loop's stage totals and the report's every figure, through the
+// real executable, under a stand-in clock that moves by known steps from each
+// reading to the next (see stepped_clock_shim.cpp): 1 ms across each Fire
+// stage, 2 across each Zoom, 3 across each Blit, 7 between stages and at the
+// setup. A total fed from the wrong stage, a bracket that reuses another's
+// reading, or a figure printed from the wrong total shows here in every build.
+TEST_P(Executable, ReportsTheStageTotalsOfASteppedClock) {
+  const Build& build = GetParam();
+  if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
+  const ProcessResult run =
+      Launch(build.name, Environment(Preloading({"SDL_VIDEODRIVER=dummy"}, STEPPED_CLOCK_SHIM)));
+  ASSERT_TRUE(run.started) << run.err;
+  ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+  // 10000 frames of 27 ms and the 7 ms of setup: 270.007 s; 10000 frames over
+  // that is 37.04 a second. The stages: 10 + 20 + 30 s of the 60 s summed,
+  // each share truncated.
+  const std::string header = build.percentHeader
+                                 ? std::string(" - DoEmberlux() 60.00s - 100%\n")
+                                 : " - DoEmberlux() 60.00s - Fire number " +
+                                       std::to_string(build.sources) + "\n";
+  const std::string expected = "  - Execution time: 270.01 seg\n"
+                               "  - 37 frames per second\n"
+                               "\n\n" + header +
+                               "   + Fire: 10.00s - 16%\n"
+                               "   + Zoom: 20.00s - 33%\n"
+                               "   + Blit: 30.00s - 50%\n\n\n";
+  const size_t start = run.out.find("  - Execution time:");
+  ASSERT_NE(start, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.substr(start), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
                          [](const testing::TestParamInfo<Build>& info) {
                            std::string name = info.param.name;
