@@ -6,7 +6,7 @@
 // reads a byte it has already written.
 //
 // FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
-// x86-64, scalar or NEON on 64-bit ARM.
+// x86-64, scalar, NEON or SVE on 64-bit ARM.
 #include "fire_layout.h"
 #include "fire_stages.h"
 
@@ -372,7 +372,63 @@ void SpreadFireNeon(uint8_t* fireBuffer) {
         "cc", "memory");
 }
 
+#elif FIRE_KERNEL == FIRE_KERNEL_SVE
+
+// Bytes 40000 to 118799, as in the SSE2 form, at any vector length: half a
+// vector of bytes per step, one byte in each 16-bit lane. The loads widen as
+// they load (LD1B into .h lanes zero-extends each byte) and the store narrows
+// as it stores (ST1B from .h lanes keeps each lane's low byte), so nothing is
+// unpacked or packed: plain SVE, no SVE2. With A the sum of the weight-1
+// inputs and B that of the weight-2 ones, (A + 2B) / 8 is (A / 2 + B) / 4, as
+// in the NEON form. WHILELO makes the predicate of each step from the count
+// of lanes done, so the last step, short wherever the half vector does not
+// divide 78800, loads and stores only the lanes inside the band: no scalar
+// tail, and no byte read beyond 120000. One index (in bytes, the same for all
+// six inputs) runs over the six rows' addresses. The SVE instructions are
+// enabled for this block alone; the rest of the object stays ARMv8-A.
+void SpreadFireSve(uint8_t* fireBuffer) {
+  uint8_t* g = fireBuffer + kSpreadFirst;
+  const uint8_t* down1 = g + 400;
+  const uint8_t* down2 = g + 800;
+  const uint8_t* down3 = g + 1200;
+  const uint8_t* left3 = g + 1199;
+  const uint8_t* right3 = g + 1201;
+  uint64_t done = 0;
+  const uint64_t bytes = uint64_t(spreadBytes);
+  __asm__ volatile(
+      ".arch_extension sve\n\t"
+      "whilelo   p0.h, %[done], %[bytes]\n\t"
+      "1:\n\t"
+      // the byte itself, +400, +800 and +1200; then +1199 and +1201
+      "ld1b      {z0.h}, p0/z, [%[g], %[done]]\n\t"
+      "ld1b      {z1.h}, p0/z, [%[down1], %[done]]\n\t"
+      "ld1b      {z2.h}, p0/z, [%[down2], %[done]]\n\t"
+      "ld1b      {z3.h}, p0/z, [%[down3], %[done]]\n\t"
+      "ld1b      {z4.h}, p0/z, [%[left3], %[done]]\n\t"
+      "ld1b      {z5.h}, p0/z, [%[right3], %[done]]\n\t"
+      // weight 1: the byte and +400, plus the two diagonals
+      "add       z0.h, z0.h, z1.h\n\t"
+      "add       z4.h, z4.h, z5.h\n\t"
+      "add       z0.h, z0.h, z4.h\n\t"
+      // weight 2: +800 and +1200, to which half the weight-1 sum is added
+      "add       z2.h, z2.h, z3.h\n\t"
+      "lsr       z0.h, z0.h, #1\n\t"
+      "add       z0.h, z0.h, z2.h\n\t"
+      // divide by 4, take 1 off (stopping at 0), store the low bytes
+      "lsr       z0.h, z0.h, #2\n\t"
+      "uqsub     z0.h, z0.h, #1\n\t"
+      "st1b      {z0.h}, p0, [%[g], %[done]]\n\t"
+      "inch      %[done]\n\t"
+      "whilelo   p0.h, %[done], %[bytes]\n\t"
+      "b.first   1b\n\t"
+      ".arch_extension nosve\n\t"
+      : [done] "+r"(done)
+      : [g] "r"(g), [down1] "r"(down1), [down2] "r"(down2), [down3] "r"(down3),
+        [left3] "r"(left3), [right3] "r"(right3), [bytes] "r"(bytes)
+      : "v0", "v1", "v2", "v3", "v4", "v5", "p0", "cc", "memory");
+}
+
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2 or FIRE_KERNEL_NEON"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON or FIRE_KERNEL_SVE"
 #endif
 #endif

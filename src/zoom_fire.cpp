@@ -5,7 +5,7 @@
 // exactly 800 bytes apart: the surface's pitch is not read.
 //
 // FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
-// x86-64, scalar or NEON on 64-bit ARM.
+// x86-64, scalar, NEON or SVE on 64-bit ARM.
 #include "fire_layout.h"
 #include "fire_stages.h"
 
@@ -254,6 +254,58 @@ void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
       : "v0", "v1", "v2", "v3", "cc", "memory");
 }
 
+#elif FIRE_KERNEL == FIRE_KERNEL_SVE
+
+// A row at any vector length, as the NEON form does it on whole vectors: LD2B
+// puts the even bytes of a vector's worth of source pairs in z1 and the odd
+// ones in z2, each is copied once more (to z0 and z3), and ST4B, which takes
+// one byte from z0, z1, z2 and z3 in turn, writes every source byte twice,
+// once to each surface row. The predicate counts pairs (200 a row): WHILELO
+// makes it from the pairs done, so the row's last step, short at every
+// vector length that does not divide 200 pairs, stores only inside the row.
+// The source index runs two bytes a pair and the surface index four, so the
+// three counts move on together; each row starts them afresh. No access
+// needs alignment. The SVE instructions are enabled for this block alone.
+void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
+  const uint8_t* s = fireBuffer + kZoomSourceFirst;
+  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
+  uint8_t* lower = d + kPitch;  // the second copy of the row
+  int32_t rows = kZoomRows;
+  const uint64_t pairs = kRowBytes / 2;
+  uint64_t done, from, to;      // pairs done, source and surface bytes done
+  __asm__ volatile(
+      ".arch_extension sve\n\t"
+      "1:\n\t"
+      "mov       %[done], #0\n\t"
+      "mov       %[from], #0\n\t"
+      "mov       %[to], #0\n\t"
+      "whilelo   p0.b, %[done], %[pairs]\n\t"
+      "2:\n\t"
+      // a vector of source pairs, split into even and odd bytes, each doubled
+      "ld2b      {z1.b, z2.b}, p0/z, [%[s], %[from]]\n\t"
+      "mov       z0.d, z1.d\n\t"
+      "mov       z3.d, z2.d\n\t"
+      // the upper surface row, then the lower one 800 bytes on
+      "st4b      {z0.b, z1.b, z2.b, z3.b}, p0, [%[d], %[to]]\n\t"
+      "st4b      {z0.b, z1.b, z2.b, z3.b}, p0, [%[lower], %[to]]\n\t"
+      "incb      %[done]\n\t"
+      "incb      %[from], all, mul #2\n\t"
+      "incb      %[to], all, mul #4\n\t"
+      "whilelo   p0.b, %[done], %[pairs]\n\t"
+      "b.first   2b\n\t"
+      // the next source row, two surface rows further down
+      "add       %[s], %[s], #400\n\t"
+      "add       %[d], %[d], #1600\n\t"
+      "add       %[lower], %[lower], #1600\n\t"
+      "subs      %w[rows], %w[rows], #1\n\t"
+      "b.ne      1b\n\t"
+      ".arch_extension nosve\n\t"
+      : [s] "+r"(s), [d] "+r"(d), [lower] "+r"(lower), [rows] "+r"(rows),
+        [done] "=&r"(done), [from] "=&r"(from), [to] "=&r"(to)
+      : [pairs] "r"(pairs)
+      : "v0", "v1", "v2", "v3", "p0", "cc", "memory");
+}
+
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2 or FIRE_KERNEL_NEON"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON or FIRE_KERNEL_SVE"
 #endif
