@@ -342,17 +342,22 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 5; ++i) ProbeSlowdown(probe);  // a first best, on a settled CPU
 
 #if defined(__aarch64__)
-  // 64-bit ARM: its two forms, and the plain loops left to the compiler's NEON.
+  // 64-bit ARM: its forms, and the plain loops left to the compiler's NEON;
+  // the SVE forms where the processor has SVE.
+  const bool sve = CpuHasSve();
   Register("SeedFire", Seed);
   Register("rand", Rand);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/neon", Spread, SpreadFireNeon);
+  if (sve) RegisterWith("SpreadFire/sve", Spread, SpreadFireSve);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterWith("ZoomFire/neon", Zoom, ZoomPass(ZoomFireNeon), setup.offscreen);
+  if (sve) RegisterWith("ZoomFire/sve", Zoom, ZoomPass(ZoomFireSve), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
+  if (!sve) fprintf(stderr, "emberlux-bench: no SVE here, leaving out the SVE rows\n");
 #else
   const bool avx2 = CpuHasAvx2();
   Register("SeedFire", Seed);

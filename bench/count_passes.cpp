@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
 #if defined(__aarch64__)
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireNeon", SpreadFireNeon, nullptr},
       {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireNeon", nullptr, ZoomFireNeon},
+      {"SpreadFireSve", SpreadFireSve, nullptr},       {"ZoomFireSve", nullptr, ZoomFireSve},
 #else
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireMmx", SpreadFireMmx, nullptr},
       {"SpreadFireSse2", SpreadFireSse2, nullptr},     {"SpreadFireAvx2", SpreadFireAvx2, nullptr},

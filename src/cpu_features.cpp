@@ -26,3 +26,21 @@ bool CpuHasAvx2() {
 bool CpuHasAvx2() { return false; }
 
 #endif
+
+#if defined(__aarch64__)
+
+#include <sys/auxv.h>
+
+#ifndef HWCAP_SVE
+#define HWCAP_SVE (1UL << 22)  // the kernel's bit, for C libraries that predate it
+#endif
+
+// The kernel sets the bit only when both the processor and the kernel
+// support SVE.
+bool CpuHasSve() { return (getauxval(AT_HWCAP) & HWCAP_SVE) != 0; }
+
+#else
+
+bool CpuHasSve() { return false; }
+
+#endif

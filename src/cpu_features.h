@@ -6,7 +6,11 @@
 // registers across context switches.
 bool CpuHasAvx2();
 
+// True when the processor has SVE (scalable vectors, on 64-bit ARM) and the
+// kernel lets programs use it.
+bool CpuHasSve();
+
 // True when this processor can run a build that needs `needs`, as the list of
-// builds names it: "-" (or "") for nothing beyond the baseline, "avx2". An
-// unknown name is never offered.
+// builds names it: "-" (or "") for nothing beyond the baseline, "avx2", "sve".
+// An unknown name is never offered.
 bool CpuOffers(const char* needs);

@@ -37,6 +37,12 @@ int main(int argc, char* argv[]) {
                     "and an operating system that saves its registers\n");
     return 1;
   }
+#elif FIRE_KERNEL == FIRE_KERNEL_SVE
+  if (!CpuHasSve()) {
+    fprintf(stderr, "emberlux: this build needs a processor with SVE, "
+                    "and an operating system that enables it\n");
+    return 1;
+  }
 #endif
   StartClock();
 
