@@ -18,7 +18,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "${EMBERLUX_FLAGS}")
 # Each processor gets its own set of stage forms, and builds nothing else.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
   set(EMBERLUX_ARM64 ON)
-  set(EMBERLUX_KERNELS scalar neon)
+  # SVE's instructions are enabled inside its forms' own asm blocks alone:
+  # -march=...+sve on a whole target would let the compiler vectorise plain
+  # loops with SVE, which dies on a processor that has NEON only.
+  set(EMBERLUX_KERNELS scalar neon sve)
   set(EMBERLUX_TARGET_FLAGS -march=armv8-a -mtune=generic)
 else()
   set(EMBERLUX_ARM64 OFF)

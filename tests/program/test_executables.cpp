@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "asked_sve_length.h"
 #include "compare_figures.h"
 #include "cpu_features.h"
 #include "fire_reference.h"
@@ -39,8 +40,13 @@ const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
 const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
 #endif
 
-// A build this processor cannot run (AVX2 without AVX2) is skipped.
-bool CannotRunHere(const Build& build) { return !CpuOffers(build.needs); }
+// A build this processor cannot run (AVX2 without AVX2, SVE without SVE) is
+// skipped, but for an SVE build in a test registered for one SVE vector
+// length (under the emulator): there no SVE is a failure.
+bool CannotRunHere(const Build& build) {
+  if (std::string(build.needs) == "sve" && AskedSveBytes() > 0) return false;
+  return !CpuOffers(build.needs);
+}
 
 std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
 
@@ -268,7 +274,22 @@ std::vector<StartUpFailure> StartUpFailures() {
     cases.push_back({name, executable, {"SDL_VIDEODRIVER=no-such-driver", "DISPLAY="}, nullptr,
                      "emberlux: cannot start SDL video: ", true});
   }
-#if !defined(__aarch64__)
+#if defined(__aarch64__)
+  // An SVE build refuses a processor without SVE before touching SDL: its
+  // test build links a processor check that finds none, and under the
+  // emulator the real executables run on processors without SVE (qemu reads
+  // QEMU_CPU). Without the check they would die of an illegal instruction.
+  const std::string noSve =
+      "emberlux: this build needs a processor with SVE, and an operating system that enables it\n";
+  cases.push_back({"sve_refuses_without_it_pretend", "emberlux-sve-pretend-no-sve",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr, noSve, false});
+#if defined(EMBERLUX_EMULATOR)
+  cases.push_back({"sve_refuses_a_cortex_a57", "emberlux-sve",
+                   {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=cortex-a57"}, nullptr, noSve, false});
+  cases.push_back({"sve_refuses_max_with_sve_off", "emberlux-sve-flip",
+                   {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=max,sve=off"}, nullptr, noSve, false});
+#endif
+#else
   // An AVX2 build refuses an older processor before touching SDL: its test
   // build links a processor check that finds no AVX2.
   cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
