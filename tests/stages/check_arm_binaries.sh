@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the 64-bit ARM executables themselves, with binutils (the cross
 # tools on x86-64, the native ones on an ARM machine):
-#  - the NEON forms use the v registers, the scalar forms no vector or
+#  - the NEON forms use the v registers, the SVE forms the z and p registers
+#    with WHILELO predicates only, the scalar forms no vector or
 #    floating-point register at all (the compiler's vectors would show here);
+#  - no code but the SVE forms holds an SVE instruction;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
 bin=${1:?usage: check_arm_binaries.sh BIN_DIR [OBJDUMP] [NM]}
@@ -30,6 +32,11 @@ routine() {
 
 # v0.16b and the like, or a q, d, s, h or b view of the same registers.
 vector='\bv[0-9]+\.|\b[qdshb][0-9]+\b'
+# SVE, for awk (which has no \b): an operand that is a z register (z0.b,
+# {z1.b ...) or a predicate register (p0/z, p0.h, p0, ...), or a mnemonic of
+# SVE's that takes x registers only (INCH, CNTB, ADDVL ...).
+scalable_operand='[[:space:],{]z[0-9]+\.|[[:space:],{]p[0-9]+(/[zm]|\.[bhsd]|,|$)'
+scalable_mnemonic='^([su]q)?(inc|dec|cnt)[bhwd]$|^(addvl|addpl|rdvl|while(l[eost]|h[is])|ptrues?|pfalse|setffr|rdffr)$'
 
 check_stage() {
   local exe=$1 form=$2 stage=$3 code
@@ -42,14 +49,36 @@ check_stage() {
       grep -qE '\bv[0-9]+\.(16b|8b|8h)' <<<"$code" || fail "$where uses no v register"
       # v8-v15 belong to the caller.
       grep -qE '\b(v|q|d)(8|9|1[0-5])\b' <<<"$code" && fail "$where touches v8-v15" ;;
+    Sve)
+      grep -qE '\bz[0-9]+\.[bh]\b' <<<"$code" || fail "$where uses no z register"
+      grep -qw whilelo <<<"$code" || fail "$where makes no WHILELO predicate"
+      # Every load and store is governed by a WHILELO predicate, which ends
+      # inside the band: an all-true one would run past it in the last step.
+      grep -qE '\bptrue' <<<"$code" && fail "$where makes an all-true predicate"
+      # The low halves of z8-z15 (v8-v15) belong to the caller.
+      grep -qE '\b(z|v|q|d)(8|9|1[0-5])\b' <<<"$code" && fail "$where touches z8-z15" ;;
   esac
+}
+
+# SVE instructions anywhere in an executable but in the SVE forms: the
+# compiler's own code must run on a processor that has NEON only.
+check_no_stray_sve() {
+  local exe=$1 listing stray
+  listing=$("$objdump" -d --no-show-raw-insn "$exe") || { fail "$objdump failed on $exe"; return; }
+  stray=$(awk -v operand="$scalable_operand" -v mnemonic="$scalable_mnemonic" '
+      /^[0-9a-f]+ <.*>:$/ { routine = $2; next }
+      /^ +[0-9a-f]+:/ && ($0 ~ operand || $2 ~ mnemonic) && routine !~ /(SpreadFire|ZoomFire)Sve/ {
+        print routine ": " $0
+      }
+    ' <<<"$listing" | head -3)
+  [ -z "$stray" ] || fail "$(basename "$exe") has SVE instructions outside the SVE forms: $stray"
 }
 
 count=0
 while read -r name kernel present sources header needs; do
   count=$((count + 1))
   case $kernel in
-    scalar) form=Scalar ;; neon) form=Neon ;;
+    scalar) form=Scalar ;; neon) form=Neon ;; sve) form=Sve ;;
     *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
   esac
   exe="$bin/$name"
@@ -57,7 +86,8 @@ while read -r name kernel present sources header needs; do
   check_stage "$exe" "$form" SpreadFire
   check_stage "$exe" "$form" ZoomFire
   # Exactly one form of each stage is built in, and no x86 form at all.
-  for other in Scalar Neon Mmx Sse2 Avx2; do
+  check_no_stray_sve "$exe"
+  for other in Scalar Neon Sve Mmx Sse2 Avx2; do
     [ "$other" = "$form" ] && continue
     "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
   done
