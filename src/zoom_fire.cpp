@@ -166,52 +166,67 @@ void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
 
 #elif FIRE_KERNEL == FIRE_KERNEL_AVX2
 
-// Thirty-two source bytes per step. The byte unpacks work within each 16-byte
-// half of a register, so the source's 8-byte quarters are first reordered to
-// 0, 2, 1, 3 (VPERMQ): the low unpack then doubles bytes 0-15 and the high one
-// bytes 16-31, each in order. A row of 400 bytes is 12 such steps and one of
-// 16 bytes on 16-byte registers. The loads and stores are the unaligned kind:
-// the fire buffer starts on a 16-byte boundary only, and the benchmark also
-// runs this form on a picture 16 bytes off. The renderer's picture starts on a
-// 64-byte boundary, where no 32-byte store straddles a 32-byte boundary.
+namespace {
+
+// Where each byte of a doubled 32-byte result comes from: VPSHUFB picks
+// within each 16-byte half, so the low half doubles source bytes 0-7 and the
+// high half, from its own copy of the same 16 bytes, bytes 8-15.
+alignas(32) const uint8_t doubleBytes[32] = {
+    0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,
+    8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15};
+
+}  // namespace
+
+// Eighty source bytes per step, as five blocks of 16: VBROADCASTI128 loads a
+// block into both 16-byte halves of a register and one in-lane VPSHUFB
+// doubles it into a 32-byte result, stored to both surface rows. Nothing
+// crosses between the halves, and each 32-byte store needs one load and one
+// shuffle. 5 steps a row, as in the SSE2 form. ymm7 holds the byte pattern.
+// The picture's storage is aligned to 16 only, so the stores are unaligned.
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
   int32_t steps;
   __asm__ volatile(
+      "vmovdqa        %[pattern], %%ymm7\n\t"
       "1:\n\t"
-      "mov        $12, %[steps]\n\t"
+      "mov            $5, %[steps]\n\t"
       "2:\n\t"
-      // 32 bytes of heat, doubled byte by byte into 64
-      "vpermq     $0xd8, (%[s]), %%ymm0\n\t"
-      "vpunpckhbw %%ymm0, %%ymm0, %%ymm1\n\t"
-      "vpunpcklbw %%ymm0, %%ymm0, %%ymm0\n\t"
-      // the upper surface row, then the lower one 800 bytes on
-      "vmovdqu    %%ymm0, (%[d])\n\t"
-      "vmovdqu    %%ymm1, 32(%[d])\n\t"
-      "vmovdqu    %%ymm0, 800(%[d])\n\t"
-      "vmovdqu    %%ymm1, 832(%[d])\n\t"
-      "add        $32, %[s]\n\t"
-      "add        $64, %[d]\n\t"
-      "dec        %[steps]\n\t"
-      "jnz        2b\n\t"
-      // the row's last 16 bytes
-      "vmovdqu    (%[s]), %%xmm0\n\t"
-      "vpunpckhbw %%xmm0, %%xmm0, %%xmm1\n\t"
-      "vpunpcklbw %%xmm0, %%xmm0, %%xmm0\n\t"
-      "vmovdqu    %%xmm0, (%[d])\n\t"
-      "vmovdqu    %%xmm1, 16(%[d])\n\t"
-      "vmovdqu    %%xmm0, 800(%[d])\n\t"
-      "vmovdqu    %%xmm1, 816(%[d])\n\t"
-      "add        $16, %[s]\n\t"
-      "add        $832, %[d]\n\t"  // past this row's end and the second copy
-      "dec        %[rows]\n\t"
-      "jnz        1b\n\t"
+      // five blocks of 16 bytes of heat, each doubled into 32
+      "vbroadcasti128 (%[s]), %%ymm0\n\t"
+      "vbroadcasti128 16(%[s]), %%ymm1\n\t"
+      "vbroadcasti128 32(%[s]), %%ymm2\n\t"
+      "vbroadcasti128 48(%[s]), %%ymm3\n\t"
+      "vbroadcasti128 64(%[s]), %%ymm4\n\t"
+      "vpshufb        %%ymm7, %%ymm0, %%ymm0\n\t"
+      "vpshufb        %%ymm7, %%ymm1, %%ymm1\n\t"
+      "vpshufb        %%ymm7, %%ymm2, %%ymm2\n\t"
+      "vpshufb        %%ymm7, %%ymm3, %%ymm3\n\t"
+      "vpshufb        %%ymm7, %%ymm4, %%ymm4\n\t"
+      // the upper surface row
+      "vmovdqu        %%ymm0, (%[d])\n\t"
+      "vmovdqu        %%ymm1, 32(%[d])\n\t"
+      "vmovdqu        %%ymm2, 64(%[d])\n\t"
+      "vmovdqu        %%ymm3, 96(%[d])\n\t"
+      "vmovdqu        %%ymm4, 128(%[d])\n\t"
+      // the lower surface row, 800 bytes on
+      "vmovdqu        %%ymm0, 800(%[d])\n\t"
+      "vmovdqu        %%ymm1, 832(%[d])\n\t"
+      "vmovdqu        %%ymm2, 864(%[d])\n\t"
+      "vmovdqu        %%ymm3, 896(%[d])\n\t"
+      "vmovdqu        %%ymm4, 928(%[d])\n\t"
+      "add            $80, %[s]\n\t"
+      "add            $160, %[d]\n\t"
+      "dec            %[steps]\n\t"
+      "jnz            2b\n\t"
+      "add            $800, %[d]\n\t"  // past the second copy of the row
+      "dec            %[rows]\n\t"
+      "jnz            1b\n\t"
       "vzeroupper\n\t"
       : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows), [steps] "=&r"(steps)
-      :
-      : "xmm0", "xmm1", "cc", "memory");
+      : [pattern] "m"(doubleBytes)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm7", "cc", "memory");
 }
 
 #elif FIRE_KERNEL == FIRE_KERNEL_NEON
