@@ -66,7 +66,7 @@ check_no_stray_sve() {
   local exe=$1 listing stray
   listing=$("$objdump" -d --no-show-raw-insn "$exe") || { fail "$objdump failed on $exe"; return; }
   stray=$(awk -v operand="$scalable_operand" -v mnemonic="$scalable_mnemonic" '
-      /^[0-9a-f]+ <.*>:$/ { routine = $2; next }
+      /^[0-9a-f]+ <.*>:$/ { routine = $2; sub(/:$/, "", routine); next }
       /^ +[0-9a-f]+:/ && ($0 ~ operand || $2 ~ mnemonic) && routine !~ /(SpreadFire|ZoomFire)Sve/ {
         print routine ": " $0
       }
