@@ -177,56 +177,37 @@ alignas(32) const uint8_t doubleBytes[32] = {
 
 }  // namespace
 
-// Eighty source bytes per step, as five blocks of 16: VBROADCASTI128 loads a
-// block into both 16-byte halves of a register and one in-lane VPSHUFB
-// doubles it into a 32-byte result, stored to both surface rows. Nothing
-// crosses between the halves, and each 32-byte store needs one load and one
-// shuffle. 5 steps a row, as in the SSE2 form. ymm7 holds the byte pattern.
-// The picture's storage is aligned to 16 only, so the stores are unaligned.
+// A row as 25 blocks of 16 source bytes: VBROADCASTI128 loads a block into
+// both 16-byte halves of a register and one in-lane VPSHUFB doubles it into a
+// 32-byte result, stored to both surface rows. Nothing crosses between the
+// halves: each pair of 32-byte stores costs one load and one shuffle, and a
+// 400-byte row has no tail. The row is written out (.rept, as in the NEON
+// form), so only the row loop branches. ymm7 holds the byte pattern. The
+// picture's storage is aligned to 16 only, so the stores are unaligned.
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
-  int32_t steps;
   __asm__ volatile(
       "vmovdqa        %[pattern], %%ymm7\n\t"
       "1:\n\t"
-      "mov            $5, %[steps]\n\t"
-      "2:\n\t"
-      // five blocks of 16 bytes of heat, each doubled into 32
-      "vbroadcasti128 (%[s]), %%ymm0\n\t"
-      "vbroadcasti128 16(%[s]), %%ymm1\n\t"
-      "vbroadcasti128 32(%[s]), %%ymm2\n\t"
-      "vbroadcasti128 48(%[s]), %%ymm3\n\t"
-      "vbroadcasti128 64(%[s]), %%ymm4\n\t"
+      ".set           block, 0\n\t"
+      ".rept          25\n\t"
+      // 16 bytes of heat doubled into 32, to the upper row and 800 bytes on
+      "vbroadcasti128 block*16(%[s]), %%ymm0\n\t"
       "vpshufb        %%ymm7, %%ymm0, %%ymm0\n\t"
-      "vpshufb        %%ymm7, %%ymm1, %%ymm1\n\t"
-      "vpshufb        %%ymm7, %%ymm2, %%ymm2\n\t"
-      "vpshufb        %%ymm7, %%ymm3, %%ymm3\n\t"
-      "vpshufb        %%ymm7, %%ymm4, %%ymm4\n\t"
-      // the upper surface row
-      "vmovdqu        %%ymm0, (%[d])\n\t"
-      "vmovdqu        %%ymm1, 32(%[d])\n\t"
-      "vmovdqu        %%ymm2, 64(%[d])\n\t"
-      "vmovdqu        %%ymm3, 96(%[d])\n\t"
-      "vmovdqu        %%ymm4, 128(%[d])\n\t"
-      // the lower surface row, 800 bytes on
-      "vmovdqu        %%ymm0, 800(%[d])\n\t"
-      "vmovdqu        %%ymm1, 832(%[d])\n\t"
-      "vmovdqu        %%ymm2, 864(%[d])\n\t"
-      "vmovdqu        %%ymm3, 896(%[d])\n\t"
-      "vmovdqu        %%ymm4, 928(%[d])\n\t"
-      "add            $80, %[s]\n\t"
-      "add            $160, %[d]\n\t"
-      "dec            %[steps]\n\t"
-      "jnz            2b\n\t"
-      "add            $800, %[d]\n\t"  // past the second copy of the row
+      "vmovdqu        %%ymm0, block*32(%[d])\n\t"
+      "vmovdqu        %%ymm0, 800+block*32(%[d])\n\t"
+      ".set           block, block+1\n\t"
+      ".endr\n\t"
+      "add            $400, %[s]\n\t"
+      "add            $1600, %[d]\n\t"  // the next row, past the second copy
       "dec            %[rows]\n\t"
       "jnz            1b\n\t"
       "vzeroupper\n\t"
-      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows), [steps] "=&r"(steps)
+      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows)
       : [pattern] "m"(doubleBytes)
-      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm7", "cc", "memory");
+      : "xmm0", "xmm7", "cc", "memory");
 }
 
 #elif FIRE_KERNEL == FIRE_KERNEL_NEON
