@@ -385,7 +385,9 @@ void SpreadFireNeon(uint8_t* fireBuffer) {
 // divide 78800, loads and stores only the lanes inside the band: no scalar
 // tail, and no byte read beyond 120000. One index (in bytes, the same for all
 // six inputs) runs over the six rows' addresses. The SVE instructions are
-// enabled for this block alone; the rest of the object stays ARMv8-A.
+// enabled for this block alone; the rest of the object stays ARMv8-A. The z
+// registers are listed as clobbered by the v names of their low halves, the
+// ones GCC knows without SVE.
 void SpreadFireSve(uint8_t* fireBuffer) {
   uint8_t* g = fireBuffer + kSpreadFirst;
   const uint8_t* down1 = g + 400;

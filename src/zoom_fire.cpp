@@ -261,7 +261,8 @@ void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
 // vector length that does not divide 200 pairs, stores only inside the row.
 // The source index runs two bytes a pair and the surface index four, so the
 // three counts move on together; each row starts them afresh. No access
-// needs alignment. The SVE instructions are enabled for this block alone.
+// needs alignment. The SVE instructions are enabled for this block alone; the
+// z registers are listed as clobbered by their v names, as in the Fire form.
 void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
