@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+std::string FormatHtml(const std::vector<ResultSet>& sets, const std::vector<SetComparison>& comparisons);
