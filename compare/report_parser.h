@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include "result_set.h"
+
 struct ParsedReport {
+  // Every figure, as the table of run fields (run_fields.h) reads them from
+  // the report's lines; the named members below are copies for the checks and
+  // the tables.
+  RunFigures figures;
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;
