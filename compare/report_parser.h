@@ -7,10 +7,6 @@
 #include "result_set.h"
 
 struct ParsedReport {
-  // Every figure, as the table of run fields (run_fields.h) reads them from
-  // the report's lines; the named members below are copies for the checks and
-  // the tables.
-  RunFigures figures;
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;
@@ -26,6 +22,10 @@ struct ParsedReport {
   int zoomPercent = 0;
   double blitSeconds = 0;
   int blitPercent = 0;
+  // Every figure, as the table of run fields (run_fields.h) reads them from
+  // the report's lines; the named members above are copies for the checks
+  // and the tables.
+  RunFigures figures;
 };
 
 // Returns true and fills `report` when `text` is a whole report; otherwise

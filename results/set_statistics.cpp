@@ -182,7 +182,8 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after) {
         row.ratio = std::max(row.medianAfter, kSmallestTime) /
                     std::max(row.medianBefore, kSmallestTime);
       row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
-      if (!row.bothZero && !x.empty() && !y.empty()) {
+      // With fewer runs the interval cannot reach 95%: none is shown.
+      if (!row.bothZero && !row.tooFewRuns) {
         const RatioInterval r = RatioOfTimes(x, y);
         row.ratioLow = r.low;
         row.ratioHigh = r.high;
