@@ -21,6 +21,7 @@
 #include "display.h"
 #include "placement.h"
 #include "report_parser.h"
+#include "result_reader.h"
 #include "run_context.h"
 #include "run_process.h"
 #include "sdl_library.h"
@@ -70,18 +71,10 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-bool ReadBaseline(const std::string& path, RecordedRun& run) {
-  std::ifstream in(path);
-  if (!in) {
-    fprintf(stderr, "emberlux-compare: cannot read the baseline %s: %s\n", path.c_str(),
-            strerror(errno));
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+bool ReadBaseline(const std::string& path, ResultSet& run) {
   std::string error;
-  if (!ReadJson(text.str(), run, error)) {
-    fprintf(stderr, "emberlux-compare: the baseline %s is %s\n", path.c_str(), error.c_str());
+  if (!ReadResultsFile(path, run, error)) {
+    fprintf(stderr, "emberlux-compare: the baseline %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -161,7 +154,7 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
 struct Session {
   Options options;
   std::string bin;  // the folder of the builds
-  RecordedRun baseline;
+  ResultSet baseline;
   std::vector<SdlChoice> sdl;
   int cpu = -1;  // where the runs go, or -1: not placed
   std::vector<BuildResult> results;

@@ -1,31 +1,11 @@
 #include "compare_output.h"
 #include "text.h"
+#include "text_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-
-std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (widths.size() <= i) widths.push_back(0);
-      widths[i] = std::max(widths[i], row[i].size());
-    }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (i) line += "  ";
-      const std::string pad(widths[i] - row[i].size(), ' ');
-      line += i < align.size() && align[i] == 'l' ? row[i] + pad : pad + row[i];
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The report as one self-contained web page (emberlux-report --html FILE).
 #pragma once
 
 #include <string>
@@ -5,4 +6,5 @@
 
 #include "result_set.h"
 
-std::string FormatHtml(const std::vector<ResultSet>& sets, const std::vector<SetComparison>& comparisons);
+std::string FormatHtml(const std::vector<ResultSet>& sets,
+                       const std::vector<SetComparison>& comparisons);
