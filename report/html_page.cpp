@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "comparison_text.h"
 #include "html_text.h"
 #include "page_charts.h"
 #include "page_figures.h"
@@ -109,10 +110,9 @@ std::string FiguresTable(const ResultSet& set) {
 
 std::string ContextTable(const ResultSet& set) {
   std::string out = "<details open><summary>Context</summary>\n<div class=\"scroll\"><table>\n";
+  // Who and when are in the context already (the reader fills them in).
   const std::pair<std::string, std::string> own[] = {
-      {"Label", set.label},           {"Machine", set.machineId}, {"CPU", set.cpuModel},
-      {"Started (UTC)", set.startTime}, {"Version", set.version},
-      {"File", set.file},             {"Format version", std::to_string(set.formatVersion)}};
+      {"File", set.file}, {"Format version", std::to_string(set.formatVersion)}};
   for (const auto& pair : own) out += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
   for (const auto& pair : set.context)
     out += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
@@ -140,10 +140,23 @@ std::string PText(double p) {
   return p < 0.0001 ? "&lt;0.0001" : Format("%.4f", p);
 }
 
-std::string Verdict(const ComparedRow& r) {
-  if (r.tooFewRuns) return "<td class=\"few\">too few runs</td>";
-  if (!r.called) return "<td>none called</td>";
-  return std::string("<td class=\"called\">") + (r.ratio > 1 ? "slower" : "faster") + "</td>";
+// The verdict in the words of the report's tables, marked for the eye.
+std::string VerdictCell(const ComparedRow& r) {
+  const char* kind = r.bothZero || r.tooFewRuns ? "few" : r.called ? "called" : "";
+  return std::string("<td") + (*kind ? Format(" class=\"%s\"", kind) : "") + ">" +
+         HtmlText(Verdict(r)) + "</td>";
+}
+
+std::string ComparedRowHtml(const ComparedRow& r) {
+  const bool tested = !r.bothZero && !r.tooFewRuns;
+  const bool interval = !r.bothZero && r.ratioLow > 0 && r.ratioHigh > 0;
+  return "<tr>" + Cell(r.build) + Cell(r.sdl) + Cell(r.figure) +
+         Number(Format("%d / %d", r.runsBefore, r.runsAfter)) +
+         Number(SecondsText(r.medianBefore)) + Number(SecondsText(r.medianAfter)) +
+         Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.3f", r.ratio)) +
+         Number(interval ? Format("%.3f to %.3f", r.ratioLow, r.ratioHigh) : "-") +
+         Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
+         VerdictCell(r) + "</tr>\n";
 }
 
 std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSet>& sets,
@@ -151,27 +164,25 @@ std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSe
   const std::string before = NameOf(c.before, sets, names), after = NameOf(c.after, sets, names);
   std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n" +
                     "<p class=\"note\">Ratio: the median of " + HtmlText(after) + " over that of " +
-                    HtmlText(before) + ", with its interval; the p-values adjusted by " +
-                    HtmlText(c.method) + ".</p>\n";
+                    HtmlText(before) + ", with its interval. Difference: " + HtmlText(c.method) +
+                    ".</p>\n";
   out += "<div class=\"scroll\"><table class=\"comparison\">\n"
          "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
          "<th class=\"num\">Before s</th><th class=\"num\">After s</th><th class=\"num\">Ratio</th>"
-         "<th class=\"num\">Interval</th><th class=\"num\">Adjusted p</th><th>Difference</th></tr>\n";
-  for (const ComparedRow& r : c.rows)
-    out += "<tr>" + Cell(r.build) + Cell(r.sdl) + Cell(r.figure) +
-           Number(Format("%d / %d", r.runsBefore, r.runsAfter)) +
-           Number(SecondsText(r.medianBefore)) + Number(SecondsText(r.medianAfter)) +
-           Number(Format("%.3f", r.ratio)) +
-           Number(Format("%.3f to %.3f", r.ratioLow, r.ratioHigh)) + Number(PText(r.adjustedP)) +
-           Verdict(r) + "</tr>\n";
-  return out + "</table></div>\n";
+         "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
+         "<th>Difference</th></tr>\n";
+  for (const ComparedRow& r : c.rows) out += ComparedRowHtml(r);
+  out += "</table></div>\n";
+  for (const std::string& b : c.unmatched)
+    out += "<p class=\"note\">" + HtmlText(b) + ": not in " + HtmlText(before) + ".</p>\n";
+  return out;
 }
 
 std::string Comparisons(const std::vector<SetComparison>& comparisons,
                         const std::vector<ResultSet>& sets,
                         const std::vector<std::string>& names) {
   std::string out = "<section id=\"comparisons\">\n<h2>Comparisons</h2>\n";
-  if (comparisons.empty()) return out + "<p>No two sets share a build.</p>\n</section>\n";
+  if (comparisons.empty()) return out + "<p>No two sets compared: the report compares the sets of one machine that share a build.</p>\n</section>\n";
   for (const SetComparison& c : comparisons) out += ComparisonSection(c, sets, names);
   return out + "</section>\n";
 }

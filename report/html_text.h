@@ -10,7 +10,8 @@
 // which no page shows, are dropped.
 std::string HtmlText(const std::string& text);
 
-// Seconds as the program prints them, to the millisecond ("1.234"); "-" for
+// Seconds to the millisecond ("1.235"): the program prints hundredths, and
+// the median of an even count of runs can fall between two of them. "-" for
 // what is not a number a run can have (never "nan" on the page).
 std::string SecondsText(double seconds);
 

@@ -32,12 +32,12 @@ run() {
 }
 
 build="g++ cmake make pkg-config libsdl1.2-dev xvfb"
-testing="libgtest-dev libbenchmark-dev valgrind imagemagick x11-apps lintian chromium parallel openssh-server"
+testing="libgtest-dev libbenchmark-dev valgrind imagemagick x11-apps lintian chromium jq parallel openssh-server"
 packing="dpkg-dev file libbenchmark-dev"
 #       job      must ask for              must not ask for
 cross="g++-aarch64-linux-gnu binutils-aarch64-linux-gnu"
 cases=("compare  $build                    ;$testing dpkg-dev file $cross"
-       "package  $build $packing           ;libgtest-dev valgrind imagemagick x11-apps lintian chromium parallel openssh-server $cross"
+       "package  $build $packing           ;libgtest-dev valgrind imagemagick x11-apps lintian chromium jq parallel openssh-server $cross"
        "test     $build $testing $packing  ;"
        "-        $build $testing           ;")   # no job named: everything
 for c in "${cases[@]}"; do

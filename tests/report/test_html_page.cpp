@@ -142,25 +142,42 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   c.before = &sets[0];
   c.after = &sets[1];
   c.method = "Holm's method over 8 rows";
+  c.unmatched = {"emberlux-avx2 (classic)"};
+  // A row tested and called either way, one tested and not called, one with
+  // too few runs and one of zeros on both sides: those two were not tested.
   struct Case {
-    bool tooFew, called;
-    double ratio, low, high, adjusted;
-    const char* verdict;
+    bool tooFew, bothZero, called;
+    double ratio, low, high, p, adjusted;
+    const char* shown;
   };
-  const Case cases[] = {{false, true, 1.2, 1.15, 1.25, 0.0004, "<td class=\"called\">slower</td>"},
-                        {false, true, 0.8, 0.75, 0.85, 0.002, "<td class=\"called\">faster</td>"},
-                        {false, false, 1.01, 0.97, 1.05, 0.9, "<td>none called</td>"},
-                        {true, false, 1.3, 0, 0, 1, "<td class=\"few\">too few runs</td>"}};
+  const Case cases[] = {
+      {false, false, true, 1.2, 1.15, 1.25, 0.00004, 0.0004,
+       "1.200</td><td class=\"num\">1.150 to 1.250</td><td class=\"num\">&lt;0.0001</td>"
+       "<td class=\"num\">0.0004</td><td class=\"called\">slower</td>"},
+      {false, false, true, 0.8, 0.75, 0.85, 0.001, 0.002,
+       "0.800</td><td class=\"num\">0.750 to 0.850</td><td class=\"num\">0.0010</td>"
+       "<td class=\"num\">0.0020</td><td class=\"called\">faster</td>"},
+      {false, false, false, 1.01, 0.97, 1.05, 0.3, 0.9,
+       "1.010</td><td class=\"num\">0.970 to 1.050</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td>within the noise</td>"},
+      {true, false, false, 1.3, 0, 0, 1, 1,
+       "1.300</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
+       "<td class=\"few\">too few runs to tell (1 and 1; 5 needed on each side)</td>"},
+      {false, true, false, 0, 0, 0, 1, 1,
+       "-</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
+       "<td class=\"few\">0.00 s on both sides</td>"}};
   for (const Case& k : cases) {
     ComparedRow r;
     r.build = "emberlux-sse2";
     r.sdl = "classic";
     r.figure = "fire";
     r.tooFewRuns = k.tooFew;
+    r.bothZero = k.bothZero;
     r.called = k.called;
     r.ratio = k.ratio;
     r.ratioLow = k.low;
     r.ratioHigh = k.high;
+    r.p = k.p;
     r.adjustedP = k.adjusted;
     r.runsBefore = r.runsAfter = k.tooFew ? 1 : 9;
     c.rows.push_back(r);
@@ -169,17 +186,15 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   const std::string section = Between(page, "<section id=\"comparisons\">", "</section>");
   EXPECT_NE(section.find("after against before"), std::string::npos);
   EXPECT_NE(section.find("Holm&#39;s method over 8 rows"), std::string::npos);
+  EXPECT_NE(section.find("emberlux-avx2 (classic): not in before."), std::string::npos);
   size_t at = 0;
   for (const Case& k : cases) {
-    const std::string expected = Fixed(k.ratio, 3) + "</td><td class=\"num\">" + Fixed(k.low, 3) +
-                                 " to " + Fixed(k.high, 3) + "</td><td class=\"num\">" +
-                                 Fixed(k.adjusted, 4) + "</td>" + k.verdict;
-    at = section.find(expected, at);
-    EXPECT_NE(at, std::string::npos) << expected;
+    at = section.find(k.shown, at);
+    EXPECT_NE(at, std::string::npos) << k.shown << "\n" << section;
     if (at == std::string::npos) break;
   }
   EXPECT_NE(Between(FormatHtml(sets, {}), "<section id=\"comparisons\">", "</section>")
-                .find("No two sets share a build."),
+                .find("No two sets compared"),
             std::string::npos);
 }
 
