@@ -1,4 +1,5 @@
 #include "compare_output.h"
+#include "run_fields.h"
 #include "text.h"
 #include "text_table.h"
 
@@ -176,19 +177,17 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
 }
 
 std::string FormatCsv(const std::vector<BuildResult>& results) {
-  std::string out =
-      "build,kernel,presents,sources,run,width,height,bits_per_pixel,video_memory,"
-      "execution_s,frames_per_s,stage_s,fire_s,fire_pct,zoom_s,zoom_pct,blit_s,blit_pct,"
-      "wall_s,sdl\n";
+  std::string out = "build,kernel,presents,sources,run";
+  for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
+  out += ",sdl\n";
   for (const BuildResult& b : results)
     for (size_t k = 0; k < b.runs.size(); ++k) {
-      const ParsedReport& r = b.runs[k];
-      out += Format("%s,%s,%d,%d,%zu,%d,%d,%d,%d,%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%.2f,%d,%.3f,%s\n",
-                    b.info.name, b.info.kernel, b.info.presents, b.info.sources, k + 1, r.width,
-                    r.height, r.bitsPerPixel, r.videoMemory, r.executionSeconds,
-                    r.framesPerSecond, r.stageSeconds, r.fireSeconds, r.firePercent,
-                    r.zoomSeconds, r.zoomPercent, r.blitSeconds, r.blitPercent,
-                    b.wallSeconds[k], b.sdlLoaded.c_str());
+      RunFigures run = b.runs[k].figures;
+      run.wall = b.wallSeconds[k];
+      out += Format("%s,%s,%d,%d,%zu", b.info.name, b.info.kernel, b.info.presents,
+                    b.info.sources, k + 1);
+      for (const RunField& f : RunFields()) out += "," + CsvValue(f, run);
+      out += "," + b.sdlLoaded + "\n";
     }
   return out;
 }
