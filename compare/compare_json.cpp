@@ -38,7 +38,21 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   json out;
   out["format"] = kJsonFormat;
   out["formatVersion"] = kJsonFormatVersion;
-  out["context"] = {{"processor", c.processor},
+  const MachineContext& m = c.machine;
+  out["context"] = {{"startTime", m.startTime},
+                    {"label", m.label},
+                    {"machineId", m.machineId},
+                    {"hostName", m.hostName},
+                    {"processor", c.processor},
+                    {"physicalCores", m.physicalCores},
+                    {"caches", m.caches},
+                    {"memory", m.memory},
+                    {"os", m.os},
+                    {"virtualisation", m.virtualisation},
+                    {"governor", m.governor},
+                    {"boost", m.boost},
+                    {"loadAverage", m.loadAverage},
+                    {"xServer", c.xServer},
                     {"logicalCpus", c.logicalCpus},
                     {"allowedCpus", c.allowedCpus},
                     {"kernel", c.kernel},

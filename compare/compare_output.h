@@ -10,6 +10,8 @@
 #include "text_table.h"
 
 std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& context);
+// The table as Markdown (--markdown FILE).
+std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& context);
 std::string FormatCsv(const std::vector<BuildResult>& results);
 std::string FormatSvg(const std::vector<BuildResult>& results, int runs);
 

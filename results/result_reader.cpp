@@ -165,6 +165,9 @@ bool ParseResults(const std::string& text, const std::string& file, ResultSet& s
     error = e.byte >= text.size() ? "cut short: its JSON ends before it is complete"
                                   : "not a JSON file (" + OneLine(e.what(), 120) + ")";
     return false;
+  } catch (const json::exception& e) {  // a number too large for a double, ...
+    error = "not a JSON file this reader can take (" + OneLine(e.what(), 120) + ")";
+    return false;
   }
   if (!in.is_object() || in.value("format", json()) != kResultsFormat) {
     error = "not a results file of emberlux-compare";
