@@ -28,6 +28,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # One headless Chromium with a new empty profile, removed after; at most 60 s.
 # timeout signals the whole process group, so the browser's helpers go too.
+# The browser's own calls home (updates, accounts) resolve no name and meet
+# a proxy on a closed loopback port: nothing leaves this machine.
 browser() {
   local profile status
   profile=$(mktemp -d "$work/profile-XXXXXX")
@@ -35,6 +37,7 @@ browser() {
   [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)  # Chromium refuses root with its sandbox
   timeout -k 5 60 "$chromium" --headless --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
+    --host-resolver-rules='MAP * ~NOTFOUND' --proxy-server=127.0.0.1:9 \
     "${sandbox[@]}" --user-data-dir="$profile" "$@"
   status=$?
   rm -rf "$profile"
@@ -136,15 +139,24 @@ else
 fi
 
 # At a phone's width: the page's own phone layout (under 600 px) with the page
-# held to 390 px, and whether anything sticks out; and what it fetched (nothing).
-probe='<style>html{width:390px}</style><script>document.body.setAttribute("data-probe",
-document.body.scrollWidth + " " + performance.getEntriesByType("resource").length)</script>'
-awk -v p="$probe" '/<\/body>/ { sub(/<\/body>/, p "</body>") } { print }' "$work/page.html" >"$work/probe.html"
+# held to 390 px, and whether anything sticks out. And whether the page, as
+# the browser parsed it, asks for anything at all: elements that load, or
+# styles that import or point at a URL (a file URL's loads leave no trace in
+# the browser's resource timing, so the parsed page is what is looked at).
+probe='<style>html{width:390px}</style><script>addEventListener("load", function () {
+var loads = document.querySelectorAll("img,script[src],link,iframe,object,embed,video,audio," +
+  "source,image,use[href],feImage,[background],[style*=url]").length;
+for (var sheet of document.styleSheets)
+  for (var rule of sheet.cssRules) if (/url\(|@import/.test(rule.cssText)) loads++;
+document.body.setAttribute("data-probe", document.body.scrollWidth + " " + loads) })</script>'
+# (through the environment: awk -v would take the backslashes as escapes)
+PROBE=$probe awk '/<\/body>/ { i = index($0, "</body>"); $0 = substr($0, 1, i - 1) ENVIRON["PROBE"] substr($0, i) } { print }' \
+  "$work/page.html" >"$work/probe.html"
 browser --window-size=390,844 --dump-dom "file://$work/probe.html" >"$work/probe-dom.html" 2>/dev/null
-read -r width fetched < <(grep -o 'data-probe="[^"]*"' "$work/probe-dom.html" | tr -d '"' | cut -d= -f2)
+read -r width loads < <(grep -o 'data-probe="[^"]*"' "$work/probe-dom.html" | tr -d '"' | cut -d= -f2)
 [ -n "${width:-}" ] || fail "the phone probe did not run"
 [ "${width:-999}" -le 390 ] || fail "at a phone's width the page is ${width} px wide, over 390"
-[ "${fetched:-1}" -eq 0 ] || fail "the page fetched ${fetched} resources"
+[ "${loads:-1}" -eq 0 ] || fail "the page asks for ${loads} thing(s) to be loaded"
 
 if [ $failures -eq 0 ]; then
   echo "page in the browser: all checks passed"
