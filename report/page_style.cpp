@@ -27,7 +27,7 @@ svg .heading{font-weight:600;font-size:12.5px;fill:#111}
 svg .tick{font-size:10.5px;fill:#666}
 svg .grid{stroke:#e4e4e4;stroke-width:1}
 svg .reference{stroke:#444;stroke-width:1.2;stroke-dasharray:4 3}
-svg .run{fill:#111;fill-opacity:.7}
+svg .runs{fill:none;stroke:#111;stroke-opacity:.7;stroke-width:4.4;stroke-linecap:round}
 .key{display:inline-block;width:.85em;height:.85em;margin:0 .3em 0 .9em;vertical-align:-.05em}
 .key:first-child{margin-left:0}
 .called{font-weight:600;color:#b3261e}

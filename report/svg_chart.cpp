@@ -114,12 +114,16 @@ std::string Bar(const Frame& f, const ChartBar& bar, double top, int y) {
                   "<title>%s</title></rect>",
                   f.plotLeft, y, x(bar.value) - f.plotLeft, kBarHeight, bar.colour.c_str(),
                   HtmlText(bar.title).c_str());
+  // The dots as one path of zero-length strokes with round caps: a dot each,
+  // at a quarter of the bytes of as many circles (a page of a hundred
+  // machines draws some twenty thousand).
+  std::string dots;
   for (size_t k = 0; k < bar.dots.size(); ++k) {
     if (!Drawn(bar.dots[k])) continue;
     const double offset = double(int(k % 3) - 1) * 2;
-    out += Format("<circle class=\"run\" cx=\"%.1f\" cy=\"%.1f\" r=\"2.2\"/>", x(bar.dots[k]),
-                  y + kBarHeight / 2.0 + offset);
+    dots += Format("M%.1f %.1fh0", x(bar.dots[k]), y + kBarHeight / 2.0 + offset);
   }
+  if (!dots.empty()) out += "<path class=\"runs\" d=\"" + dots + "\"/>";
   out += Format("<text class=\"value\" x=\"%d\" y=\"%d\">%s</text>\n", f.valueLeft,
                 y + kBarHeight - 1, HtmlText(bar.valueText).c_str());
   return out;
