@@ -43,6 +43,7 @@ nav{display:none}
 a{color:inherit;text-decoration:none}
 .scroll,.chart{overflow:visible}
 .chart svg{min-width:0;max-width:17cm}
+.pair{grid-template-columns:1fr 1fr}
 .chart,table,tr,h2,h3{break-inside:avoid}
 h2,h3{break-after:avoid}
 th{background:none}
