@@ -44,6 +44,7 @@ a{color:inherit;text-decoration:none}
 .scroll,.chart{overflow:visible}
 .chart svg{min-width:0;max-width:17cm}
 .pair{grid-template-columns:1fr 1fr}
+.pair .chart svg{min-width:0}
 .chart,table,tr,h2,h3{break-inside:avoid}
 h2,h3{break-after:avoid}
 th{background:none}
