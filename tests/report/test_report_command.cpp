@@ -288,4 +288,23 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 2.00 |"), std::string::npos) << md;
 }
 
+// On a display of its own Xvfb the file names the X server, as xdpyinfo
+// reads it from that display.
+TEST(Report, RunnerRecordsTheXServerItRanOn) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdpyinfo", X_OK) != 0)
+    GTEST_SKIP() << "needs Xvfb (xvfb) and xdpyinfo (x11-utils)";
+  const std::string dir = UniqueFolder("report-xserver");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run =
+      RunProcess(kBin + "/emberlux-compare",
+                 {"--bin", dir, "--only", "mmx", "--json", dir + "/r.json"},
+                 {"DISPLAY=", "SDL_VIDEODRIVER="});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const json j = json::parse(Slurp(dir + "/r.json"));
+  ASSERT_EQ(j["context"]["display"].get<std::string>().rfind("Xvfb :", 0), 0u) << j["context"];
+  EXPECT_TRUE(std::regex_match(j["context"]["xServer"].get<std::string>(),
+                               std::regex(".+, release [0-9]+")))
+      << j["context"]["xServer"];
+}
+
 }  // namespace
