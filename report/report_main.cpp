@@ -52,7 +52,7 @@ Options ParseOptions(int argc, char** argv) {
   Options o;
   opterr = 0;
   for (;;) {
-    const int c = getopt_long(argc, argv, "h", longOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":h", longOptions, nullptr);
     if (c == -1) break;
     auto file = [&](const char* name) {
       if (!*optarg) Usage(std::string("--") + name + " needs a file name");

@@ -83,10 +83,7 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
     auto it = std::find(keys.begin(), keys.end(), key);
     if (it == keys.end()) {
       keys.push_back(key);
-      MachineGroup g;
-      g.heading = s.label + " (" + s.cpuModel + ")";
-      if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
-      groups.push_back(g);
+      groups.push_back(MachineGroup());
       it = keys.end() - 1;
     }
     groups[size_t(it - keys.begin())].sets.push_back(&s);
@@ -97,6 +94,12 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
       const bool ua = a->startTime == kUnknown, ub = b->startTime == kUnknown;
       return ua != ub ? ub : (!ua && a->startTime < b->startTime);
     });
+  // Headed by the label the machine had last.
+  for (MachineGroup& g : groups) {
+    const ResultSet& s = *g.sets.back();
+    g.heading = s.label + " (" + s.cpuModel + ")";
+    if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
+  }
   return groups;
 }
 

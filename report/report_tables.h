@@ -8,8 +8,8 @@
 
 #include "result_set.h"
 
-// The sets of one machine, oldest first, under a short heading: its label
-// and CPU model.
+// The sets of one machine, oldest first, under a short heading: the label
+// of its latest set and its CPU model.
 struct MachineGroup {
   std::string heading;
   std::vector<const ResultSet*> sets;

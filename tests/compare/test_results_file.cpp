@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "result_reader.h"
 #include "run_fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
+
+using nlohmann::json;
 
 // A build of made-up runs whose every figure differs from every other, so
 // that a figure written or read into another's place shows.
@@ -75,6 +80,32 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
                                                           : results[0].runs[k].figures.*f.member;
       EXPECT_DOUBLE_EQ(b.runs[k].*f.member, wrote) << f.json << ", run " << k + 1;
     }
+  // And each under its own key in the file, as named here and not by the
+  // table of fields: a field written from or read into another's place shows.
+  const json file = json::parse(FormatJson(results, c));
+  EXPECT_EQ(file["runsPerBuild"], 2);
+  EXPECT_EQ(file["warmupRuns"], 1);
+  for (size_t k = 0; k < 2; ++k) {
+    const RunFigures& f = results[0].runs[k].figures;
+    const RunFigures& got = b.runs[k];
+    const json& run = file["builds"][0]["runs"][k];
+    const std::vector<std::tuple<const char*, double, double>> named = {
+        {"width", f.width, got.width}, {"height", f.height, got.height},
+        {"bitsPerPixel", f.bitsPerPixel, got.bitsPerPixel},
+        {"executionSeconds", f.execution, got.execution},
+        {"framesPerSecond", f.framesPerSecond, got.framesPerSecond},
+        {"stageSeconds", f.stageSeconds, got.stageSeconds}, {"fireSeconds", f.fire, got.fire},
+        {"firePercent", f.firePercent, got.firePercent}, {"zoomSeconds", f.zoom, got.zoom},
+        {"zoomPercent", f.zoomPercent, got.zoomPercent}, {"blitSeconds", f.blit, got.blit},
+        {"blitPercent", f.blitPercent, got.blitPercent},
+        {"wallSeconds", results[0].wallSeconds[k], got.wall}};
+    for (const auto& [key, wrote, read] : named) {
+      EXPECT_DOUBLE_EQ(run.at(key).get<double>(), wrote) << key;
+      EXPECT_DOUBLE_EQ(read, wrote) << key;
+    }
+    EXPECT_EQ(run.at("videoMemory"), true);
+    EXPECT_EQ(got.videoMemory, 1);
+  }
   // Every entry of the context, read back where it was written.
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Started (UTC)", "2026-12-23T19:45:19Z"}, {"Label", "here"},

@@ -152,13 +152,14 @@ TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
 // p-value falls within [low, high); that row's comparison.
 ComparedRow ShiftedUntil(ResultSet before, double low, double high, SetComparison& c,
                          ResultSet& after) {
+  const size_t mmx = before.builds.size() > 1 ? 1 : 0;
   for (int step = 1; step < 400; ++step) {
     after = before;
-    for (RunFigures& r : after.builds[1].runs) r.fire *= 1 + 0.0005 * step;
+    for (RunFigures& r : after.builds[mmx].runs) r.fire *= 1 + 0.0005 * step;
     // a fresh draw of noise for that row, so the two sides are not copies
     std::mt19937 random(7);
     std::uniform_real_distribution<double> noise(0.98, 1.02);
-    for (RunFigures& r : after.builds[1].runs) r.fire *= noise(random);
+    for (RunFigures& r : after.builds[mmx].runs) r.fire *= noise(random);
     c = CompareSets(before, after);
     for (const ComparedRow& r : c.rows)
       if (r.build == "emberlux-mmx" && r.figure == "fire" && r.p >= low && r.p < high) return r;
@@ -179,14 +180,16 @@ TEST(CompareSets, ARowJustUnderFivePercentAmong32IsNotCalled) {
 }
 
 TEST(CompareSets, ARowAtTenPercentAmongFourIsNotCalled) {
-  // One build alone: four rows, so Holm raises p = 0.06-0.1 to at most 0.4.
+  // Four rows (run, Fire, Zoom, Blit of one build), so Holm raises p in
+  // 0.06-0.1 to at most 0.4: over 0.05, so not called.
   ResultSet one = MadeUpSet(1, 9, true);
-  one.builds.resize(2);
+  one.builds.erase(one.builds.begin());
+  one.builds.resize(1);  // emberlux-mmx alone
   SetComparison c;
   ResultSet after;
   const ComparedRow row = ShiftedUntil(one, 0.06, 0.1, c, after);
-  EXPECT_EQ(c.family, 8);
-  EXPECT_LE(row.adjustedP, 0.8);
+  EXPECT_EQ(c.family, 4);
+  EXPECT_LE(row.adjustedP, 0.4);
   EXPECT_FALSE(row.called) << row.adjustedP;
 }
 
