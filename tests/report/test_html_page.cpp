@@ -101,6 +101,39 @@ TEST(Page, TextFromTheFilesIsEscapedEverywhere) {
             std::string::npos);
 }
 
+// Whether `text` is well-formed UTF-8 (no sequence cut short, no stray
+// continuation byte).
+bool WellFormedUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(Page, LongAndSharedLabelsStayWholeAndApart) {
+  // Labels of two- and three-byte characters, longer than a chart's label
+  // column: cut there on a character's boundary, whole in the tooltip and
+  // the tables. Two sets with one label get their numbers after it.
+  std::string accents, ideographs;
+  for (int i = 0; i < 30; ++i) accents += "\xc3\xa9";       // e with an acute accent
+  for (int i = 0; i < 30; ++i) ideographs += "\xe7\x81\xab";  // fire
+  const std::vector<ResultSet> sets = {MadeSet(12, accents, 8, 3), MadeSet(13, ideographs, 8, 3),
+                                       MadeSet(14, "twin", 2, 3), MadeSet(15, "twin", 2, 3)};
+  const std::string page = FormatHtml(sets, {});
+  EXPECT_TRUE(WellFormedUtf8(page));
+  for (const std::string& label : {accents, ideographs}) {
+    EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);
+    EXPECT_NE(page.find("<title>" + label + "</title>"), std::string::npos);
+  }
+  EXPECT_NE(page.find("<h2>twin #3</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<h2>twin #4</h2>"), std::string::npos);
+}
+
 TEST(Page, NeedsNothingFromOutside) {
   const std::string page = Lower(FormatHtml({MadeSet(6, "desk", 8, 3)}, {}));
   // The SVG namespace is a name, not something fetched.
