@@ -3,7 +3,7 @@
 # (over stand-in builds that print made-up reports at once, three different
 # runs each), the page made by emberlux-report --html, loaded by headless
 # Chromium from a file URL. Checked: no console message, every set's label,
-# CPU and builds in its text, each build's medians as the files give them, a
+# machine id, CPU and builds in its text, each build's medians as the files give them, a
 # screenshot that is not blank, nothing fetched, and no wider than a phone.
 #   check_page_browser.sh BIN_DIR
 # Chromium: EMBERLUX_CHROMIUM, or chromium on PATH. Without it the test is
@@ -112,9 +112,11 @@ files=("$work"/results/*.json)
 for file in "${files[@]}"; do
   label=$(jq -r .context.label "$file")
   cpu=$(jq -r .context.processor "$file")
+  machine=$(jq -r .context.machineId "$file")
   text=$(section "$label")
   [ -n "$text" ] || { fail "$label: no section headed with the label"; continue; }
   grep -qF -- "$cpu" <<<"$text" || fail "$label: the CPU model \"$cpu\" is not on the page"
+  grep -qF -- "machine $machine" <<<"$text" || fail "$label: the machine id \"$machine\" is not on the page"
   for build in $(jq -r '.builds[].name' "$file"); do
     row=$(grep -F "<tr><td>$build</td>" <<<"$text")
     [ -n "$row" ] || { fail "$label: no row for $build"; continue; }
