@@ -30,8 +30,9 @@ or AVX2 vectors in hand-written assembly, each with and without presenting
 the picture.
 
 emberlux-compare runs every build, under a private Xvfb server when there
-is no display, and prints one table of them all; emberlux-bench times each
-stage form on its own.")
+is no display, and prints one table of them all; emberlux-report gathers
+the results files of many runs and machines into one report;
+emberlux-bench times each stage form on its own.")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

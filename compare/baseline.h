@@ -1,16 +1,18 @@
 // This run against an earlier one (--baseline FILE.json): for each build and
-// stage, the old and new medians, their ratio, and whether the difference is
-// beyond the noise of the runs.
+// figure, the old and new medians, their ratio with its interval, and whether
+// the difference is called once the family of rows is controlled for (the
+// results library's comparison, as the report makes it).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "compare_figures.h"
-#include "compare_json.h"
+#include "result_set.h"
 
-// Below this p-value a difference counts as real.
-constexpr double kSignificance = 0.05;
+// This run's builds as a result set: each build with the SDL 1.2 its runs
+// loaded, and every measured run's figures.
+ResultSet CurrentSet(const std::vector<BuildResult>& results);
 
-std::string FormatBaseline(const std::vector<BuildResult>& results, const RecordedRun& old,
+std::string FormatBaseline(const std::vector<BuildResult>& results, const ResultSet& old,
                            const std::string& file);

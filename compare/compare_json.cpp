@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "run_fields.h"
+
 using nlohmann::json;
 
 namespace {
@@ -16,21 +18,18 @@ json SpeedJson(const SpeedUp& s) {
   return {{"median", s.median}, {"low", s.low}, {"high", s.high}};
 }
 
-json RunJson(const ParsedReport& r, double wallSeconds) {
-  return {{"width", r.width},
-          {"height", r.height},
-          {"bitsPerPixel", r.bitsPerPixel},
-          {"videoMemory", r.videoMemory},
-          {"executionSeconds", r.executionSeconds},
-          {"framesPerSecond", r.framesPerSecond},
-          {"stageSeconds", r.stageSeconds},
-          {"fireSeconds", r.fireSeconds},
-          {"firePercent", r.firePercent},
-          {"zoomSeconds", r.zoomSeconds},
-          {"zoomPercent", r.zoomPercent},
-          {"blitSeconds", r.blitSeconds},
-          {"blitPercent", r.blitPercent},
-          {"wallSeconds", wallSeconds}};
+json RunJson(const RunFigures& run) {
+  json out = json::object();
+  for (const RunField& f : RunFields()) {
+    const double v = run.*f.member;
+    switch (f.kind) {
+      case FieldKind::Count: out[f.json] = (long long)(v); break;
+      case FieldKind::Flag: out[f.json] = v != 0; break;
+      case FieldKind::Seconds:
+      case FieldKind::Measured: out[f.json] = v; break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -39,7 +38,21 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   json out;
   out["format"] = kJsonFormat;
   out["formatVersion"] = kJsonFormatVersion;
-  out["context"] = {{"processor", c.processor},
+  const MachineContext& m = c.machine;
+  out["context"] = {{"startTime", m.startTime},
+                    {"label", m.label},
+                    {"machineId", m.machineId},
+                    {"hostName", m.hostName},
+                    {"processor", c.processor},
+                    {"physicalCores", m.physicalCores},
+                    {"caches", m.caches},
+                    {"memory", m.memory},
+                    {"os", m.os},
+                    {"virtualisation", m.virtualisation},
+                    {"governor", m.governor},
+                    {"boost", m.boost},
+                    {"loadAverage", m.loadAverage},
+                    {"xServer", c.xServer},
                     {"logicalCpus", c.logicalCpus},
                     {"allowedCpus", c.allowedCpus},
                     {"kernel", c.kernel},
@@ -55,7 +68,11 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   json builds = json::array();
   for (const BuildResult& b : results) {
     json runs = json::array();
-    for (size_t k = 0; k < b.runs.size(); ++k) runs.push_back(RunJson(b.runs[k], b.wallSeconds[k]));
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      RunFigures run = b.runs[k].figures;
+      run.wall = b.wallSeconds[k];
+      runs.push_back(RunJson(run));
+    }
     builds.push_back({{"name", b.info.name},
                       {"kernel", b.info.kernel},
                       {"presents", b.info.presents},
@@ -79,43 +96,4 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   return out.dump(2) + "\n";
 }
 
-bool ReadJson(const std::string& text, RecordedRun& run, std::string& error) {
-  const json in = json::parse(text, nullptr, false);
-  if (in.is_discarded()) {
-    error = "not a JSON file";
-    return false;
-  }
-  if (!in.is_object() || in.value("format", json()) != kJsonFormat) {
-    error = "not a results file of emberlux-compare --json";
-    return false;
-  }
-  const json version = in.value("formatVersion", json());
-  if (!version.is_number_integer() || version.get<int>() != kJsonFormatVersion) {
-    error = "written in format version " + version.dump() + ", and this emberlux-compare reads " +
-            "version " + std::to_string(kJsonFormatVersion) + " only";
-    return false;
-  }
-  try {
-    const json& c = in.at("context");
-    run.summary = c.at("version").get<std::string>() + ", " + c.at("compiler").get<std::string>() +
-                  ", " + c.at("processor").get<std::string>() + ", on " +
-                  c.at("display").get<std::string>() + ", " +
-                  c.at("placement").get<std::string>();
-    for (const json& b : in.at("builds")) {
-      RecordedBuild build;
-      build.name = b.at("name").get<std::string>();
-      build.sdl = b.at("sdl").get<std::string>();
-      for (const json& r : b.at("runs")) {
-        build.execution.push_back(r.at("executionSeconds").get<double>());
-        build.fire.push_back(r.at("fireSeconds").get<double>());
-        build.zoom.push_back(r.at("zoomSeconds").get<double>());
-        build.blit.push_back(r.at("blitSeconds").get<double>());
-      }
-      run.builds.push_back(build);
-    }
-  } catch (const json::exception& e) {
-    error = std::string("a results file with a part missing or mistyped: ") + e.what();
-    return false;
-  }
-  return true;
-}
+std::string FormatRunJson(const RunFigures& run) { return RunJson(run).dump(); }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,8 +21,10 @@
 #include "compare_output.h"
 #include "cpu_features.h"
 #include "display.h"
+#include "machine_context.h"
 #include "placement.h"
 #include "report_parser.h"
+#include "result_reader.h"
 #include "run_context.h"
 #include "run_process.h"
 #include "sdl_library.h"
@@ -70,18 +74,10 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-bool ReadBaseline(const std::string& path, RecordedRun& run) {
-  std::ifstream in(path);
-  if (!in) {
-    fprintf(stderr, "emberlux-compare: cannot read the baseline %s: %s\n", path.c_str(),
-            strerror(errno));
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+bool ReadBaseline(const std::string& path, ResultSet& run) {
   std::string error;
-  if (!ReadJson(text.str(), run, error)) {
-    fprintf(stderr, "emberlux-compare: the baseline %s is %s\n", path.c_str(), error.c_str());
+  if (!ReadResultsFile(path, run, error)) {
+    fprintf(stderr, "emberlux-compare: the baseline %s: %s\n", path.c_str(), error.c_str());
     return false;
   }
   return true;
@@ -161,34 +157,68 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
 struct Session {
   Options options;
   std::string bin;  // the folder of the builds
-  RecordedRun baseline;
+  ResultSet baseline;
   std::vector<SdlChoice> sdl;
   int cpu = -1;  // where the runs go, or -1: not placed
   std::vector<BuildResult> results;
   Display display;
   RunContext context;
+  std::time_t start = 0;  // when this invocation began
+  std::string saved;      // the file --save writes
 };
+
+// The file --save writes, DIR/LABEL-DATE.json, with DIR made if missing; a
+// file of that name already there is refused rather than replaced.
+bool SavePath(Session& s) {
+  const std::string& dir = s.options.save;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    fprintf(stderr, "emberlux-compare: --save: cannot make %s: %s\n", dir.c_str(),
+            error.message().c_str());
+    return false;
+  }
+  s.saved = dir + "/" + s.context.machine.label + "-" + s.context.machine.fileTime + ".json";
+  if (Exists(s.saved)) {
+    fprintf(stderr, "emberlux-compare: --save: %s is already there\n", s.saved.c_str());
+    return false;
+  }
+  return true;
+}
 
 // Everything that can be refused is refused before the first run: the output
 // files, the baseline, the SDL 1.2 asked for, the CPU. False: refused, said.
 bool Prepare(Session& s) {
   const Options& o = s.options;
   s.bin = o.bin.empty() ? OwnFolder() : o.bin;
+  s.context = ReadContext();
+  if (o.pin) {
+    std::string error;
+    s.cpu = ChooseCpu(o.cpu, error);
+    if (s.cpu < 0) Usage(error);
+  }
+  s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
+  if (!o.save.empty() && !SavePath(s)) return false;
   bool writable = true;
-  for (const std::string* path : {&o.json, &o.csv, &o.svg}) writable &= CanWrite(*path);
+  for (const std::string* path : {&o.json, &o.csv, &o.svg, &o.markdown,
+                                  static_cast<const std::string*>(&s.saved)})
+    writable &= CanWrite(*path);
   if (!writable) return false;
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
   for (const std::string& m : missing) fprintf(stderr, "emberlux-compare: --sdl: %s\n", m.c_str());
   if (s.sdl.empty()) return false;
-  if (o.pin) {
-    std::string error;
-    s.cpu = ChooseCpu(o.cpu, error);
-    if (s.cpu < 0) Usage(error);
-  }
   s.results = ChooseBuilds(o, s.bin, s.sdl);
   return true;
+}
+
+// The X display the builds present on (":5"), from their environment or ours.
+std::string DisplayName(const Display& display) {
+  for (const std::string& setting : display.environment)
+    if (setting.rfind("DISPLAY=", 0) == 0) return setting.substr(8);
+  const char* current = getenv("DISPLAY");
+  return current ? current : "";
 }
 
 // The display the builds present on (the user's, a private Xvfb or SDL's
@@ -197,7 +227,7 @@ void OpenTheDisplay(Session& s) {
   s.display = OpenDisplay(s.options.dummy, s.cpu);
   if (!s.display.notice.empty())
     fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
-  s.context = ReadContext();
+  s.context.xServer = s.display.dummy ? std::string(kUnknown) : XServerOf(DisplayName(s.display));
   s.context.display = s.display.description;
   s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
   s.context.runs = s.options.runs;
@@ -297,7 +327,10 @@ bool WriteOutputs(const Session& s) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
-  if (!o.json.empty()) written &= WriteFile(o.json, FormatJson(s.results, s.context));
+  const std::string json = FormatJson(s.results, s.context);
+  if (!o.json.empty()) written &= WriteFile(o.json, json);
+  if (!s.saved.empty()) written &= WriteFile(s.saved, json);
+  if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
   if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, o.runs));
   return written;
@@ -307,6 +340,7 @@ bool WriteOutputs(const Session& s) {
 
 int main(int argc, char** argv) {
   Session session;
+  session.start = std::time(nullptr);
   session.options = ParseOptions(argc, argv);
   if (!Prepare(session)) return 1;
   StopOnSignals();

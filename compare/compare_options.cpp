@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "compare_figures.h"
+#include "machine_context.h"
 #include "version_text.h"
 
 namespace {
@@ -25,6 +26,11 @@ const char* kUsage =
     "  --timeout S    kill a run that takes longer than S seconds (default 300)\n"
     "  --bin DIR      take the builds from DIR instead of this program's own folder\n"
     "  --dummy        use SDL's dummy video driver instead of a display or Xvfb\n"
+    "  --markdown FILE  also write the table as Markdown to FILE\n"
+    "  --save DIR     also write the JSON as DIR/LABEL-DATE.json (UTC), making DIR if missing\n"
+    "  --label NAME   the machine's name in the results (default: the host name); letters,\n"
+    "                 digits, '.', '_' and '-', not starting with '.'\n"
+    "  --anonymous    leave the host name out of the results\n"
     "  --version      say how this program was built\n";
 
 long Number(const std::string& option, const std::string& text, long low, long high) {
@@ -115,6 +121,17 @@ Options ParseOptions(int argc, char** argv) {
       o.bin = file();
     } else if (arg == "--dummy") {
       o.dummy = true;
+    } else if (arg == "--markdown") {
+      o.markdown = file();
+    } else if (arg == "--save") {
+      o.save = file();
+    } else if (arg == "--label") {
+      o.label = value();
+      if (!LabelFitsAFileName(o.label))
+        Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.', "
+              "not " + o.label);
+    } else if (arg == "--anonymous") {
+      o.anonymous = true;
     } else if (arg == "--help" || arg == "-h") {
       fputs(kUsage, stdout);
       exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);

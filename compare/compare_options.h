@@ -14,6 +14,11 @@ struct Options {
   bool dummy = false;
   bool pin = true;
   int cpu = -1;  // -1: the runner picks
+  // Results kept: --save DIR writes the JSON as DIR/LABEL-DATE.json; the
+  // label names the machine (default: the host name); --anonymous leaves the
+  // host name out. --markdown FILE: the table as Markdown.
+  std::string save, label, markdown;
+  bool anonymous = false;
 };
 
 // Parses the command line; a usage error prints the problem with the usage

@@ -1,31 +1,12 @@
 #include "compare_output.h"
+#include "run_fields.h"
 #include "text.h"
+#include "text_table.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-
-std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align) {
-  std::vector<size_t> widths;
-  for (const auto& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (widths.size() <= i) widths.push_back(0);
-      widths[i] = std::max(widths[i], row[i].size());
-    }
-  std::string out;
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (i) line += "  ";
-      const std::string pad(widths[i] - row[i].size(), ' ');
-      line += i < align.size() && align[i] == 'l' ? row[i] + pad : pad + row[i];
-    }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
-  }
-  return out;
-}
 
 namespace {
 
@@ -76,30 +57,43 @@ std::string SdlLine(const std::vector<BuildResult>& results) {
   return line;
 }
 
-std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& c) {
+namespace {
+
+// The table in its parts, for the terminal and for Markdown alike: the lines
+// above it, its rows (the first two the head), the notes under it, and with
+// more than one run the block of spreads.
+struct TableParts {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+  std::string align;
+  std::vector<std::string> notes;
+  std::vector<std::vector<std::string>> spread;
+  std::string spreadAlign;
+};
+
+TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
+  TableParts t;
   const int runs = c.runs;
-  std::string out;
-  out += Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
+  std::string first = Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
   if (c.warmupRuns > 0)
-    out += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
-  out += ", on " + c.display + "\n";
-  out += "Placement: " + c.placement + "\n";
-  out += ScreenLine(results) + "\n";
-  out += SdlLine(results) + "\n";
-  out += Format("Machine: %s, %d logical CPUs, %s\n", c.processor.c_str(), c.logicalCpus,
-                c.kernel.c_str());
-  out += "Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags + "\n";
+    first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
+  t.header.push_back(first + ", on " + c.display);
+  t.header.push_back("Placement: " + c.placement);
+  t.header.push_back(ScreenLine(results));
+  t.header.push_back(SdlLine(results));
+  t.header.push_back(Format("Machine: %s, %d logical CPUs, %s", c.processor.c_str(),
+                            c.logicalCpus, c.kernel.c_str()));
+  t.header.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
   if (runs >= 3)
-    out += "Figures are medians of the runs, each followed by its spread, (max - min) / median.\n";
+    t.header.push_back(
+        "Figures are medians of the runs, each followed by its spread, (max - min) / median.");
   else if (runs == 2)
-    out += "Figures are medians of the runs; the spread follows the table.\n";
-  out += "\n";
+    t.header.push_back("Figures are medians of the runs; the spread follows the table.");
 
   const bool sdlColumn = AnySdlAsked(results);
-  std::vector<std::vector<std::string>> rows;
   auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
-    rows.push_back(cells);
+    t.rows.push_back(cells);
   };
   row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "fire",
        "zoom"},
@@ -119,28 +113,26 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
     }
     row(cells, b.sdl);
   }
-  out += Columns(rows, sdlColumn ? "lllll" : "lll");
-  out += Format("\nspeed: the stage's time in the scalar build that presents alike%s, over this "
-                "one's\n",
-                sdlColumn ? " on the same SDL 1.2" : "");
+  t.align = sdlColumn ? "lllll" : "lll";
+  t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
+                           "over this one's",
+                           sdlColumn ? " on the same SDL 1.2" : ""));
   if (AnyNoisy(results))
-    out += Format("*: spread over %.0f%% of the median, a noisy figure: try more runs (--runs 9), "
-                  "a warm-up run (--warmup 1), or a quieter machine\n",
-                  kNoisySpread * 100);
+    t.notes.push_back(Format("*: spread over %.0f%% of the median, a noisy figure: try more runs "
+                             "(--runs 9), a warm-up run (--warmup 1), or a quieter machine",
+                             kNoisySpread * 100));
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();
-  if (anyFailed) out += "failed: every run of that build failed; the reasons are above\n";
+  if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
 
   if (runs > 1) {
-    out += "\nSpread, min to max; speed: the range that the runs allow\n";
-    std::vector<std::vector<std::string>> spread;
     auto range = [](const Spread& s, const char* format) {
       return Format(format, s.min) + "-" + Format(format, s.max);
     };
     std::vector<std::string> head = {"build", "run s", "fps", "fire s", "zoom s", "blit s",
                                      "fire speed", "zoom speed"};
     if (sdlColumn) head.insert(head.begin() + 1, "sdl");
-    spread.push_back(head);
+    t.spread.push_back(head);
     for (const BuildResult& b : results) {
       if (b.runs.empty()) continue;
       std::vector<std::string> cells = {
@@ -148,27 +140,54 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
           range(b.fire, "%.2f"), range(b.zoom, "%.2f"),     range(b.blit, "%.2f"),
           SpeedRange(b.fireSpeedUp), SpeedRange(b.zoomSpeedUp)};
       if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
-      spread.push_back(cells);
+      t.spread.push_back(cells);
     }
-    out += Columns(spread, sdlColumn ? "ll" : "l");
+    t.spreadAlign = sdlColumn ? "ll" : "l";
   }
+  return t;
+}
+
+constexpr const char kSpreadTitle[] = "Spread, min to max; speed: the range that the runs allow";
+
+}  // namespace
+
+std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& c) {
+  const TableParts t = MakeTable(results, c);
+  std::string out;
+  for (const std::string& line : t.header) out += line + "\n";
+  out += "\n" + Columns(t.rows, t.align) + "\n";
+  for (const std::string& line : t.notes) out += line + "\n";
+  if (!t.spread.empty()) out += std::string("\n") + kSpreadTitle + "\n" + Columns(t.spread, t.spreadAlign);
+  return out;
+}
+
+std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& c) {
+  TableParts t = MakeTable(results, c);
+  std::string out = "# " + t.header.front() + "\n\n";
+  for (size_t i = 1; i < t.header.size(); ++i) out += "- " + t.header[i] + "\n";
+  // The head's two lines in one.
+  std::vector<std::vector<std::string>> rows = {t.rows[0]};
+  for (size_t i = 0; i < rows[0].size(); ++i)
+    if (!t.rows[1][i].empty()) rows[0][i] += " " + t.rows[1][i];
+  rows.insert(rows.end(), t.rows.begin() + 2, t.rows.end());
+  out += "\n" + MarkdownTable(rows, t.align) + "\n";
+  for (const std::string& line : t.notes) out += line + "\n\n";
+  if (!t.spread.empty()) out += std::string("## ") + kSpreadTitle + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
   return out;
 }
 
 std::string FormatCsv(const std::vector<BuildResult>& results) {
-  std::string out =
-      "build,kernel,presents,sources,run,width,height,bits_per_pixel,video_memory,"
-      "execution_s,frames_per_s,stage_s,fire_s,fire_pct,zoom_s,zoom_pct,blit_s,blit_pct,"
-      "wall_s,sdl\n";
+  std::string out = "build,kernel,presents,sources,run";
+  for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
+  out += ",sdl\n";
   for (const BuildResult& b : results)
     for (size_t k = 0; k < b.runs.size(); ++k) {
-      const ParsedReport& r = b.runs[k];
-      out += Format("%s,%s,%d,%d,%zu,%d,%d,%d,%d,%.2f,%d,%.2f,%.2f,%d,%.2f,%d,%.2f,%d,%.3f,%s\n",
-                    b.info.name, b.info.kernel, b.info.presents, b.info.sources, k + 1, r.width,
-                    r.height, r.bitsPerPixel, r.videoMemory, r.executionSeconds,
-                    r.framesPerSecond, r.stageSeconds, r.fireSeconds, r.firePercent,
-                    r.zoomSeconds, r.zoomPercent, r.blitSeconds, r.blitPercent,
-                    b.wallSeconds[k], b.sdlLoaded.c_str());
+      RunFigures run = b.runs[k].figures;
+      run.wall = b.wallSeconds[k];
+      out += Format("%s,%s,%d,%d,%zu", b.info.name, b.info.kernel, b.info.presents,
+                    b.info.sources, k + 1);
+      for (const RunField& f : RunFields()) out += "," + CsvValue(f, run);
+      out += "," + b.sdlLoaded + "\n";
     }
   return out;
 }

@@ -7,14 +7,13 @@
 
 #include "compare_figures.h"
 #include "run_context.h"
+#include "text_table.h"
 
 std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& context);
+// The table as Markdown (--markdown FILE).
+std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& context);
 std::string FormatCsv(const std::vector<BuildResult>& results);
 std::string FormatSvg(const std::vector<BuildResult>& results, int runs);
 
 // The table's header lines about the SDL 1.2 that the builds loaded.
 std::string SdlLine(const std::vector<BuildResult>& results);
-
-// Lines of cells in columns, each as wide as its widest cell; column i is
-// aligned left where align[i] is 'l', otherwise right.
-std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "run_fields.h"
 #include "text.h"
 
 namespace {
@@ -174,20 +175,28 @@ bool ParseReport(const std::string& text, ParsedReport& r, std::string& error) {
     return false;
   }
 
-  r.width = int(v[2][0]);
-  r.height = int(v[2][1]);
-  r.bitsPerPixel = int(v[2][2]);
-  r.videoMemory = alternative[3] == 0;
-  r.executionSeconds = v[4][0];
-  r.framesPerSecond = int(v[5][0]);
-  r.stageSeconds = v[6][0];
+  // The figures, by the table of fields: each one's line and place in it.
+  RunFigures& f = r.figures;
+  for (const RunField& field : RunFields()) {
+    if (field.reportLine == 0) continue;  // measured by the runner, not printed
+    const int line = field.reportLine - 1;
+    f.*field.member = field.reportValue < 0 ? double(alternative[line] == 0)
+                                            : v[line][size_t(field.reportValue)];
+  }
+  r.width = int(f.width);
+  r.height = int(f.height);
+  r.bitsPerPixel = int(f.bitsPerPixel);
+  r.videoMemory = f.videoMemory != 0;
+  r.executionSeconds = f.execution;
+  r.framesPerSecond = int(f.framesPerSecond);
+  r.stageSeconds = f.stageSeconds;
   r.percentHeader = alternative[6] == 1;
   r.fireNumber = r.percentHeader ? 0 : int(v[6][1]);
-  r.fireSeconds = v[7][0];
-  r.firePercent = int(v[7][1]);
-  r.zoomSeconds = v[8][0];
-  r.zoomPercent = int(v[8][1]);
-  r.blitSeconds = v[9][0];
-  r.blitPercent = int(v[9][1]);
+  r.fireSeconds = f.fire;
+  r.firePercent = int(f.firePercent);
+  r.zoomSeconds = f.zoom;
+  r.zoomPercent = int(f.zoomPercent);
+  r.blitSeconds = f.blit;
+  r.blitPercent = int(f.blitPercent);
   return Plausible(r, error);
 }

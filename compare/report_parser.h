@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "result_set.h"
+
 struct ParsedReport {
   int width = 0;
   int height = 0;
@@ -20,6 +22,10 @@ struct ParsedReport {
   int zoomPercent = 0;
   double blitSeconds = 0;
   int blitPercent = 0;
+  // Every figure, as the table of run fields (run_fields.h) reads them from
+  // the report's lines; the named members above are copies for the checks
+  // and the tables.
+  RunFigures figures;
 };
 
 // Returns true and fills `report` when `text` is a whole report; otherwise

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "machine_context.h"
+
 struct RunContext {
   std::string processor;     // the model, as /proc/cpuinfo names it
   int logicalCpus = 0;
@@ -19,6 +21,8 @@ struct RunContext {
   std::string sdlHeaders;    // the SDL 1.2 headers the tools were built against
   std::vector<std::string> sdlLoaded;  // "classic /usr/lib/...so", one per library seen
   int runs = 0, warmupRuns = 0;
+  MachineContext machine;    // who, when, and the rest of the machine
+  std::string xServer;       // the display's server: vendor and release, or unknown
 };
 
 // The machine's and the build's part; the caller fills in the rest.

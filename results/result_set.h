@@ -11,9 +11,14 @@
 constexpr const char kUnknown[] = "unknown";
 
 // One measured run of one build, in seconds (framesPerSecond as printed).
+// Every figure of its report is here, each one a field of run_fields.h.
 struct RunFigures {
   double execution = 0, framesPerSecond = 0, fire = 0, zoom = 0, blit = 0;
   double wall = 0;  // start to exit, as the runner measured it; 0 if not recorded
+  // The rest of the report: its video mode, where its screen lived (1: video
+  // memory), the header's sum of the stages and each stage's share.
+  double width = 0, height = 0, bitsPerPixel = 0, videoMemory = 0;
+  double stageSeconds = 0, firePercent = 0, zoomPercent = 0, blitPercent = 0;
 };
 
 struct SetBuild {
@@ -52,6 +57,7 @@ struct ComparedRow {
   double ratio = 0, ratioLow = 0, ratioHigh = 0;  // after / before; interval of the ratio
   double p = 1, adjustedP = 1;                    // adjusted for the family of rows
   bool tooFewRuns = false;                        // nothing can be told from so few
+  bool bothZero = false;                          // every run 0.00 s on both sides: no row to test
   bool called = false;                            // a difference, after the adjustment
 };
 
@@ -60,4 +66,6 @@ struct SetComparison {
   const ResultSet* after = nullptr;
   std::string method;  // how the family of rows is controlled, in words for the output
   std::vector<ComparedRow> rows;
+  std::vector<std::string> unmatched;  // builds of `after` that `before` does not have
+  int family = 0;                      // the rows tested together
 };

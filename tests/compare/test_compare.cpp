@@ -79,7 +79,7 @@ TEST(Compare, TwoRealBuildsTwice) {
 
   const json j = json::parse(Slurp(jsonFile));
   EXPECT_EQ(j["format"], "emberlux-compare results");
-  EXPECT_EQ(j["formatVersion"], 1);
+  EXPECT_EQ(j["formatVersion"], 2);
   const json& c = j["context"];
   for (const char* field : {"processor", "kernel", "placement", "version", "compiler", "flags",
                             "display", "sdlHeaders", "allowedCpus"})
@@ -217,7 +217,7 @@ TEST(Compare, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
   std::ofstream(dir + "/not.json") << "this is not json";
   std::ofstream(dir + "/other.json") << "{\"format\": \"something else\"}";
   std::ofstream(dir + "/future.json")
-      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 2}";
+      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 3}";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -225,11 +225,14 @@ TEST(Compare, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
       {{"--json", dir + "/no-such-folder/r.json"},
        "cannot write " + dir + "/no-such-folder/r.json: No such file or directory"},
       {{"--svg", dir}, "cannot write " + dir + ": Is a directory"},
-      {{"--baseline", dir + "/missing.json"}, "cannot read the baseline"},
-      {{"--baseline", dir + "/not.json"}, "is not a JSON file"},
-      {{"--baseline", dir + "/other.json"}, "is not a results file of emberlux-compare --json"},
-      {{"--baseline", dir + "/future.json"}, "written in format version 2, and this "
-                                             "emberlux-compare reads version 1 only"},
+      {{"--baseline", dir + "/missing.json"},
+       "the baseline " + dir + "/missing.json: cannot be read: No such file or directory"},
+      {{"--baseline", dir + "/not.json"}, "the baseline " + dir + "/not.json: not a JSON file"},
+      {{"--baseline", dir + "/other.json"},
+       "the baseline " + dir + "/other.json: not a results file of emberlux-compare"},
+      {{"--baseline", dir + "/future.json"},
+       "the baseline " + dir + "/future.json: written in format version 3, and this program "
+       "reads versions 1 to 2"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
@@ -437,21 +440,22 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
       EXPECT_NE(line.find(" 0.80 "), std::string::npos) << line;
       EXPECT_NE(line.find(" 0.95 "), std::string::npos) << line;
       EXPECT_NE(line.find(" 1.19 "), std::string::npos) << line;
-      EXPECT_NE(line.find("slower (p = 0.01"), std::string::npos) << line;
+      EXPECT_NE(line.find(" slower"), std::string::npos) << line;
     }
     if (line.find("  zoom ") != std::string::npos) {
       zoomLine = true;
-      EXPECT_NE(line.find("within the noise (p = 1.00)"), std::string::npos) << line;
+      EXPECT_NE(line.find(" within the noise"), std::string::npos) << line;
     }
   }
   EXPECT_TRUE(fireLine && zoomLine) << second.out;
+  EXPECT_NE(against.find("Holm's method over the 4 rows tested"), std::string::npos) << against;
 
   // Too few runs for the rank test: it says so rather than guess.
   standIn({0.90, 1.00});
   const ProcessResult few = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2",
                                     "--baseline", dir + "/old.json"});
   ASSERT_EQ(few.exitStatus, 0) << few.err;
-  EXPECT_NE(few.out.find("too few runs to tell (5 and 2; the test needs 5 on each side)"),
+  EXPECT_NE(few.out.find("too few runs to tell (5 and 2; 5 needed on each side)"),
             std::string::npos) << few.out;
 }
 

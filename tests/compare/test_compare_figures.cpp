@@ -1,6 +1,6 @@
 // The comparison's figures on made-up runs: medians and spreads, the noise
 // marks, the speed-ups with their base and range, which column of the table
-// holds which figure, and the rank test behind --baseline.
+// holds which figure.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,6 @@
 
 #include "compare_figures.h"
 #include "compare_output.h"
-#include "rank_test.h"
 #include "run_context.h"
 #include "standin_builds.h"
 
@@ -218,18 +217,6 @@ TEST(Chart, EachBarShowsItsStage) {
     ASSERT_GE(h, 0) << "no such bar in\n" << svg;
     EXPECT_NEAR(h, bar.seconds * scale, 0.06);  // heights carry one decimal
   }
-}
-
-TEST(RankTest, MannWhitney) {
-  const std::vector<double> low = {1, 2, 3, 4, 5}, high = {6, 7, 8, 9, 10};
-  // Complete separation of five against five: U = 0, z = 12 / sqrt(25 * 11 / 12).
-  EXPECT_NEAR(MannWhitneyP(low, high), 0.01219, 0.0001);
-  EXPECT_NEAR(MannWhitneyP(high, low), 0.01219, 0.0001);
-  // Interleaved: U = 10, nowhere near a difference.
-  EXPECT_NEAR(MannWhitneyP({1, 3, 5, 7, 9}, {2, 4, 6, 8, 10}), 0.6761, 0.0001);
-  EXPECT_DOUBLE_EQ(MannWhitneyP({0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}), 1.0);
-  // Ties shrink the variance: still separated, a smaller p than without.
-  EXPECT_LT(MannWhitneyP({1, 1, 1, 2, 2}, {3, 3, 4, 4, 4}), 0.0122);
 }
 
 }  // namespace

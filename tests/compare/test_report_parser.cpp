@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report_parser.h"
+#include "run_fields.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
     const char* text;
     ParsedReport expected;
   } cases[] = {
-      {kCountReport, {800, 600, 8, false, 1.95, 5141, 1.79, false, 70, 0.86, 47, 0.93, 52, 0.0, 0}},
-      {kPercentReport, {800, 600, 32, true, 2000.0, 5, 2.04, true, 0, 0.15, 7, 0.08, 3, 1.81, 88}},
+      {kCountReport, {800, 600, 8, false, 1.95, 5141, 1.79, false, 70, 0.86, 47, 0.93, 52, 0.0, 0, {}}},
+      {kPercentReport, {800, 600, 32, true, 2000.0, 5, 2.04, true, 0, 0.15, 7, 0.08, 3, 1.81, 88, {}}},
   };
   for (const Case& c : cases) {
     ParsedReport r;
@@ -69,6 +70,18 @@ TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
     const auto got = Fields(r), expected = Fields(c.expected);
     for (size_t i = 0; i < got.size(); ++i)
       EXPECT_EQ(got[i].second, expected[i].second) << got[i].first << " from\n" << c.text;
+    // The figures as the table of fields reads them: each from its own line
+    // and place, named by its key in a results file.
+    for (const RunField& f : RunFields()) {
+      if (f.reportLine == 0) continue;
+      bool named = false;
+      for (const auto& e : expected)
+        if (e.first == std::string(f.json)) {
+          named = true;
+          EXPECT_EQ(r.figures.*f.member, e.second) << f.json << " from\n" << c.text;
+        }
+      EXPECT_TRUE(named) << f.json;
+    }
   }
 }
 

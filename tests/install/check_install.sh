@@ -24,7 +24,7 @@ builds=$(awk '{print $1}' "$list")
 # Two builds that do not present and need no processor check: the scalar one
 # and the last vector one (SSE2, or NEON on 64-bit ARM).
 two=$(awk '$3 == 0 && $6 == "-" {sub(/^emberlux-/, "", $1); print $1}' "$list" | sed -n '1p;$p' | paste -sd,)
-programs="$builds emberlux-compare"
+programs="$builds emberlux-compare emberlux-report"
 [ "${EMBERLUX_BENCH:-OFF}" = ON ] && programs="$programs emberlux-bench"
 docs="README.md copyright changelog.gz"
 for f in "$source"/docs/*; do docs="$docs docs/$(basename "$f")"; done
@@ -90,6 +90,24 @@ $out"
     fail "the installed runner did not miss the build taken from its folder (exit $status)"
 }
 
+# The installed runner saves a results file, and the installed report reads
+# the folder back with a row per build.
+check_report() {
+  local root=$1 out status
+  (cd / && "$root/bin/emberlux-compare" --dummy --only "$two" --save "$tmp/results" \
+     --label installed >/dev/null 2>"$tmp/err") || fail "the installed runner could not save: $(cat "$tmp/err")"
+  out=$("$root/bin/emberlux-report" "$tmp/results" 2>"$tmp/err")
+  status=$?
+  [ $status -eq 0 ] || fail "the installed report exited $status: $(cat "$tmp/err")"
+  grep -q "^== installed (" <<<"$out" || fail "the report has no heading of the set in:
+$out"
+  for b in $(tr , ' ' <<<"$two"); do
+    grep -qE "^emberlux-$b +[a-z]+ +1 +[0-9]+\.[0-9]{2} " <<<"$out" || fail "the report has no row of emberlux-$b in:
+$out"
+  done
+  rm -rf "$tmp/results"
+}
+
 # --version: the version, the compiler and the SDL 1.2 headers.
 check_version() {
   local root=$1 tool=$2 text
@@ -135,7 +153,9 @@ esac
 
 check_tree "$root"
 check_runs "$root"
+check_report "$root"
 check_version "$root" emberlux-compare
+check_version "$root" emberlux-report
 [ "${EMBERLUX_BENCH:-OFF}" = ON ] && check_version "$root" emberlux-bench
 
 [ $failures -eq 0 ] && echo "install ($mode): all checks passed"

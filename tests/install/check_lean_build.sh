@@ -31,7 +31,7 @@ grep -q "leaving out" "$work.out" && fail "turned off, they are still reported a
 cmake --build "$work" -j "$jobs" >"$work.out" 2>&1 || { tail -30 "$work.out"; fail "the build failed"; exit 1; }
 grep -q "warning:" "$work.out" && fail "the build warned: $(grep warning: "$work.out")"
 
-want="$(awk '{print $1}' "$list") emberlux-compare"
+want="$(awk '{print $1}' "$list") emberlux-compare emberlux-report"
 [ "$(wc -w <<<"$want")" -ge 5 ] || { fail "no list of builds in $list"; exit 1; }
 got=$(ls "$work/bin" | sort)
 [ "$got" = "$(tr ' ' '\n' <<<"$want" | grep -v '^$' | sort)" ] ||

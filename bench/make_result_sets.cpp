@@ -1,0 +1,138 @@
+// emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED]]]]: writes SETS made-up
+// results files, as the runner writes them, into DIR: each its own machine,
+// with BUILDS builds of RUNS runs each, every figure drawn from a fixed seed,
+// so that the report can be measured over many machines (and the same seed
+// always gives the same files).
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compare_figures.h"
+#include "compare_json.h"
+#include "text.h"
+
+namespace {
+
+long Argument(int argc, char** argv, int i, long fallback, long low, long high) {
+  if (argc <= i) return fallback;
+  char* end = nullptr;
+  const long n = strtol(argv[i], &end, 10);
+  if (!*argv[i] || *end || n < low || n > high) {
+    fprintf(stderr, "emberlux-make-sets: %s is not a whole number from %ld to %ld\n", argv[i],
+            low, high);
+    exit(2);
+  }
+  return n;
+}
+
+// One run's report with the stages' seconds to the hundredth, as the program prints them.
+ParsedReport MadeRun(double fire, double zoom, double blit) {
+  auto hundredths = [](double s) { return double(long(s * 100 + 0.5)) / 100; };
+  ParsedReport r;
+  r.width = 800;
+  r.height = 600;
+  r.bitsPerPixel = 8;
+  r.fireSeconds = hundredths(fire);
+  r.zoomSeconds = hundredths(zoom);
+  r.blitSeconds = hundredths(blit);
+  r.stageSeconds = hundredths(r.fireSeconds + r.zoomSeconds + r.blitSeconds);
+  r.executionSeconds = hundredths(r.stageSeconds + 0.03);
+  r.framesPerSecond = int(10000 / r.executionSeconds + 0.5);
+  const double sum = r.stageSeconds > 0 ? r.stageSeconds : 1;
+  r.firePercent = int(r.fireSeconds * 100 / sum);
+  r.zoomPercent = int(r.zoomSeconds * 100 / sum);
+  r.blitPercent = int(r.blitSeconds * 100 / sum);
+  RunFigures& f = r.figures;
+  f.width = r.width;
+  f.height = r.height;
+  f.bitsPerPixel = r.bitsPerPixel;
+  f.execution = r.executionSeconds;
+  f.framesPerSecond = r.framesPerSecond;
+  f.stageSeconds = r.stageSeconds;
+  f.fire = r.fireSeconds;
+  f.firePercent = r.firePercent;
+  f.zoom = r.zoomSeconds;
+  f.zoomPercent = r.zoomPercent;
+  f.blit = r.blitSeconds;
+  f.blitPercent = r.blitPercent;
+  return r;
+}
+
+RunContext MadeContext(int set, int runs, std::mt19937& random) {
+  RunContext c;
+  c.processor = Format("Made-up CPU model %d", set % 17);
+  c.logicalCpus = 2 << (set % 5);
+  c.allowedCpus = Format("0-%d", c.logicalCpus - 1);
+  c.kernel = "Linux 6.1.0-made-up";
+  c.display = "SDL's dummy video driver";
+  c.placement = "CPU 1, for every build";
+  c.version = "1.2.0";
+  c.compiler = "GNU 12.2.0";
+  c.flags = "-O2 -DNDEBUG";
+  c.sdlHeaders = "1.2.15";
+  c.sdlLoaded = {"classic /usr/lib/libSDL-1.2.so.0"};
+  c.runs = runs;
+  c.xServer = kUnknown;
+  MachineContext& m = c.machine;
+  m.startTime = Format("2026-12-%02dT%02d:%02d:%02dZ", 1 + set % 28, set % 24, (set * 7) % 60,
+                       int(random() % 60));
+  m.label = Format("machine-%03d", set);
+  m.machineId = Format("%016x", unsigned(random()));
+  m.hostName = m.label;
+  m.physicalCores = std::to_string(c.logicalCpus / 2);
+  m.caches = "L1d 32K, L1i 32K, L2 512K, L3 16384K";
+  m.memory = "15990 MiB";
+  m.os = "Debian GNU/Linux 12 (bookworm)";
+  m.virtualisation = "none";
+  m.governor = "performance";
+  m.boost = "on";
+  m.loadAverage = "0.10 0.20 0.30";
+  return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 6) {
+    fprintf(stderr, "usage: emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED]]]]\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const int sets = int(Argument(argc, argv, 2, 100, 1, 10000));
+  const int builds = int(Argument(argc, argv, 3, 8, 1, int(KnownBuilds().size())));
+  const int runs = int(Argument(argc, argv, 4, 9, 1, 1000));
+  std::mt19937 random(unsigned(Argument(argc, argv, 5, 1, 0, 0x7fffffff)));
+  std::uniform_real_distribution<double> noise(0.97, 1.06);
+  for (int s = 0; s < sets; ++s) {
+    const double machine = 0.5 + (random() % 1000) / 400.0;  // how slow this machine is
+    std::vector<BuildResult> results;
+    for (int b = 0; b < builds; ++b) {
+      BuildResult r;
+      r.info = KnownBuilds()[size_t(b)];
+      r.sdlLoaded = "classic";
+      r.sdlFile = "/usr/lib/libSDL-1.2.so.0";
+      r.placed = true;
+      const std::string kernel = r.info.kernel;
+      const double fire = machine * (kernel == "scalar" ? 2.4 : kernel == "mmx" ? 0.8 : 0.5);
+      const double zoom = machine * (kernel == "scalar" ? 3.0 : 0.2);
+      for (int k = 0; k < runs; ++k) {
+        r.runs.push_back(MadeRun(fire * noise(random), zoom * noise(random),
+                                 r.info.presents ? machine * 1.5 * noise(random) : 0));
+        r.wallSeconds.push_back(r.runs.back().executionSeconds + 0.1);
+      }
+      results.push_back(r);
+    }
+    Summarise(results);
+    const RunContext context = MadeContext(s, runs, random);
+    const std::string path = Format("%s/%s.json", dir.c_str(), context.machine.label.c_str());
+    FILE* out = fopen(path.c_str(), "w");
+    const std::string text = FormatJson(results, context);
+    if (!out || fwrite(text.data(), 1, text.size(), out) != text.size() || fclose(out) != 0) {
+      fprintf(stderr, "emberlux-make-sets: %s: cannot be written\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

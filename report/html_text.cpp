@@ -1,0 +1,34 @@
+#include "html_text.h"
+
+#include <cmath>
+
+#include "text.h"
+
+std::string HtmlText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default:
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) break;
+        out += ch;
+    }
+  }
+  return out;
+}
+
+std::string SecondsText(double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) return "-";
+  return Format("%.3f", seconds);
+}
+
+std::string RatioText(double ratio) {
+  if (!std::isfinite(ratio) || ratio <= 0) return "-";
+  return Format("%.2f", ratio);
+}

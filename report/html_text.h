@@ -1,0 +1,19 @@
+// Text for the report's page: whatever came from a results file (labels, CPU
+// names, context values) is the user's data and goes out escaped, and every
+// number is printed one way, so the same files make the same bytes.
+#pragma once
+
+#include <string>
+
+// `text` safe inside HTML or SVG text and inside a quoted attribute: & < > " '
+// become entities, and control characters (other than tab and line feed),
+// which no page shows, are dropped.
+std::string HtmlText(const std::string& text);
+
+// Seconds to the millisecond ("1.235"): the program prints hundredths, and
+// the median of an even count of runs can fall between two of them. "-" for
+// what is not a number a run can have (never "nan" on the page).
+std::string SecondsText(double seconds);
+
+// A ratio such as a speed-up, to two places ("2.41"); "-" where there is none.
+std::string RatioText(double ratio);

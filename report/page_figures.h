@@ -1,0 +1,41 @@
+// The figures the page shows, read off a result set: a stage's seconds over
+// the runs, their median, and a build's speed-up over the scalar build that
+// presents as it does on the same SDL 1.2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+enum class Stage { kRun, kFire, kZoom, kBlit };
+
+// The stage's seconds of every run of the build, in the order they ran.
+std::vector<double> StageSeconds(const SetBuild& build, Stage stage);
+
+// The median of the values (the mean of the middle two for an even count);
+// 0 for none.
+double MedianOf(std::vector<double> values);
+
+double StageMedian(const SetBuild& build, Stage stage);
+
+// The scalar build of the set that presents as `build` does, on the same SDL;
+// null where the set has none.
+const SetBuild* ScalarAlike(const ResultSet& set, const SetBuild& build);
+
+// The scalar alike's median over this build's, for the Fire or Zoom stage;
+// 0 where there is no scalar alike or a median is 0.
+double SpeedUp(const ResultSet& set, const SetBuild& build, Stage stage);
+
+// A build's name without "emberlux-" ("emberlux-sse2-flip" -> "sse2-flip").
+std::string ShortBuildName(const std::string& name);
+
+// The build's short name ("sse2-flip"), with its SDL when the set ran more
+// than one ("sse2-flip, compat").
+std::string BuildLabel(const ResultSet& set, const SetBuild& build);
+
+// Whether the set's builds ran on more than one SDL 1.2.
+bool RanManySdl(const ResultSet& set);
+
+// The largest value of a stage over every run of the set's builds.
+double LargestSeconds(const ResultSet& set, const std::vector<Stage>& stages);

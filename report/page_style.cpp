@@ -1,0 +1,52 @@
+#include "page_style.h"
+
+// Wide tables and charts scroll inside their own box, so the page itself is
+// never wider than a phone's screen; on paper everything is shown and nothing
+// is cut between pages where it can be helped.
+const char* const kPageStyle = R"(
+body{margin:0;color:#1d1d1f;background:#fff;font:15px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;overflow-wrap:anywhere}
+main{max-width:1180px;margin:0 auto;padding:12px 20px 40px}
+h1{font-size:1.6em;margin:.4em 0 .2em}
+h2{font-size:1.3em;margin:1.6em 0 .4em;border-bottom:2px solid #eee;padding-bottom:.15em}
+h3{font-size:1.08em;margin:1.2em 0 .3em}
+p{margin:.4em 0}
+nav ul{margin:.3em 0;padding-left:1.2em;columns:3 16em}
+.note{color:#555;font-size:.92em}
+.scroll{overflow-x:auto;margin:.4em 0 .8em}
+table{border-collapse:collapse;font-size:.9em}
+th,td{padding:3px 8px;border-bottom:1px solid #e3e3e3;text-align:left;vertical-align:top;overflow-wrap:normal}
+th{background:#f6f6f6;font-weight:600}
+.num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
+.chart{overflow-x:auto;margin:.4em 0 1em}
+.pair{display:grid;grid-template-columns:repeat(auto-fit,minmax(min(100%,420px),1fr));gap:0 28px}
+.pair h3{margin-top:.5em}
+.chart svg{display:block;width:100%;max-width:740px;min-width:480px;height:auto}
+.pair .chart svg{min-width:380px}
+svg text{font-family:system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;font-size:12px;fill:#333}
+svg .heading{font-weight:600;font-size:12.5px;fill:#111}
+svg .tick{font-size:10.5px;fill:#666}
+svg .grid{stroke:#e4e4e4;stroke-width:1}
+svg .reference{stroke:#444;stroke-width:1.2;stroke-dasharray:4 3}
+svg .runs{fill:none;stroke:#111;stroke-opacity:.7;stroke-width:4.4;stroke-linecap:round}
+.key{display:inline-block;width:.85em;height:.85em;margin:0 .3em 0 .9em;vertical-align:-.05em}
+.key:first-child{margin-left:0}
+.called{font-weight:600;color:#b3261e}
+.few{color:#777;font-style:italic}
+details{margin:.4em 0 .8em}
+summary{cursor:pointer;font-weight:600}
+footer{margin-top:2em;color:#777;font-size:.85em}
+@media (max-width:600px){body{font-size:14px}main{padding:8px 10px 30px}nav ul{columns:1}th,td{padding:3px 5px}}
+@media print{
+body{font-size:9.5pt;color:#000}
+main{max-width:none;padding:0}
+nav{display:none}
+a{color:inherit;text-decoration:none}
+.scroll,.chart{overflow:visible}
+.chart svg{min-width:0;max-width:17cm}
+.pair{grid-template-columns:1fr 1fr}
+.pair .chart svg{min-width:0}
+.chart,table,tr,h2,h3{break-inside:avoid}
+h2,h3{break-after:avoid}
+th{background:none}
+}
+)";

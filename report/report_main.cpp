@@ -1,0 +1,174 @@
+// emberlux-report: reads the results files of emberlux-compare (files, or
+// folders of them) and prints one table of every set, grouped by machine,
+// with the comparisons of a machine's sets; optionally as Markdown, as CSV
+// and as a web page. It never runs a build.
+#include <getopt.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "html_page.h"
+#include "output_file.h"
+#include "report_tables.h"
+#include "result_reader.h"
+#include "version_text.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] FILE_OR_FOLDER...\n"
+    "  reads results files of emberlux-compare (--json, --save); a folder: every *.json in it\n"
+    "  --markdown FILE  also write the tables as Markdown to FILE\n"
+    "  --csv FILE       also write every run, one a row, with its set's label, machine, CPU,\n"
+    "                   SDL 1.2, version and date, to FILE\n"
+    "  --html FILE      also write a self-contained web page of it all to FILE\n"
+    "  --version        say how this program was built\n"
+    "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
+
+[[noreturn]] void Usage(const std::string& problem) {
+  fprintf(stderr, "emberlux-report: %s\n%s", problem.c_str(), kUsage);
+  exit(2);
+}
+
+struct Options {
+  std::string markdown, csv, html;
+  std::vector<std::string> inputs;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  enum { kMarkdown = 1000, kCsv, kHtml, kVersion };
+  static const option longOptions[] = {{"markdown", required_argument, nullptr, kMarkdown},
+                                       {"csv", required_argument, nullptr, kCsv},
+                                       {"html", required_argument, nullptr, kHtml},
+                                       {"help", no_argument, nullptr, 'h'},
+                                       {"version", no_argument, nullptr, kVersion},
+                                       {nullptr, 0, nullptr, 0}};
+  Options o;
+  opterr = 0;
+  for (;;) {
+    const int c = getopt_long(argc, argv, ":h", longOptions, nullptr);
+    if (c == -1) break;
+    auto file = [&](const char* name) {
+      if (!*optarg) Usage(std::string("--") + name + " needs a file name");
+      return std::string(optarg);
+    };
+    switch (c) {
+      case kMarkdown: o.markdown = file("markdown"); break;
+      case kCsv: o.csv = file("csv"); break;
+      case kHtml: o.html = file("html"); break;
+      case 'h':
+        fputs(kUsage, stdout);
+        exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
+      case kVersion:
+        fputs(VersionText("emberlux-report").c_str(), stdout);
+        exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
+      case ':': Usage(std::string(argv[optind - 1]) + " needs a value");
+      default: Usage(std::string("unknown option ") + argv[optind - 1]);
+    }
+  }
+  for (int i = optind; i < argc; ++i) o.inputs.push_back(argv[i]);
+  if (o.inputs.empty()) Usage("no results file or folder given");
+  // Two outputs naming one file would leave only one of them.
+  std::vector<std::pair<std::string, const char*>> outputs;
+  for (auto [path, name] : {std::pair<std::string, const char*>{o.markdown, "--markdown"},
+                            {o.csv, "--csv"}, {o.html, "--html"}}) {
+    if (path.empty()) continue;
+    for (const auto& other : outputs)
+      if (SameFileKey(other.first) == SameFileKey(path))
+        Usage(std::string(other.second) + " and " + name + " name the same file, " + path);
+    outputs.push_back({path, name});
+  }
+  return o;
+}
+
+// The files named: a file as it is, a folder as every *.json in it, sorted.
+bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>& files) {
+  bool ok = true;
+  for (const std::string& input : inputs) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(input, error)) {
+      files.push_back(input);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(input, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 && name[0] != '.')
+        found.push_back(entry.path().string());
+    }
+    if (error) {
+      fprintf(stderr, "emberlux-report: %s: cannot be listed: %s\n", input.c_str(),
+              error.message().c_str());
+      ok = false;
+    } else if (found.empty()) {
+      fprintf(stderr, "emberlux-report: %s: a folder with no results file (*.json) in it\n",
+              input.c_str());
+      ok = false;
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return ok;
+}
+
+// Every file read, or each bad one named with its reason; the same set given
+// twice is kept once, with a notice.
+bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& sets) {
+  bool ok = true;
+  std::set<std::string> seen;
+  for (const std::string& file : files) {
+    ResultSet set;
+    std::string error;
+    if (!ReadResultsFile(file, set, error)) {
+      fprintf(stderr, "emberlux-report: %s: %s\n", file.c_str(), error.c_str());
+      ok = false;
+      continue;
+    }
+    if (!seen.insert(SetIdentity(set)).second) {
+      fprintf(stderr, "emberlux-report: %s: the same set as an earlier file (%s, %s, started %s); "
+                      "counted once\n",
+              file.c_str(), set.label.c_str(), set.machineId.c_str(), set.startTime.c_str());
+      continue;
+    }
+    sets.push_back(std::move(set));
+  }
+  return ok;
+}
+
+bool Write(const std::string& path, const std::string& text) {
+  if (path.empty()) return true;
+  std::string error;
+  if (WriteFileSafely(path, text, error)) return true;
+  fprintf(stderr, "emberlux-report: cannot write %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = ParseOptions(argc, argv);
+  std::vector<std::string> files;
+  std::vector<ResultSet> sets;
+  // Any bad input and nothing is written.
+  const bool listed = ListFiles(o.inputs, files);
+  if (!ReadSets(files, sets) || !listed) return 2;
+
+  const std::vector<MachineGroup> groups = GroupByMachine(sets);
+  const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups);
+  bool written = true;
+  fputs(FormatReportText(groups, comparisons).c_str(), stdout);
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
+    written = false;
+  }
+  written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
+  written &= Write(o.csv, FormatReportCsv(sets));
+  written &= Write(o.html, FormatHtml(sets, comparisons));
+  return written ? 0 : 1;
+}

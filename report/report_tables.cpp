@@ -1,0 +1,175 @@
+#include "report_tables.h"
+
+#include <algorithm>
+#include <map>
+
+#include "comparison_text.h"
+#include "run_fields.h"
+#include "set_statistics.h"
+#include "text.h"
+#include "text_table.h"
+
+namespace {
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::string MachineKey(const ResultSet& s) {
+  return s.machineId != kUnknown ? s.machineId : s.label + "|" + s.cpuModel;
+}
+
+// The speed-up of `figure` of `b` over the scalar build of `set` that
+// presents alike on the same SDL 1.2: "-" when there is none.
+std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure) {
+  for (const SetBuild& base : set.builds) {
+    if (base.kernel != "scalar" || base.presents != b.presents || base.sdl != b.sdl) continue;
+    const double over = Median(FigureOf(base, figure)), under = Median(FigureOf(b, figure));
+    if (over > 0 && under > 0) return Format("%.1fx", over / under);
+  }
+  return "-";
+}
+
+std::string SetLine(const ResultSet& s, int number) {
+  return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s", number,
+                s.startTime.c_str(), s.version.c_str(), ContextValue(s, "SDL loaded").c_str(),
+                ContextValue(s, "Runs per build").c_str(), s.file.c_str());
+}
+
+// Where set `s` stands in its machine's group, from 1.
+int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
+  for (const MachineGroup& g : groups)
+    for (size_t i = 0; i < g.sets.size(); ++i)
+      if (g.sets[i] == s) return int(i) + 1;
+  return 0;
+}
+
+std::string CsvCell(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+constexpr const char kSetAlign[] = "lll";
+constexpr const char kMethodNote[] =
+    "speed: the stage's median in the scalar build that presents alike on the same SDL 1.2, "
+    "over this one's";
+
+}  // namespace
+
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
+  std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run s", "fire s",
+                                                 "zoom s", "blit s", "fire speed", "zoom speed"}};
+  for (const SetBuild& b : set.builds) {
+    std::vector<std::string> row = {b.name, b.sdl, std::to_string(b.runs.size())};
+    for (const char* figure : kComparedFigures)
+      row.push_back(b.runs.empty() ? "-" : Format("%.2f", Median(FigureOf(b, figure))));
+    row.push_back(SpeedUp(set, b, "fire"));
+    row.push_back(SpeedUp(set, b, "zoom"));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
+  std::vector<MachineGroup> groups;
+  std::vector<std::string> keys;
+  for (const ResultSet& s : sets) {
+    const std::string key = MachineKey(s);
+    auto it = std::find(keys.begin(), keys.end(), key);
+    if (it == keys.end()) {
+      keys.push_back(key);
+      groups.push_back(MachineGroup());
+      it = keys.end() - 1;
+    }
+    groups[size_t(it - keys.begin())].sets.push_back(&s);
+  }
+  // Oldest first: ISO 8601 times sort as text; an unknown time goes last.
+  for (MachineGroup& g : groups)
+    std::stable_sort(g.sets.begin(), g.sets.end(), [](const ResultSet* a, const ResultSet* b) {
+      const bool ua = a->startTime == kUnknown, ub = b->startTime == kUnknown;
+      return ua != ub ? ub : (!ua && a->startTime < b->startTime);
+    });
+  // Headed by the label the machine had last.
+  for (MachineGroup& g : groups) {
+    const ResultSet& s = *g.sets.back();
+    g.heading = s.label + " (" + s.cpuModel + ")";
+    if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
+  }
+  return groups;
+}
+
+std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups) {
+  std::vector<SetComparison> comparisons;
+  for (const MachineGroup& g : groups)
+    for (size_t i = 1; i < g.sets.size(); ++i)
+      if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
+        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i]));
+  return comparisons;
+}
+
+std::string FormatReportText(const std::vector<MachineGroup>& groups,
+                             const std::vector<SetComparison>& comparisons) {
+  size_t count = 0;
+  for (const MachineGroup& g : groups) count += g.sets.size();
+  std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
+                           count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
+  for (const MachineGroup& g : groups) {
+    out += "\n== " + g.heading + " ==\n";
+    for (size_t i = 0; i < g.sets.size(); ++i) {
+      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n";
+      out += Columns(SetRows(*g.sets[i]), kSetAlign);
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += Format("\nSet %d against set %d:\n", NumberOf(groups, c.after),
+                    NumberOf(groups, c.before));
+      out += Columns(ComparisonRows(c), kComparisonAlign);
+      out += ComparisonNotes(c);
+    }
+  }
+  out += std::string("\n") + kMethodNote + "\n";
+  return out;
+}
+
+std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
+                                 const std::vector<SetComparison>& comparisons) {
+  std::string out = "# Emberlux results\n";
+  for (const MachineGroup& g : groups) {
+    out += "\n## " + g.heading + "\n";
+    for (size_t i = 0; i < g.sets.size(); ++i) {
+      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n\n";
+      out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += Format("\n### Set %d against set %d\n\n", NumberOf(groups, c.after),
+                    NumberOf(groups, c.before));
+      out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
+      out += "\n" + ComparisonNotes(c);
+    }
+  }
+  out += std::string("\n") + kMethodNote + "\n";
+  return out;
+}
+
+std::string FormatReportCsv(const std::vector<ResultSet>& sets) {
+  std::string out = "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run";
+  for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
+  out += "\n";
+  for (const ResultSet& s : sets)
+    for (const SetBuild& b : s.builds)
+      for (size_t k = 0; k < b.runs.size(); ++k) {
+        out += CsvCell(s.label) + "," + CsvCell(s.machineId) + "," + CsvCell(s.cpuModel) + "," +
+               CsvCell(b.sdl) + "," + CsvCell(s.version) + "," + CsvCell(s.startTime) + "," +
+               CsvCell(b.name) + "," + CsvCell(b.kernel) + "," + (b.presents ? "1" : "0") + "," +
+               std::to_string(b.sources) + "," + std::to_string(k + 1);
+        for (const RunField& f : RunFields()) out += "," + CsvValue(f, b.runs[k]);
+        out += "\n";
+      }
+  return out;
+}

@@ -1,0 +1,37 @@
+// The report's tables over many result sets: grouped by machine, each set's
+// builds with their medians and speed-ups, and the comparisons of the sets of
+// one machine; as text, as Markdown, and every run as CSV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+// The sets of one machine, oldest first, under a short heading: the label
+// of its latest set and its CPU model.
+struct MachineGroup {
+  std::string heading;
+  std::vector<const ResultSet*> sets;
+};
+
+// The sets grouped by machine (its machine id; a set of unknown id by its
+// label and CPU), machines in the order they first appear.
+std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets);
+
+// Each set against the one before it on the same machine, where the two
+// share a build.
+std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups);
+
+std::string FormatReportText(const std::vector<MachineGroup>& groups,
+                             const std::vector<SetComparison>& comparisons);
+std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
+                                 const std::vector<SetComparison>& comparisons);
+// One row per run, with the set's label, machine id, CPU, SDL 1.2, version
+// and start time in every row.
+std::string FormatReportCsv(const std::vector<ResultSet>& sets);
+
+// One set's builds as rows of cells, the first row the head: build, SDL 1.2,
+// runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and
+// Zoom speed-ups over the scalar build that presents alike on the same SDL.
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set);

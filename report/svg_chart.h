@@ -1,0 +1,37 @@
+// One kind of chart drawn as inline SVG: rows of horizontal bars under group
+// headings, every run as a dot on its bar, a value at the end of each bar.
+// Horizontal bars keep the labels readable on a phone; the viewBox lets the
+// page scale the chart to its width.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChartBar {
+  double value = 0;          // the bar's length (a median, a speed-up); not drawn if not > 0
+  std::vector<double> dots;  // one per run, on the same scale
+  std::string colour;        // a CSS colour of ours, never user data
+  std::string valueText;     // shown after the bar
+  std::string title;         // the tooltip (raw text: escaped when drawn)
+};
+
+struct ChartRow {
+  std::string label;  // raw text: escaped, and cut if too long (the tooltip keeps it whole)
+  std::vector<ChartBar> bars;
+};
+
+struct ChartGroup {
+  std::string heading;  // raw text; none for a chart of one group
+  std::vector<ChartRow> rows;
+};
+
+struct Chart {
+  std::string title;      // raw text: read out by screen readers
+  std::string unit;       // after the axis' figures: "s", "x"
+  double reference = 0;   // a line drawn at this value (1 for speed-ups), or 0
+  int width = 640;        // of the viewBox; under 600, a narrow chart for half a page
+  std::vector<ChartGroup> groups;
+};
+
+// The chart as an <svg> element.
+std::string DrawChart(const Chart& chart);

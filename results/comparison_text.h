@@ -1,0 +1,26 @@
+// A comparison of two sets as rows of text cells, for the runner's baseline
+// table and the report's tables (text and Markdown) alike.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+// The head row, then one row per compared row: build, SDL 1.2, figure, runs
+// before and after, the two medians, the ratio, its interval, the p-value, the
+// p-value adjusted for the family, and the verdict.
+std::vector<std::vector<std::string>> ComparisonRows(const SetComparison& comparison);
+// How each column of those rows is aligned ('l': left).
+constexpr const char kComparisonAlign[] = "lllr";
+
+// The verdict of one row: "slower", "faster", "within the noise", "too few
+// runs to tell (...)" or "0.00 s on both sides".
+std::string Verdict(const ComparedRow& row);
+
+// The lines under the rows: how the family was controlled, and the builds
+// found on one side only.
+std::string ComparisonNotes(const SetComparison& comparison);
+
+// The value shown as `shown` in the set's context ("OS"), or unknown.
+std::string ContextValue(const ResultSet& set, const std::string& shown);

@@ -1,0 +1,243 @@
+#include "result_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "context_fields.h"
+#include "run_fields.h"
+#include "text.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The deepest nesting of arrays and objects in `text`, counted outside
+// strings, before the parser sees it.
+int Depth(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A context entry as text: unknown when missing, empty or null.
+std::string Text(const json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return kUnknown;
+  if (it->is_string()) return it->get<std::string>().empty() ? kUnknown : it->get<std::string>();
+  if (it->is_array()) {
+    std::string joined;
+    for (const json& item : *it)
+      joined += (joined.empty() ? "" : "; ") + (item.is_string() ? item.get<std::string>()
+                                                                  : item.dump());
+    return joined.empty() ? kUnknown : joined;
+  }
+  return it->dump();
+}
+
+RunFigures ReadRun(const json& r) {
+  RunFigures run;
+  for (const RunField& f : RunFields()) {
+    const json& v = r.at(f.json);
+    if (f.kind == FieldKind::Flag) {
+      run.*f.member = v.get<bool>() ? 1 : 0;
+    } else {
+      if (!v.is_number()) throw std::runtime_error(std::string(f.json) + " is not a number");
+      run.*f.member = v.get<double>();
+    }
+  }
+  return run;
+}
+
+SetBuild ReadBuild(const json& b) {
+  SetBuild build;
+  build.name = b.at("name").get<std::string>();
+  build.kernel = b.at("kernel").get<std::string>();
+  build.presents = b.at("presents").get<bool>();
+  build.sources = b.at("sources").get<int>();
+  build.sdl = Text(b, "sdl");
+  for (const json& r : b.at("runs")) build.runs.push_back(ReadRun(r));
+  return build;
+}
+
+// Fills `set` from a parsed file of a version this reader knows.
+bool Fill(const json& in, ResultSet& set, std::string& error) {
+  try {
+    const json& c = in.at("context");
+    if (!c.is_object()) throw std::runtime_error("its context is not an object");
+    for (const ContextField& f : ContextFields()) set.context.push_back({f.shown, Text(c, f.json)});
+    set.context.push_back({"Runs per build", Text(in, "runsPerBuild")});
+    set.context.push_back({"Warm-up runs", Text(in, "warmupRuns")});
+    set.label = Text(c, "label");
+    set.machineId = Text(c, "machineId");
+    set.startTime = Text(c, "startTime");
+    set.cpuModel = Text(c, "processor");
+    set.version = Text(c, "version");
+    for (const json& b : in.at("builds")) set.builds.push_back(ReadBuild(b));
+  } catch (const std::exception& e) {
+    error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
+    return false;
+  }
+  for (const SetBuild& b : set.builds)
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      std::string why;
+      if (!PlausibleRun(b.runs[k], why)) {
+        error = Format("%s, run %zu: %s", b.name.c_str(), k + 1, why.c_str());
+        return false;
+      }
+    }
+  return true;
+}
+
+}  // namespace
+
+bool PlausibleRun(const RunFigures& r, std::string& why) {
+  for (const RunField& f : RunFields()) {
+    const double v = r.*f.member;
+    if (!std::isfinite(v) || v < 0) {
+      why = Format("%s is %g, which no run can have", f.json, v);
+      return false;
+    }
+  }
+  if (r.execution > kLongestRunSeconds || r.wall > kLongestRunSeconds) {
+    why = Format("a run of %.0f s, over a day", std::max(r.execution, r.wall));
+    return false;
+  }
+  // The frame rate is printed from the unrounded run time: it lies between
+  // 10000 frames over the longest and the shortest time that rounds so.
+  if (r.execution >= 0.01) {
+    const double slowest = std::floor(10000.0 / (r.execution + 0.005));
+    const double fastest = std::ceil(10000.0 / (r.execution - 0.005));
+    if (r.framesPerSecond < slowest || r.framesPerSecond > fastest) {
+      why = Format("%.0f frames per second do not follow from 10000 frames in %.2f s",
+                   r.framesPerSecond, r.execution);
+      return false;
+    }
+  }
+  for (double stage : {r.fire, r.zoom, r.blit, r.stageSeconds})
+    if (stage > r.execution + 0.01) {
+      why = Format("a stage of %.2f s in a run of %.2f s", stage, r.execution);
+      return false;
+    }
+  for (double share : {r.firePercent, r.zoomPercent, r.blitPercent})
+    if (share > 100) {
+      why = Format("a stage's share of %.0f%%", share);
+      return false;
+    }
+  return true;
+}
+
+bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
+                  std::string& error) {
+  set = ResultSet();
+  set.file = file;
+  if (text.empty()) {
+    error = "empty";
+    return false;
+  }
+  if (Depth(text) > kResultsMaxDepth) {
+    error = Format("nested deeper than %d levels, which no results file is", kResultsMaxDepth);
+    return false;
+  }
+  json in;
+  try {
+    in = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = e.byte >= text.size() ? "cut short: its JSON ends before it is complete"
+                                  : "not a JSON file (" + OneLine(e.what(), 120) + ")";
+    return false;
+  } catch (const json::exception& e) {  // a number too large for a double, ...
+    error = "not a JSON file this reader can take (" + OneLine(e.what(), 120) + ")";
+    return false;
+  }
+  if (!in.is_object() || in.value("format", json()) != kResultsFormat) {
+    error = "not a results file of emberlux-compare";
+    return false;
+  }
+  const json version = in.value("formatVersion", json());
+  if (!version.is_number_integer()) {
+    error = "a results file without a whole-number format version (formatVersion: " +
+            OneLine(version.dump(), 40) + ")";
+    return false;
+  }
+  const long long v = version.get<long long>();
+  if (v < 1 || v > kResultsFormatVersion) {
+    error = Format("written in format version %lld, and this program reads versions 1 to %d",
+                   v, kResultsFormatVersion);
+    return false;
+  }
+  set.formatVersion = int(v);
+  return Fill(in, set, error);
+}
+
+bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot be read: ") + strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+    close(fd);
+    return false;
+  }
+  if (size_t(st.st_size) > kResultsMaxBytes) {
+    error = Format("%lld bytes, over the limit of %zu MiB for a results file",
+                   (long long)st.st_size, kResultsMaxBytes >> 20);
+    close(fd);
+    return false;
+  }
+  // Read at most one byte past the limit: a file that grows meanwhile is
+  // still refused rather than read without end.
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::string("cannot be read: ") + strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(chunk, size_t(n));
+    if (text.size() > kResultsMaxBytes) {
+      error = Format("over the limit of %zu MiB for a results file", kResultsMaxBytes >> 20);
+      close(fd);
+      return false;
+    }
+  }
+  close(fd);
+  return ParseResults(text, path, set, error);
+}
+
+std::string SetIdentity(const ResultSet& set) {
+  std::string id = set.machineId + "|" + set.label + "|" + set.startTime;
+  if (set.startTime != kUnknown) return id;
+  for (const SetBuild& b : set.builds) {
+    id += "|" + b.name + "/" + b.sdl;
+    for (const RunFigures& r : b.runs)
+      for (const RunField& f : RunFields()) id += Format(",%.3f", r.*f.member);
+  }
+  return id;
+}

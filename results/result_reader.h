@@ -1,0 +1,44 @@
+// Reading a results file of emberlux-compare (--json, --save) into a
+// ResultSet: every format version so far, with what an older one lacks filled
+// in as unknown, and nothing a run cannot have let through.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "result_set.h"
+
+// What names the file's kind, and the version of its layout. A version bumps
+// when a field is added; readers take every version up to their own and
+// refuse a later one.
+constexpr const char kResultsFormat[] = "emberlux-compare results";
+constexpr int kResultsFormatVersion = 2;
+
+// Limits on what is read: a file larger than this is refused before it is
+// read (a results file of 100 sets' worth of runs is under 1 MiB), and so is
+// one nested deeper than ours ever are (they nest 5 deep).
+constexpr size_t kResultsMaxBytes = size_t(64) << 20;
+constexpr int kResultsMaxDepth = 32;
+
+// The longest run believed: a run of 10000 frames over a day is not a run.
+constexpr double kLongestRunSeconds = 86400;
+
+// Reads `text` (the contents of `file`) into `set`. False with `error` set to
+// the reason, in words that follow the file's name ("not a JSON file", ...).
+bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
+                  std::string& error);
+
+// Reads the file at `path`: refuses an empty one, one over kResultsMaxBytes
+// and one that cannot be read, then parses it.
+bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error);
+
+// Whether `run` holds figures that a run can have: finite, not negative, no
+// longer than kLongestRunSeconds, stages within the run, and a frame rate
+// that follows from 10000 frames in the run's time as printed. `why` says
+// what is wrong.
+bool PlausibleRun(const RunFigures& run, std::string& why);
+
+// What tells one set from another: the same machine, label and start time is
+// the same set, given twice. A set of unknown start time (an old file) is told
+// apart by its figures.
+std::string SetIdentity(const ResultSet& set);

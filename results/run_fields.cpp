@@ -1,0 +1,40 @@
+#include "run_fields.h"
+
+#include "text.h"
+
+const std::vector<RunField>& RunFields() {
+  static const std::vector<RunField> fields = {
+      {"width", "width", "width", 3, 0, FieldKind::Count, &RunFigures::width},
+      {"height", "height", "height", 3, 1, FieldKind::Count, &RunFigures::height},
+      {"bits per pixel", "bitsPerPixel", "bits_per_pixel", 3, 2, FieldKind::Count,
+       &RunFigures::bitsPerPixel},
+      // the screen-memory line has no number: which of its two forms it is
+      {"screen in video memory", "videoMemory", "video_memory", 4, -1, FieldKind::Flag,
+       &RunFigures::videoMemory},
+      {"execution time", "executionSeconds", "execution_s", 5, 0, FieldKind::Seconds,
+       &RunFigures::execution},
+      {"frame rate", "framesPerSecond", "frames_per_s", 6, 0, FieldKind::Count,
+       &RunFigures::framesPerSecond},
+      {"stages' sum", "stageSeconds", "stage_s", 7, 0, FieldKind::Seconds,
+       &RunFigures::stageSeconds},
+      {"Fire seconds", "fireSeconds", "fire_s", 8, 0, FieldKind::Seconds, &RunFigures::fire},
+      {"Fire share", "firePercent", "fire_pct", 8, 1, FieldKind::Count, &RunFigures::firePercent},
+      {"Zoom seconds", "zoomSeconds", "zoom_s", 9, 0, FieldKind::Seconds, &RunFigures::zoom},
+      {"Zoom share", "zoomPercent", "zoom_pct", 9, 1, FieldKind::Count, &RunFigures::zoomPercent},
+      {"Blit seconds", "blitSeconds", "blit_s", 10, 0, FieldKind::Seconds, &RunFigures::blit},
+      {"Blit share", "blitPercent", "blit_pct", 10, 1, FieldKind::Count, &RunFigures::blitPercent},
+      {"wall time", "wallSeconds", "wall_s", 0, 0, FieldKind::Measured, &RunFigures::wall},
+  };
+  return fields;
+}
+
+std::string CsvValue(const RunField& field, const RunFigures& run) {
+  const double v = run.*field.member;
+  switch (field.kind) {
+    case FieldKind::Count: return Format("%.0f", v);
+    case FieldKind::Seconds: return Format("%.2f", v);
+    case FieldKind::Flag: return v != 0 ? "1" : "0";
+    case FieldKind::Measured: return Format("%.3f", v);
+  }
+  return "";
+}

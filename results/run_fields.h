@@ -1,0 +1,33 @@
+// The figures of one run, written once: for each, its name in words, its key
+// in a results file's run object, its CSV column, where the program's report
+// prints it, and how it is written. The report parser, the JSON writer and
+// reader and the CSV all go through this table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+enum class FieldKind {
+  Count,     // a whole number, as the report prints it
+  Seconds,   // seconds with two decimals, as the report prints them
+  Flag,      // yes or no: true/false in JSON, 1/0 in CSV
+  Measured,  // seconds the runner measured itself, to the millisecond in CSV
+};
+
+struct RunField {
+  const char* name;     // "execution time"
+  const char* json;     // "executionSeconds"
+  const char* csv;      // "execution_s"
+  int reportLine;       // the report's line (1 to 10) that prints it; 0: not in the report
+  int reportValue;      // which of that line's numbers it is, from 0
+  FieldKind kind;
+  double RunFigures::*member;
+};
+
+// In the order of the CSV's columns.
+const std::vector<RunField>& RunFields();
+
+// A field's value as the CSV writes it.
+std::string CsvValue(const RunField& field, const RunFigures& run);

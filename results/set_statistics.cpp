@@ -1,0 +1,218 @@
+#include "set_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "text.h"
+
+const char* const kComparedFigures[4] = {"run", "fire", "zoom", "blit"};
+
+namespace {
+
+constexpr int kExactMaxRuns = 40;    // counts of U up to C(40, 20) fit a double exactly
+constexpr double kZ975 = 1.959963984540054;  // the normal's 97.5% point
+
+// How many ways each value of U arises for samples of m and n without ties:
+// counts[u], u from 0 to m * n.
+std::vector<double> CountsOfU(int m, int n) {
+  // f[j] holds the counts for (i, j) as i grows: f(i, j)[u] = f(i-1, j)[u-j] + f(i, j-1)[u].
+  std::vector<std::vector<double>> f(size_t(n) + 1, std::vector<double>{1});
+  for (int i = 1; i <= m; ++i) {
+    std::vector<std::vector<double>> g(size_t(n) + 1);
+    g[0] = {1};
+    for (int j = 1; j <= n; ++j) {
+      std::vector<double> c(size_t(i) * size_t(j) + 1, 0);
+      for (size_t u = 0; u < f[j].size(); ++u) c[u + size_t(j)] += f[j][u];
+      for (size_t u = 0; u < g[j - 1].size(); ++u) c[u] += g[j - 1][u];
+      g[j] = std::move(c);
+    }
+    f = std::move(g);
+  }
+  return f[n];
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b) {
+  const double n1 = double(a.size()), n2 = double(b.size()), n = n1 + n2;
+  if (a.empty() || b.empty()) return 1;
+  std::vector<std::pair<double, int>> all;  // value, side
+  for (double v : a) all.push_back({v, 0});
+  for (double v : b) all.push_back({v, 1});
+  std::sort(all.begin(), all.end());
+  // Ranks from 1, tied values sharing the mean of their ranks.
+  double rankSumA = 0, ties = 0;
+  for (size_t i = 0; i < all.size();) {
+    size_t j = i;
+    while (j < all.size() && all[j].first == all[i].first) ++j;
+    const double meanRank = (double(i + 1) + double(j)) / 2, t = double(j - i);
+    ties += t * t * t - t;
+    for (size_t k = i; k < j; ++k)
+      if (all[k].second == 0) rankSumA += meanRank;
+    i = j;
+  }
+  const double u = rankSumA - n1 * (n1 + 1) / 2;
+  if (ties == 0 && n <= kExactMaxRuns) {
+    const std::vector<double> counts = CountsOfU(int(n1), int(n2));
+    double total = 0, below = 0, above = 0;
+    for (size_t k = 0; k < counts.size(); ++k) {
+      total += counts[k];
+      if (double(k) <= u) below += counts[k];
+      if (double(k) >= u) above += counts[k];
+    }
+    return std::min(1.0, 2 * std::min(below, above) / total);
+  }
+  const double mean = n1 * n2 / 2;
+  const double variance = n1 * n2 / 12 * ((n + 1) - ties / (n * (n - 1)));
+  if (variance <= 0) return 1;
+  const double z = std::max(std::fabs(u - mean) - 0.5, 0.0) / std::sqrt(variance);
+  return std::erfc(z / std::sqrt(2.0));
+}
+
+RatioInterval RatioOfTimes(const std::vector<double>& before, const std::vector<double>& after) {
+  RatioInterval r;
+  if (before.empty() || after.empty()) return r;
+  std::vector<double> d;
+  for (double x : before)
+    for (double y : after) d.push_back(std::log(std::max(y, kSmallestTime)) -
+                                       std::log(std::max(x, kSmallestTime)));
+  std::sort(d.begin(), d.end());
+  const size_t mn = d.size();
+  const size_t m = before.size(), n = after.size();
+  r.estimate = std::exp(Median(d));
+  // The interval's ends are the k-th smallest and k-th largest difference,
+  // k the lower 2.5% point of U (at least 1).
+  size_t k = 1;
+  if (m + n <= size_t(kExactMaxRuns)) {
+    const std::vector<double> counts = CountsOfU(int(m), int(n));
+    double total = 0;
+    for (double c : counts) total += c;
+    double cumulative = 0;
+    for (size_t u = 0; u < counts.size(); ++u) {
+      cumulative += counts[u];
+      if (cumulative / total >= 0.025) {
+        k = std::max<size_t>(u, 1);
+        break;
+      }
+    }
+  } else {
+    const double sd = std::sqrt(double(mn) * double(m + n + 1) / 12);
+    k = size_t(std::max(1.0, std::floor(double(mn) / 2 - kZ975 * sd)));
+  }
+  k = std::min(k, mn);
+  r.low = std::exp(d[k - 1]);
+  r.high = std::exp(d[mn - k]);
+  return r;
+}
+
+std::vector<double> HolmAdjusted(const std::vector<double>& p) {
+  std::vector<size_t> order(p.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return p[a] < p[b]; });
+  std::vector<double> adjusted(p.size());
+  double highest = 0;
+  const double m = double(p.size());
+  for (size_t rank = 0; rank < order.size(); ++rank) {
+    highest = std::max(highest, std::min(1.0, (m - double(rank)) * p[order[rank]]));
+    adjusted[order[rank]] = highest;
+  }
+  return adjusted;
+}
+
+std::vector<double> FigureOf(const SetBuild& build, const std::string& figure) {
+  std::vector<double> v;
+  for (const RunFigures& r : build.runs)
+    v.push_back(figure == "run" ? r.execution
+                : figure == "fire" ? r.fire
+                : figure == "zoom" ? r.zoom
+                                   : r.blit);
+  return v;
+}
+
+namespace {
+
+const SetBuild* Match(const SetBuild& b, const ResultSet& after, const ResultSet& before) {
+  for (const SetBuild& r : before.builds)
+    if (r.name == b.name && r.sdl == b.sdl) return &r;
+  int here = 0, there = 0;
+  for (const SetBuild& x : after.builds) here += x.name == b.name;
+  const SetBuild* only = nullptr;
+  for (const SetBuild& r : before.builds)
+    if (r.name == b.name) ++there, only = &r;
+  return here == 1 && there == 1 ? only : nullptr;
+}
+
+}  // namespace
+
+SetComparison CompareSets(const ResultSet& before, const ResultSet& after) {
+  SetComparison c;
+  c.before = &before;
+  c.after = &after;
+  std::vector<size_t> family;
+  std::vector<double> p;
+  for (const SetBuild& b : after.builds) {
+    const SetBuild* old = Match(b, after, before);
+    if (!old) {
+      c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
+      continue;
+    }
+    for (const char* figure : kComparedFigures) {
+      ComparedRow row;
+      row.build = b.name;
+      row.sdl = b.sdl;
+      row.figure = figure;
+      const std::vector<double> x = FigureOf(*old, figure), y = FigureOf(b, figure);
+      row.runsBefore = int(x.size());
+      row.runsAfter = int(y.size());
+      row.medianBefore = Median(x);
+      row.medianAfter = Median(y);
+      const bool anyBefore = std::any_of(x.begin(), x.end(), [](double v) { return v > 0; });
+      const bool anyAfter = std::any_of(y.begin(), y.end(), [](double v) { return v > 0; });
+      row.bothZero = !anyBefore && !anyAfter;
+      if (!x.empty() && !y.empty())
+        row.ratio = std::max(row.medianAfter, kSmallestTime) /
+                    std::max(row.medianBefore, kSmallestTime);
+      row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
+      // With fewer runs the interval cannot reach 95%: none is shown.
+      if (!row.bothZero && !row.tooFewRuns) {
+        const RatioInterval r = RatioOfTimes(x, y);
+        row.ratioLow = r.low;
+        row.ratioHigh = r.high;
+      }
+      if (!row.bothZero && !row.tooFewRuns) {
+        row.p = MannWhitneyP(x, y);
+        family.push_back(c.rows.size());
+        p.push_back(row.p);
+      }
+      c.rows.push_back(row);
+    }
+  }
+  const std::vector<double> adjusted = HolmAdjusted(p);
+  for (size_t i = 0; i < family.size(); ++i) {
+    ComparedRow& row = c.rows[family[i]];
+    row.adjustedP = adjusted[i];
+    row.called = adjusted[i] < kFamilyErrorRate;
+  }
+  c.family = int(family.size());
+  c.method = Format("Mann-Whitney U test per row, two-sided; Holm's method over the %d rows "
+                    "tested, family-wise error rate %.2f; ratio: of the medians, with the 95%% "
+                    "Hodges-Lehmann interval",
+                    c.family, kFamilyErrorRate);
+  return c;
+}
+
+bool ShareBuilds(const ResultSet& a, const ResultSet& b) {
+  for (const SetBuild& x : a.builds)
+    for (const SetBuild& y : b.builds)
+      if (x.name == y.name) return true;
+  return false;
+}

@@ -1,0 +1,57 @@
+// Two result sets compared row by row (a build on one SDL 1.2, and one of its
+// figures): the ratio of the medians with a distribution-free interval, a rank
+// test per row, and Holm's method over the family of rows, so that two sets
+// of the same machine do not show a "difference" by chance alone. The
+// runner's --baseline and the report both use it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+// The family-wise error rate: the chance that any row of the family is
+// called when no build differs.
+constexpr double kFamilyErrorRate = 0.05;
+// The fewest runs on each side for a row to be tested. With four a side the
+// smallest two-sided p-value the rank test can give is 2/70 = 0.029, which
+// no family of more than one row could call.
+constexpr int kMinRunsPerSide = 5;
+// Times as the report prints them are rounded to 0.01 s, so a 0.00 means
+// under 0.005 s: the ratios and their logarithms take it as that.
+constexpr double kSmallestTime = 0.005;
+
+// The two-sided p-value of the Mann-Whitney U test of `a` against `b`: exact
+// when there are no ties and at most 40 runs in all, otherwise by the normal
+// approximation with the corrections for ties and for continuity. 1 when
+// either is empty or every value is the same.
+double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b);
+
+// The ratio `after` / `before` of two sets of times (at least kSmallestTime
+// each): the Hodges-Lehmann estimate of the shift of their logarithms and its
+// 95% distribution-free interval from the order statistics of the pairwise
+// differences, turned back into ratios. Zeros when either is empty.
+struct RatioInterval {
+  double estimate = 0, low = 0, high = 0;
+};
+RatioInterval RatioOfTimes(const std::vector<double>& before, const std::vector<double>& after);
+
+// Holm's step-down adjustment: each p-value raised so that calling those
+// under kFamilyErrorRate keeps the family's error rate at it.
+std::vector<double> HolmAdjusted(const std::vector<double>& p);
+
+// The figures a row compares, in their order.
+extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
+
+// Compares `after` with `before`: one row per build of `after` found in
+// `before` (the same name and loaded SDL 1.2; failing that, the same name when
+// each set has only one such build) and per figure. Rows where both sides are
+// all zero (a build that does not present has no Blit) and rows with too few
+// runs are shown but are not part of the family.
+SetComparison CompareSets(const ResultSet& before, const ResultSet& after);
+
+// Whether the two sets have a build in common.
+bool ShareBuilds(const ResultSet& a, const ResultSet& b);
+
+// The figure `figure` ("run", "fire", ...) of each of `build`'s runs.
+std::vector<double> FigureOf(const SetBuild& build, const std::string& figure);

@@ -1,0 +1,163 @@
+// A round trip of every field through the results file: the runner's JSON
+// writer, then the reader that the report and --baseline use; and the CSV,
+// column by column.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "baseline.h"
+#include "compare_json.h"
+#include "compare_output.h"
+#include "context_fields.h"
+#include "result_reader.h"
+#include "run_fields.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// A build of made-up runs whose every figure differs from every other, so
+// that a figure written or read into another's place shows.
+BuildResult MadeUpBuild() {
+  static const BuildInfo info{"emberlux-sse2-flip", "sse2", true, 70, false, "-"};
+  BuildResult b;
+  b.info = info;
+  b.sdl = "classic";
+  b.sdlLoaded = "compat";  // loaded another than asked for: the file says what ran
+  b.sdlFile = "/usr/lib/libSDL-1.2.so.0";
+  for (int k = 0; k < 2; ++k) {
+    ParsedReport r;
+    RunFigures& f = r.figures;
+    f.width = 801 + k, f.height = 602, f.bitsPerPixel = 24, f.videoMemory = 1;
+    f.execution = 4.00 + k, f.framesPerSecond = k ? 2000 : 2500, f.stageSeconds = 3.33;
+    f.fire = 1.11, f.firePercent = 27, f.zoom = 0.22, f.zoomPercent = 5, f.blit = 2.00;
+    f.blitPercent = 50;
+    b.runs.push_back(r);
+    b.wallSeconds.push_back(4.125 + k);
+  }
+  return b;
+}
+
+RunContext MadeUpContext() {
+  RunContext c;
+  c.processor = "Made-up CPU", c.logicalCpus = 12, c.allowedCpus = "0-11";
+  c.kernel = "Linux 9.9", c.display = "Xvfb :7", c.placement = "CPU 3, for every build";
+  c.version = "9.8.7", c.compiler = "GNU 99", c.flags = "-O9", c.sdlHeaders = "1.2.15";
+  c.sdlLoaded = {"compat /usr/lib/libSDL-1.2.so.0"};
+  c.runs = 2, c.warmupRuns = 1;
+  MachineContext& m = c.machine;
+  m.startTime = "2026-12-23T19:45:19Z", m.label = "here", m.machineId = "0123456789abcdef";
+  m.hostName = "host-a", m.physicalCores = "6", m.caches = "L1d 32K", m.memory = "1000 MiB";
+  m.os = "Made-up OS", m.virtualisation = "none", m.governor = "performance", m.boost = "off";
+  m.loadAverage = "0.10 0.20 0.30";
+  c.xServer = "The X.Org Foundation, release 12101007";
+  return c;
+}
+
+TEST(ResultsFile, EveryFieldRoundTrips) {
+  const std::vector<BuildResult> results = {MadeUpBuild()};
+  const RunContext c = MadeUpContext();
+  ResultSet set;
+  std::string error;
+  ASSERT_TRUE(ParseResults(FormatJson(results, c), "r.json", set, error)) << error;
+  EXPECT_EQ(set.formatVersion, kJsonFormatVersion);
+  ASSERT_EQ(set.builds.size(), 1u);
+  const SetBuild& b = set.builds[0];
+  EXPECT_EQ(b.name, "emberlux-sse2-flip");
+  EXPECT_EQ(b.kernel, "sse2");
+  EXPECT_TRUE(b.presents);
+  EXPECT_EQ(b.sources, 70);
+  EXPECT_EQ(b.sdl, "compat");
+  ASSERT_EQ(b.runs.size(), 2u);
+  for (size_t k = 0; k < 2; ++k)
+    for (const RunField& f : RunFields()) {
+      const double wrote = f.member == &RunFigures::wall ? results[0].wallSeconds[k]
+                                                          : results[0].runs[k].figures.*f.member;
+      EXPECT_DOUBLE_EQ(b.runs[k].*f.member, wrote) << f.json << ", run " << k + 1;
+    }
+  // And each under its own key in the file, as named here and not by the
+  // table of fields: a field written from or read into another's place shows.
+  const json file = json::parse(FormatJson(results, c));
+  EXPECT_EQ(file["runsPerBuild"], 2);
+  EXPECT_EQ(file["warmupRuns"], 1);
+  for (size_t k = 0; k < 2; ++k) {
+    const RunFigures& f = results[0].runs[k].figures;
+    const RunFigures& got = b.runs[k];
+    const json& run = file["builds"][0]["runs"][k];
+    const std::vector<std::tuple<const char*, double, double>> named = {
+        {"width", f.width, got.width}, {"height", f.height, got.height},
+        {"bitsPerPixel", f.bitsPerPixel, got.bitsPerPixel},
+        {"executionSeconds", f.execution, got.execution},
+        {"framesPerSecond", f.framesPerSecond, got.framesPerSecond},
+        {"stageSeconds", f.stageSeconds, got.stageSeconds}, {"fireSeconds", f.fire, got.fire},
+        {"firePercent", f.firePercent, got.firePercent}, {"zoomSeconds", f.zoom, got.zoom},
+        {"zoomPercent", f.zoomPercent, got.zoomPercent}, {"blitSeconds", f.blit, got.blit},
+        {"blitPercent", f.blitPercent, got.blitPercent},
+        {"wallSeconds", results[0].wallSeconds[k], got.wall}};
+    for (const auto& [key, wrote, read] : named) {
+      EXPECT_DOUBLE_EQ(run.at(key).get<double>(), wrote) << key;
+      EXPECT_DOUBLE_EQ(read, wrote) << key;
+    }
+    EXPECT_EQ(run.at("videoMemory"), true);
+    EXPECT_EQ(got.videoMemory, 1);
+  }
+  // Every entry of the context, read back where it was written.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Started (UTC)", "2026-12-23T19:45:19Z"}, {"Label", "here"},
+      {"Machine id", "0123456789abcdef"}, {"Host name", "host-a"}, {"CPU", "Made-up CPU"},
+      {"Logical CPUs", "12"}, {"Physical cores", "6"}, {"CPUs allowed", "0-11"},
+      {"Caches", "L1d 32K"}, {"Memory", "1000 MiB"}, {"OS", "Made-up OS"},
+      {"Kernel", "Linux 9.9"}, {"Virtualisation", "none"}, {"Frequency governor", "performance"},
+      {"Boost", "off"}, {"Load average before", "0.10 0.20 0.30"}, {"Display", "Xvfb :7"},
+      {"X server", "The X.Org Foundation, release 12101007"},
+      {"Placement", "CPU 3, for every build"}, {"Emberlux", "9.8.7"}, {"Compiler", "GNU 99"},
+      {"Flags", "-O9"}, {"SDL headers", "1.2.15"}, {"SDL loaded", "compat /usr/lib/libSDL-1.2.so.0"},
+      {"Runs per build", "2"}, {"Warm-up runs", "1"}};
+  EXPECT_EQ(set.context, expected);
+  EXPECT_EQ(set.label, "here");
+  EXPECT_EQ(set.machineId, "0123456789abcdef");
+  EXPECT_EQ(set.startTime, "2026-12-23T19:45:19Z");
+  EXPECT_EQ(set.cpuModel, "Made-up CPU");
+  EXPECT_EQ(set.version, "9.8.7");
+  // The baseline's view of this run is the file's.
+  const ResultSet now = CurrentSet(results);
+  ASSERT_EQ(now.builds.size(), 1u);
+  EXPECT_EQ(now.builds[0].sdl, "compat");
+  for (const RunField& f : RunFields())
+    EXPECT_DOUBLE_EQ(now.builds[0].runs[1].*f.member, b.runs[1].*f.member) << f.json;
+}
+
+// The CSV: one column per field, under its own head, as the file holds it.
+TEST(ResultsFile, CsvColumnsHoldTheirFields) {
+  const std::vector<BuildResult> results = {MadeUpBuild()};
+  std::stringstream in(FormatCsv(results));
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');) out.push_back(cell);
+    return out;
+  };
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> head = cells(line);
+  for (size_t k = 0; k < 2; ++k) {
+    ASSERT_TRUE(std::getline(in, line));
+    const std::vector<std::string> row = cells(line);
+    ASSERT_EQ(row.size(), head.size()) << line;
+    RunFigures f = results[0].runs[k].figures;
+    f.wall = results[0].wallSeconds[k];
+    for (const RunField& field : RunFields()) {
+      const size_t at = size_t(std::find(head.begin(), head.end(), field.csv) - head.begin());
+      ASSERT_LT(at, head.size()) << field.csv;
+      EXPECT_DOUBLE_EQ(std::stod(row[at]), f.*field.member) << field.csv;
+    }
+    EXPECT_EQ(row.back(), "compat");
+  }
+}
+
+}  // namespace

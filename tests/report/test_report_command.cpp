@@ -1,0 +1,310 @@
+// emberlux-report end to end, on results files that the real runner wrote
+// (running stand-in builds, which print made-up reports at once): the table,
+// the comparison of two sets of one machine, the CSV, the Markdown and the
+// page; the version-1 file; bad input refused with nothing written; and the
+// runner's --save, --label, --anonymous and --markdown.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "result_reader.h"
+#include "run_process.h"
+#include "standin_builds.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kBin = EMBERLUX_BIN_DIR;
+const std::string kVersion1 = std::string(EMBERLUX_FIXTURES) + "/compare-v1.json";
+
+ProcessResult Report(const std::vector<std::string>& args) {
+  return RunProcess(kBin + "/emberlux-report", args, {});
+}
+
+ProcessResult Runner(const std::vector<std::string>& args) {
+  return RunProcess(kBin + "/emberlux-compare", args, {});
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Two sets of one machine saved by the runner into one folder: the second
+// with a slower Fire in emberlux-mmx. Returns the folder.
+std::string TwoSavedSets(const std::string& dir) {
+  const std::string before = dir + "/before", after = dir + "/after", results = dir + "/results";
+  mkdir(before.c_str(), 0755);
+  mkdir(after.c_str(), 0755);
+  for (const char* b : {"emberlux-mmx", "emberlux-sse2"}) {
+    const bool mmx = std::string(b) == "emberlux-mmx";
+    GoodStandIn(before, b, "", mmx ? 0.6 : 0.8);
+    GoodStandIn(after, b, "", 0.8);
+  }
+  for (const auto& [bin, label] : {std::pair<std::string, std::string>{before, "before"},
+                                   {after, "after"}}) {
+    const ProcessResult run = Runner({"--dummy", "--bin", bin, "--only", "mmx,sse2", "--runs", "5",
+                                      "--save", results, "--label", label});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    // a start time of its own, to the second, for the second set
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  }
+  return results;
+}
+
+TEST(Report, SetsOfOneMachineInEveryForm) {
+  const std::string dir = UniqueFolder("report-sets");
+  const std::string results = TwoSavedSets(dir);
+  const std::vector<std::string> saved = FilesIn(results);
+  ASSERT_EQ(saved.size(), 2u);
+  // LABEL-DATE.json, the date in UTC to the second
+  for (const std::string& name : saved)
+    EXPECT_TRUE(std::regex_match(name, std::regex("(before|after)-[0-9]{8}T[0-9]{6}Z\\.json")))
+        << name;
+
+  const ProcessResult run = Report({results, "--csv", dir + "/r.csv", "--markdown", dir + "/r.md",
+                                    "--html", dir + "/r.html"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  ResultSet first;
+  std::string error;
+  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[1], first, error)) << error;  // "before"
+  EXPECT_NE(run.out.find("2 sets from 1 machine"), std::string::npos) << run.out;
+  // headed by the machine's latest label
+  EXPECT_NE(run.out.find("== after (" + first.cpuModel + ")"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Set 1: started " + first.startTime), std::string::npos) << run.out;
+  // The medians per build, and the comparison calling the one slower row.
+  std::vector<std::string> mmxRows, called;
+  for (const std::string& line : Lines(run.out)) {
+    if (line.rfind("emberlux-mmx ", 0) == 0 && line.find("  5 ") != std::string::npos)
+      mmxRows.push_back(line);
+    if (line.find(" slower") != std::string::npos || line.find(" faster") != std::string::npos)
+      called.push_back(line);
+  }
+  ASSERT_EQ(mmxRows.size(), 2u) << run.out;
+  EXPECT_NE(mmxRows[0].find(" 2.00    0.60    1.00    0.10 "), std::string::npos) << mmxRows[0];
+  EXPECT_NE(mmxRows[1].find(" 2.00    0.80    1.00    0.10 "), std::string::npos) << mmxRows[1];
+  ASSERT_EQ(called.size(), 1u) << run.out;
+  EXPECT_NE(called[0].find("fire"), std::string::npos) << called[0];
+  EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
+  EXPECT_NE(called[0].find(" 1.33 "), std::string::npos) << called[0];
+  EXPECT_NE(run.out.find("Set 2 against set 1:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Holm's method over the 8 rows tested"), std::string::npos) << run.out;
+
+  // The CSV: every run, each row with its set's label, machine, CPU, SDL,
+  // version and date.
+  const std::vector<std::string> csv = Lines(Slurp(dir + "/r.csv"));
+  ASSERT_EQ(csv.size(), 1u + 2 * 2 * 5);
+  const std::vector<std::string> head = Cells(csv[0]);
+  ASSERT_GE(head.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + 6),
+            (std::vector<std::string>{"label", "machine", "cpu", "sdl", "version", "date"}));
+  const size_t fire = size_t(std::find(head.begin(), head.end(), "fire_s") - head.begin());
+  const size_t build = size_t(std::find(head.begin(), head.end(), "build") - head.begin());
+  ASSERT_LT(fire, head.size());
+  int beforeRows = 0, afterRows = 0;
+  for (size_t i = 1; i < csv.size(); ++i) {
+    const std::vector<std::string> row = Cells(csv[i]);
+    ASSERT_EQ(row.size(), head.size()) << csv[i];
+    const bool isBefore = row[0] == "before";
+    EXPECT_TRUE(isBefore || row[0] == "after") << csv[i];
+    (isBefore ? beforeRows : afterRows)++;
+    EXPECT_EQ(row[1], first.machineId) << csv[i];
+    EXPECT_EQ(row[2], first.cpuModel) << csv[i];
+    EXPECT_EQ(row[4], first.version) << csv[i];
+    EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9-]{10}T[0-9:]{8}Z"))) << csv[i];
+    const bool faster = isBefore && row[build] == "emberlux-mmx";
+    EXPECT_EQ(row[fire], faster ? "0.60" : "0.80") << csv[i];
+  }
+  EXPECT_EQ(beforeRows, 10);
+  EXPECT_EQ(afterRows, 10);
+
+  const std::string md = Slurp(dir + "/r.md");
+  EXPECT_NE(md.find("## after (" + first.cpuModel + ")"), std::string::npos) << md;
+  EXPECT_NE(md.find("| build | sdl | runs |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| emberlux-mmx |"), std::string::npos) << md;
+  EXPECT_NE(md.find("### Set 2 against set 1"), std::string::npos) << md;
+  EXPECT_EQ(Slurp(dir + "/r.html").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// A file of format version 1, as the runner of its time wrote it: read, with
+// what it did not record said to be unknown.
+TEST(Report, ReadsAVersionOneFile) {
+  const json old = json::parse(Slurp(kVersion1));
+  ASSERT_EQ(old["formatVersion"], 1);
+  const ProcessResult run = Report({kVersion1});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("== unknown (" + old["context"]["processor"].get<std::string>() + ")"),
+            std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Set 1: started unknown"), std::string::npos) << run.out;
+  for (const json& b : old["builds"])
+    EXPECT_NE(run.out.find(b["name"].get<std::string>() + "  "), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+// Bad input: one line naming the file and the reason, status 2, nothing on
+// standard output, and the output file as it was.
+TEST(Report, RefusesBadInputAndWritesNothing) {
+  const std::string dir = UniqueFolder("report-bad");
+  const std::string good = Slurp(kVersion1);
+  json future = json::parse(good);
+  future["formatVersion"] = 7;
+  json absurd = json::parse(good);
+  absurd["builds"][1]["runs"][2]["framesPerSecond"] = 1;
+  struct Case {
+    std::string name, text, reason;
+  } cases[] = {
+      {"empty.json", "", "empty"},
+      {"words.json", "these are words", "not a JSON file"},
+      {"cut.json", good.substr(0, 300), "cut short"},
+      {"other.json", "{\"format\": \"another program\"}", "not a results file of emberlux-compare"},
+      {"future.json", future.dump(), "written in format version 7, and this program reads "
+                                     "versions 1 to 2"},
+      {"absurd.json", absurd.dump(), "emberlux-sse2, run 3: 1 frames per second do not follow"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir + "/" + c.name, csv = dir + "/out.csv";
+    std::ofstream(file) << c.text;
+    std::ofstream(csv) << "kept";
+    const ProcessResult run = Report({kVersion1, file, "--csv", csv, "--markdown", dir + "/new.md"});
+    EXPECT_EQ(run.exitStatus, 2) << c.name;
+    EXPECT_EQ(run.err.rfind("emberlux-report: " + file + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(Slurp(csv), "kept") << c.name;
+    EXPECT_NE(access((dir + "/new.md").c_str(), F_OK), 0) << c.name;
+    unlink(file.c_str());
+  }
+  // Over the size limit: refused before it is read.
+  const std::string big = dir + "/big.json";
+  { std::ofstream(big) << ""; }
+  ASSERT_EQ(truncate(big.c_str(), off_t(kResultsMaxBytes) + 1), 0);
+  const ProcessResult run = Report({big});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find(big + ": 67108865 bytes, over the limit of 64 MiB"), std::string::npos)
+      << run.err;
+}
+
+TEST(Report, TheSameSetTwiceCountsOnce) {
+  const std::string dir = UniqueFolder("report-twice");
+  std::filesystem::copy_file(kVersion1, dir + "/copy.json");
+  const ProcessResult run = Report({kVersion1, dir});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("1 set from 1 machine"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find(dir + "/copy.json: the same set as an earlier file"), std::string::npos)
+      << run.err;
+}
+
+TEST(Report, UsageAndOutputs) {
+  const std::string dir = UniqueFolder("report-usage");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{}, 2, "no results file or folder given"},
+      {{"--frobnicate", kVersion1}, 2, "unknown option --frobnicate"},
+      {{kVersion1, "--csv"}, 2, "--csv needs a value"},
+      {{kVersion1, "--csv", dir + "/same", "--html", dir + "/../" +
+        std::filesystem::path(dir).filename().string() + "/same"}, 2, "name the same file"},
+      {{dir}, 2, dir + ": a folder with no results file (*.json) in it"},
+      {{kVersion1, "--markdown", dir + "/no-such-folder/r.md"}, 1,
+       "cannot write " + dir + "/no-such-folder/r.md: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult run = Report(c.args);
+    EXPECT_EQ(run.exitStatus, c.status) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{});  // no temporary file left
+}
+
+// --label is refused unless it can name a file; --anonymous keeps the host
+// name out; the machine id is a hash, never the id itself.
+TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
+  const std::string dir = UniqueFolder("report-save");
+  GoodStandIn(dir, "emberlux-mmx");
+  for (const char* label : {"a/b", ".hidden", "sp ace", ""}) {
+    const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
+                                      dir + "/r", "--label", label});
+    EXPECT_EQ(run.exitStatus, 2) << label;
+    EXPECT_NE(run.err.find("--label takes 1 to 64 letters, digits"), std::string::npos) << run.err;
+  }
+  EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0);
+
+  const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--anonymous",
+                                    "--save", dir + "/r/deeper", "--markdown", dir + "/t.md"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::vector<std::string> saved = FilesIn(dir + "/r/deeper");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_TRUE(std::regex_match(saved[0],
+                               std::regex("anonymous-[0-9a-f]{8}-[0-9]{8}T[0-9]{6}Z\\.json")))
+      << saved[0];
+  const std::string text = Slurp(dir + "/r/deeper/" + saved[0]);
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  EXPECT_EQ(text.find("\"" + std::string(host) + "\""), std::string::npos) << "host name in file";
+  const json j = json::parse(text);
+  const std::string id = j["context"]["machineId"];
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{16}"))) << id;
+  std::string raw = Slurp("/etc/machine-id");
+  while (!raw.empty() && raw.back() == '\n') raw.pop_back();
+  if (!raw.empty()) {
+    EXPECT_EQ(text.find(raw), std::string::npos) << "the raw machine id";
+  }
+  EXPECT_EQ(saved[0].substr(10, 8), id.substr(0, 8));
+  for (const char* key : {"startTime", "os", "kernel", "memory", "virtualisation", "loadAverage",
+                          "xServer", "governor", "boost", "caches", "physicalCores"})
+    EXPECT_FALSE(j["context"][key].get<std::string>().empty()) << key;
+  EXPECT_EQ(j["context"]["xServer"], "unknown");  // the dummy driver has no server
+  // The runner's own table as Markdown.
+  const std::string md = Slurp(dir + "/t.md");
+  EXPECT_EQ(md.rfind("# Emberlux: 1 run of each build", 0), 0u) << md;
+  EXPECT_NE(md.find("| build | kernel | show | src | run s | fps | fire s | zoom s | blit s | "
+                    "fire speed | zoom speed |"),
+            std::string::npos) << md;
+  EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 2.00 |"), std::string::npos) << md;
+}
+
+// On a display of its own Xvfb the file names the X server, as xdpyinfo
+// reads it from that display.
+TEST(Report, RunnerRecordsTheXServerItRanOn) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdpyinfo", X_OK) != 0)
+    GTEST_SKIP() << "needs Xvfb (xvfb) and xdpyinfo (x11-utils)";
+  const std::string dir = UniqueFolder("report-xserver");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run =
+      RunProcess(kBin + "/emberlux-compare",
+                 {"--bin", dir, "--only", "mmx", "--json", dir + "/r.json"},
+                 {"DISPLAY=", "SDL_VIDEODRIVER="});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const json j = json::parse(Slurp(dir + "/r.json"));
+  ASSERT_EQ(j["context"]["display"].get<std::string>().rfind("Xvfb :", 0), 0u) << j["context"];
+  EXPECT_TRUE(std::regex_match(j["context"]["xServer"].get<std::string>(),
+                               std::regex(".+, release [0-9]+")))
+      << j["context"]["xServer"];
+}
+
+}  // namespace

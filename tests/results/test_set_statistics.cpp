@@ -1,0 +1,259 @@
+// The comparison of two result sets on made-up, seeded runs whose answer is
+// known: the rank test against values worked out by hand or by enumeration,
+// Holm's adjustment, the ratio's interval, and whole sets of 8 builds x 4
+// figures where nothing, one row, or a row just under p = 0.05 differs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "comparison_text.h"
+#include "set_statistics.h"
+
+namespace {
+
+TEST(RankTest, AgainstWorkedOutValues) {
+  struct Case {
+    std::vector<double> a, b;
+    double p;
+    const char* how;
+  } cases[] = {
+      // exact: 2 of the C(10, 5) = 252 orderings are as far apart
+      {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, 2.0 / 252, "exact, separated"},
+      {{6, 7, 8, 9, 10}, {1, 2, 3, 4, 5}, 2.0 / 252, "exact, the other way"},
+      {{1, 3, 5, 7, 9}, {2, 4, 6, 8, 10}, 0.6904761904761905, "exact, interleaved"},
+      {{1.1, 2.3, 3.2, 4.8, 5.5, 6.1}, {3.9, 5.9, 7.2, 8.4, 9.1, 10.6}, 0.025974025974025976,
+       "exact, 6 and 6, by enumeration"},
+      // ties: the normal approximation with the tie correction, which makes
+      // the variance 25/12 * (11 - 60/90); without it p would be 0.01219
+      {{1, 1, 1, 2, 2}, {3, 3, 4, 4, 4}, 0.009700785068229604, "ties"},
+      // 50 runs: the normal approximation, U = 153
+      {{}, {}, 0.002035157807278383, "normal, 25 and 25"},
+      {{0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, 1.0, "all the same"},
+  };
+  for (double i = 0; i < 25; ++i) {
+    cases[5].a.push_back(i);
+    cases[5].b.push_back(i + 7.5);
+  }
+  for (const Case& c : cases) EXPECT_NEAR(MannWhitneyP(c.a, c.b), c.p, 1e-9) << c.how;
+}
+
+TEST(Holm, StepDownAdjustment) {
+  // Sorted: 0.005 x 4, 0.01 x 3, 0.03 x 2, then max(0.06, 0.04 x 1).
+  const std::vector<double> adjusted = HolmAdjusted({0.01, 0.04, 0.03, 0.005});
+  const std::vector<double> expected = {0.03, 0.06, 0.06, 0.02};
+  ASSERT_EQ(adjusted.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(adjusted[i], expected[i], 1e-12) << i;
+  EXPECT_DOUBLE_EQ(HolmAdjusted({0.6, 0.7})[1], 1.0);  // never above 1
+}
+
+TEST(RatioOfTimes, EstimateAndIntervalOfAScaledSample) {
+  // The same runs 1.2 times as long: the log differences are symmetric about
+  // log 1.2, so the estimate is 1.2 and the interval's ends are its mirror.
+  const std::vector<double> before = {1.00, 1.03, 0.98, 1.07, 0.95, 1.01, 1.04, 0.99, 1.02};
+  std::vector<double> after;
+  for (double b : before) after.push_back(b * 1.2);
+  const RatioInterval r = RatioOfTimes(before, after);
+  EXPECT_NEAR(r.estimate, 1.2, 1e-9);
+  EXPECT_NEAR(r.low * r.high, 1.44, 1e-9);
+  EXPECT_GT(r.low, 1.0);   // beyond the noise: 1 is outside it
+  EXPECT_LT(r.high, 1.3);
+  const RatioInterval same = RatioOfTimes(before, before);
+  EXPECT_NEAR(same.estimate, 1.0, 1e-9);
+  EXPECT_LT(same.low, 1.0);
+  EXPECT_GT(same.high, 1.0);
+}
+
+// Made-up sets: every build of the x86 list, 9 runs each (or `runs`), times
+// with 2% of seeded noise; the non-presenting builds have no Blit.
+const char* kBuilds[] = {"emberlux-scalar", "emberlux-mmx",      "emberlux-sse2",
+                         "emberlux-avx2",   "emberlux-scalar-flip", "emberlux-mmx-flip",
+                         "emberlux-sse2-flip", "emberlux-avx2-flip"};
+
+ResultSet MadeUpSet(unsigned seed, int runs = 9, bool blitEverywhere = false) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> noise(0.98, 1.02);
+  ResultSet set;
+  for (int i = 0; i < 8; ++i) {
+    SetBuild b;
+    b.name = kBuilds[i];
+    b.sdl = "classic";
+    b.presents = i >= 4;
+    for (int k = 0; k < runs; ++k) {
+      RunFigures r;
+      r.fire = 0.8 / (i % 4 + 1) * noise(random);
+      r.zoom = 1.0 / (i % 4 + 1) * noise(random);
+      r.blit = b.presents || blitEverywhere ? 2.0 * noise(random) : 0;
+      r.stageSeconds = r.fire + r.zoom + r.blit;
+      r.execution = r.stageSeconds + 0.3 * noise(random);  // not the stages' sum
+      b.runs.push_back(r);
+    }
+    set.builds.push_back(b);
+  }
+  return set;
+}
+
+std::vector<std::string> Called(const SetComparison& c) {
+  std::vector<std::string> called;
+  for (const ComparedRow& r : c.rows)
+    if (r.called) called.push_back(r.build + " " + r.figure);
+  return called;
+}
+
+TEST(CompareSets, IdenticalSetsCallNothing) {
+  const ResultSet a = MadeUpSet(1), b = MadeUpSet(1);
+  const SetComparison c = CompareSets(a, b);
+  EXPECT_EQ(c.rows.size(), 32u);
+  EXPECT_EQ(c.family, 28);  // the four builds that do not present have no Blit
+  EXPECT_TRUE(Called(c).empty());
+  for (const ComparedRow& r : c.rows) {
+    EXPECT_EQ(Verdict(r), r.bothZero ? "0.00 s on both sides" : "within the noise") << r.build;
+    if (!r.bothZero) {
+      EXPECT_DOUBLE_EQ(r.ratio, 1.0);
+    }
+  }
+  EXPECT_NE(c.method.find("Holm"), std::string::npos);
+}
+
+TEST(CompareSets, TwoSetsOfOneMachineCallNothing) {
+  // Different seeds: the same machine twice, noise alone between them.
+  for (unsigned seed = 2; seed < 12; ++seed)
+    EXPECT_TRUE(Called(CompareSets(MadeUpSet(1), MadeUpSet(seed))).empty()) << seed;
+}
+
+TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
+  const ResultSet a = MadeUpSet(1);
+  ResultSet b = MadeUpSet(2);
+  for (RunFigures& r : b.builds[2].runs) r.fire *= 1.2;
+  const SetComparison c = CompareSets(a, b);
+  EXPECT_EQ(Called(c), std::vector<std::string>{"emberlux-sse2 fire"});
+  for (const ComparedRow& r : c.rows)
+    if (r.called) {
+      EXPECT_EQ(Verdict(r), "slower");
+      EXPECT_NEAR(r.ratio, 1.2, 0.03);
+      EXPECT_GT(r.ratioLow, 1.1);
+      EXPECT_LT(r.ratioHigh, 1.3);
+      EXPECT_LT(r.adjustedP, kFamilyErrorRate);
+    }
+  // Faster the other way round.
+  const SetComparison back = CompareSets(b, a);
+  EXPECT_EQ(Called(back), std::vector<std::string>{"emberlux-sse2 fire"});
+  for (const ComparedRow& r : back.rows)
+    if (r.called) {
+      EXPECT_EQ(Verdict(r), "faster");
+    }
+}
+
+// The first shift of the Fire row of one build, in steps of 0.05%, whose
+// p-value falls within [low, high); that row's comparison.
+ComparedRow ShiftedUntil(ResultSet before, double low, double high, SetComparison& c,
+                         ResultSet& after) {
+  const size_t mmx = before.builds.size() > 1 ? 1 : 0;
+  for (int step = 1; step < 400; ++step) {
+    after = before;
+    for (RunFigures& r : after.builds[mmx].runs) r.fire *= 1 + 0.0005 * step;
+    // a fresh draw of noise for that row, so the two sides are not copies
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(0.98, 1.02);
+    for (RunFigures& r : after.builds[mmx].runs) r.fire *= noise(random);
+    c = CompareSets(before, after);
+    for (const ComparedRow& r : c.rows)
+      if (r.build == "emberlux-mmx" && r.figure == "fire" && r.p >= low && r.p < high) return r;
+  }
+  ADD_FAILURE() << "no shift gives a p-value in [" << low << ", " << high << ")";
+  return ComparedRow();
+}
+
+TEST(CompareSets, ARowJustUnderFivePercentAmong32IsNotCalled) {
+  SetComparison c;
+  ResultSet after;
+  const ComparedRow row = ShiftedUntil(MadeUpSet(1, 9, true), 0.03, 0.05, c, after);
+  EXPECT_EQ(c.family, 32);
+  EXPECT_LT(row.p, 0.05);
+  EXPECT_FALSE(row.called);
+  EXPECT_GE(row.adjustedP, 0.5);  // 32 rows: Holm takes it to at least 32 x p
+  EXPECT_EQ(Verdict(row), "within the noise");
+}
+
+TEST(CompareSets, ARowAtTenPercentAmongFourIsNotCalled) {
+  // Four rows (run, Fire, Zoom, Blit of one build), so Holm raises p in
+  // 0.06-0.1 to at most 0.4: over 0.05, so not called.
+  ResultSet one = MadeUpSet(1, 9, true);
+  one.builds.erase(one.builds.begin());
+  one.builds.resize(1);  // emberlux-mmx alone
+  SetComparison c;
+  ResultSet after;
+  const ComparedRow row = ShiftedUntil(one, 0.06, 0.1, c, after);
+  EXPECT_EQ(c.family, 4);
+  EXPECT_LE(row.adjustedP, 0.4);
+  EXPECT_FALSE(row.called) << row.adjustedP;
+}
+
+TEST(CompareSets, TooFewRunsAreSaidPerRowAndLeftOutOfTheFamily) {
+  ResultSet a = MadeUpSet(1, 4), b = MadeUpSet(2, 9);
+  for (RunFigures& r : b.builds[0].runs) r.fire *= 2;
+  const SetComparison c = CompareSets(a, b);
+  EXPECT_EQ(c.family, 0);
+  EXPECT_TRUE(Called(c).empty());
+  for (const ComparedRow& r : c.rows) {
+    EXPECT_TRUE(r.tooFewRuns);
+    if (!r.bothZero) {
+      EXPECT_EQ(Verdict(r), "too few runs to tell (4 and 9; 5 needed on each side)");
+    }
+  }
+}
+
+TEST(CompareSets, AStageFromOrToZero) {
+  // A build whose Blit went from nothing to 2 s is slower, and back faster.
+  const ResultSet none = MadeUpSet(1), some = MadeUpSet(2, 9, true);
+  for (const auto& [before, after, verdict] :
+       {std::tuple<const ResultSet*, const ResultSet*, const char*>{&none, &some, "slower"},
+        {&some, &none, "faster"}}) {
+    const SetComparison c = CompareSets(*before, *after);
+    int zeroRows = 0;
+    for (const ComparedRow& r : c.rows)
+      if (r.figure == "blit" && r.build.find("flip") == std::string::npos) {
+        ++zeroRows;
+        EXPECT_TRUE(r.called) << r.build;
+        EXPECT_EQ(Verdict(r), verdict) << r.build;
+      }
+    EXPECT_EQ(zeroRows, 4);
+  }
+}
+
+TEST(CompareSets, TheRunRowIsTheExecutionTime) {
+  const ResultSet a = MadeUpSet(1), b = MadeUpSet(2);
+  const SetComparison c = CompareSets(a, b);
+  for (const ComparedRow& r : c.rows)
+    if (r.build == "emberlux-scalar" && r.figure == "run") {
+      std::vector<double> v = FigureOf(a.builds[0], "run");
+      std::sort(v.begin(), v.end());
+      EXPECT_DOUBLE_EQ(r.medianBefore, v[4]);
+      std::vector<double> exec;
+      for (const RunFigures& f : a.builds[0].runs) exec.push_back(f.execution);
+      std::sort(exec.begin(), exec.end());
+      EXPECT_DOUBLE_EQ(r.medianBefore, exec[4]);
+    }
+}
+
+TEST(CompareSets, BuildsMatchedByTheLoadedSdl) {
+  // The earlier set ran the build on both libraries; this one on the layer.
+  ResultSet before = MadeUpSet(1);
+  before.builds.resize(1);
+  before.builds.push_back(before.builds[0]);
+  before.builds[1].sdl = "compat";
+  for (RunFigures& r : before.builds[1].runs) r.fire *= 3;
+  ResultSet after = before;
+  after.builds.erase(after.builds.begin());
+  const SetComparison c = CompareSets(before, after);
+  ASSERT_EQ(c.rows.size(), 4u);
+  EXPECT_EQ(c.rows[1].sdl, "compat");
+  EXPECT_DOUBLE_EQ(c.rows[1].ratio, 1.0);
+  EXPECT_TRUE(Called(c).empty());
+}
+
+}  // namespace
