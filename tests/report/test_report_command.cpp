@@ -253,6 +253,12 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
     EXPECT_NE(run.err.find("--label takes 1 to 64 letters, digits"), std::string::npos) << run.err;
   }
   EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0);
+  // Refused for another reason after the folder was made: none is left.
+  const ProcessResult refused = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
+                                        dir + "/r/deeper", "--baseline", dir + "/none.json"});
+  EXPECT_EQ(refused.exitStatus, 1) << refused.err;
+  EXPECT_NE(refused.err.find("none.json: cannot be read"), std::string::npos) << refused.err;
+  EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0) << "--save left its folder";
 
   const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--anonymous",
                                     "--save", dir + "/r/deeper", "--markdown", dir + "/t.md"});
