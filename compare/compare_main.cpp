@@ -165,6 +165,7 @@ struct Session {
   RunContext context;
   std::time_t start = 0;  // when this invocation began
   std::string saved;      // the file --save writes
+  std::vector<std::string> madeFolders;  // by --save, deepest last
 };
 
 // The file --save writes, DIR/LABEL-DATE.json, with DIR made if missing; a
@@ -172,6 +173,9 @@ struct Session {
 bool SavePath(Session& s) {
   const std::string& dir = s.options.save;
   std::error_code error;
+  for (std::filesystem::path p = dir; !p.empty() && !std::filesystem::exists(p, error);
+       p = p.parent_path())
+    s.madeFolders.insert(s.madeFolders.begin(), p.string());
   std::filesystem::create_directories(dir, error);
   if (error) {
     fprintf(stderr, "emberlux-compare: --save: cannot make %s: %s\n", dir.c_str(),
@@ -188,7 +192,7 @@ bool SavePath(Session& s) {
 
 // Everything that can be refused is refused before the first run: the output
 // files, the baseline, the SDL 1.2 asked for, the CPU. False: refused, said.
-bool Prepare(Session& s) {
+bool CheckEverything(Session& s) {
   const Options& o = s.options;
   s.bin = o.bin.empty() ? OwnFolder() : o.bin;
   s.context = ReadContext();
@@ -211,6 +215,13 @@ bool Prepare(Session& s) {
   if (s.sdl.empty()) return false;
   s.results = ChooseBuilds(o, s.bin, s.sdl);
   return true;
+}
+
+// The same, and a refused run leaves no folder that --save made behind.
+bool Prepare(Session& s) {
+  if (CheckEverything(s)) return true;
+  for (auto it = s.madeFolders.rbegin(); it != s.madeFolders.rend(); ++it) rmdir(it->c_str());
+  return false;
 }
 
 // The X display the builds present on (":5"), from their environment or ours.

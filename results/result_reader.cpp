@@ -73,7 +73,12 @@ SetBuild ReadBuild(const json& b) {
   build.name = b.at("name").get<std::string>();
   build.kernel = b.at("kernel").get<std::string>();
   build.presents = b.at("presents").get<bool>();
-  build.sources = b.at("sources").get<int>();
+  // Checked before it is converted: a float far out of range would not fit.
+  const json& sources = b.at("sources");
+  if (!sources.is_number_integer() || sources.get<long long>() < 0 ||
+      sources.get<long long>() > 1000000)
+    throw std::runtime_error("sources is not a number of fire sources");
+  build.sources = int(sources.get<long long>());
   build.sdl = Text(b, "sdl");
   for (const json& r : b.at("runs")) build.runs.push_back(ReadRun(r));
   return build;

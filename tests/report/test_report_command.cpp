@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <thread>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,22 @@ ProcessResult Report(const std::vector<std::string>& args) {
 ProcessResult Runner(const std::vector<std::string>& args) {
   return RunProcess(kBin + "/emberlux-compare", args, {});
 }
+
+// Whether `text` has the shape of `pattern`: 'D' a digit, 'H' a lower-case
+// hex digit, anything else itself.
+bool Shaped(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i], p = pattern[i];
+    if (p == 'D' ? !isdigit(static_cast<unsigned char>(c))
+        : p == 'H' ? !isxdigit(static_cast<unsigned char>(c)) || isupper(static_cast<unsigned char>(c))
+                   : c != p)
+      return false;
+  }
+  return true;
+}
+
+constexpr const char kFileTime[] = "DDDDDDDDTDDDDDDZ.json";
 
 std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
@@ -81,7 +96,8 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   ASSERT_EQ(saved.size(), 2u);
   // LABEL-DATE.json, the date in UTC to the second
   for (const std::string& name : saved)
-    EXPECT_TRUE(std::regex_match(name, std::regex("(before|after)-[0-9]{8}T[0-9]{6}Z\\.json")))
+    EXPECT_TRUE((name.rfind("before-", 0) == 0 && Shaped(name.substr(7), kFileTime)) ||
+                (name.rfind("after-", 0) == 0 && Shaped(name.substr(6), kFileTime)))
         << name;
 
   const ProcessResult run = Report({results, "--csv", dir + "/r.csv", "--markdown", dir + "/r.md",
@@ -133,7 +149,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
     EXPECT_EQ(row[1], first.machineId) << csv[i];
     EXPECT_EQ(row[2], first.cpuModel) << csv[i];
     EXPECT_EQ(row[4], first.version) << csv[i];
-    EXPECT_TRUE(std::regex_match(row[5], std::regex("[0-9-]{10}T[0-9:]{8}Z"))) << csv[i];
+    EXPECT_TRUE(Shaped(row[5], "DDDD-DD-DDTDD:DD:DDZ")) << csv[i];
     const bool faster = isBefore && row[build] == "emberlux-mmx";
     EXPECT_EQ(row[fire], faster ? "0.60" : "0.80") << csv[i];
   }
@@ -253,22 +269,26 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
     EXPECT_NE(run.err.find("--label takes 1 to 64 letters, digits"), std::string::npos) << run.err;
   }
   EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0);
+  // Refused for another reason after the folder was made: none is left.
+  const ProcessResult refused = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
+                                        dir + "/r/deeper", "--baseline", dir + "/none.json"});
+  EXPECT_EQ(refused.exitStatus, 1) << refused.err;
+  EXPECT_NE(refused.err.find("none.json: cannot be read"), std::string::npos) << refused.err;
+  EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0) << "--save left its folder";
 
   const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--anonymous",
                                     "--save", dir + "/r/deeper", "--markdown", dir + "/t.md"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::vector<std::string> saved = FilesIn(dir + "/r/deeper");
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_TRUE(std::regex_match(saved[0],
-                               std::regex("anonymous-[0-9a-f]{8}-[0-9]{8}T[0-9]{6}Z\\.json")))
-      << saved[0];
+  EXPECT_TRUE(Shaped(saved[0], "anonymous-HHHHHHHH-" + std::string(kFileTime))) << saved[0];
   const std::string text = Slurp(dir + "/r/deeper/" + saved[0]);
   char host[256] = {};
   gethostname(host, sizeof host - 1);
   EXPECT_EQ(text.find("\"" + std::string(host) + "\""), std::string::npos) << "host name in file";
   const json j = json::parse(text);
   const std::string id = j["context"]["machineId"];
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{16}"))) << id;
+  EXPECT_TRUE(Shaped(id, "HHHHHHHHHHHHHHHH")) << id;
   std::string raw = Slurp("/etc/machine-id");
   while (!raw.empty() && raw.back() == '\n') raw.pop_back();
   if (!raw.empty()) {
@@ -302,9 +322,12 @@ TEST(Report, RunnerRecordsTheXServerItRanOn) {
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const json j = json::parse(Slurp(dir + "/r.json"));
   ASSERT_EQ(j["context"]["display"].get<std::string>().rfind("Xvfb :", 0), 0u) << j["context"];
-  EXPECT_TRUE(std::regex_match(j["context"]["xServer"].get<std::string>(),
-                               std::regex(".+, release [0-9]+")))
-      << j["context"]["xServer"];
+  const std::string server = j["context"]["xServer"];
+  const size_t release = server.find(", release ");
+  ASSERT_NE(release, std::string::npos) << server;
+  EXPECT_GT(release, 0u) << server;
+  const std::string number = server.substr(release + 10);
+  EXPECT_TRUE(!number.empty() && Shaped(number, std::string(number.size(), 'D'))) << server;
 }
 
 }  // namespace

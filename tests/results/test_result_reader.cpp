@@ -97,6 +97,8 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       {edited([](json& j) { j.erase("builds"); }), "a results file with a part missing"},
       {edited([&](json& j) { run0(j).erase("zoomSeconds"); }), "a results file with a part missing"},
       {edited([&](json& j) { run0(j)["fireSeconds"] = "fast"; }), "mistyped"},
+      {edited([](json& j) { j["builds"][0]["sources"] = 1e300; }),
+       "sources is not a number of fire sources"},
       {edited([&](json& j) { run0(j)["fireSeconds"] = -0.5; }),
        "emberlux-scalar, run 1: fireSeconds is -0.5, which no run can have"},
       {edited([&](json& j) { run0(j)["fireSeconds"] = nullptr; }), "mistyped"},  // NaN is written so
