@@ -14,6 +14,8 @@ struct Options {
   bool dummy = false;
   bool pin = true;
   int cpu = -1;  // -1: the runner picks
+  int retry = 2;     // re-runs of a run that the machine disturbed
+  bool quiet = false;  // no progress lines
 };
 
 // Parses the command line; a usage error prints the problem with the usage

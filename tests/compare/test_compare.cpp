@@ -200,12 +200,36 @@ TEST(Compare, RefusesBadCommandLines) {
       {{"--sdl", "sdl2"}, "--sdl takes classic, compat or both, not sdl2"},
       {{"--cpu", "1", "--no-pin"}, "--cpu and --no-pin contradict each other"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--runs=0"}, "--runs takes a whole number from 1 to 1000"},
+      {{"--runs"}, "--runs needs a value"},
+      {{"--json="}, "--json needs a file name"},
+      {{"--dummy=yes"}, "--dummy takes no value"},
+      {{"-x"}, "unknown option -x"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--", "--dummy"}, "unexpected argument --dummy"},
   };
   for (const Case& c : cases) {
     const ProcessResult run = Runner(c.args);
     EXPECT_EQ(run.exitStatus, 2) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "") << c.says;
+  }
+}
+
+// Options as every tool takes them: the value after a blank or after '=',
+// a unique abbreviation, "--" ending the options, -h.
+TEST(Compare, TakesOptionsEitherWay) {
+  const std::string dir = UniqueFolder("compare-getopt");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run =
+      Runner({"--dummy", "--bin=" + dir, "--only=mmx", "--runs=2", "--warm", "1", "--"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("Emberlux: 2 runs of each build, after 1 warm-up run"), std::string::npos)
+      << run.out;
+  for (const char* help : {"-h", "--help"}) {
+    const ProcessResult h = Runner({help});
+    EXPECT_EQ(h.exitStatus, 0) << help;
+    EXPECT_EQ(h.out.rfind("usage: emberlux-compare", 0), 0u) << h.out;
   }
 }
 
