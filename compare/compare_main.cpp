@@ -19,6 +19,7 @@
 #include "compare_output.h"
 #include "cpu_features.h"
 #include "display.h"
+#include "output_files.h"
 #include "placement.h"
 #include "report_parser.h"
 #include "run_context.h"
@@ -39,35 +40,13 @@ std::string OwnFolder() {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// Before the first run: can each output file be written? One that did not
-// exist is made and removed again, so a refused run leaves nothing behind.
-bool CanWrite(const std::string& path) {
-  if (path.empty()) return true;
-  const bool existed = Exists(path);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
-    return false;
-  }
-  close(fd);
-  if (!existed) unlink(path.c_str());
-  return true;
-}
-
+// Every output goes to a file of its own first, renamed over the old one
+// when it is complete (output_files.h).
 bool WriteFile(const std::string& path, const std::string& text) {
-  FILE* out = fopen(path.c_str(), "w");
-  if (!out) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
-    return false;
-  }
-  const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
-  const int error = errno;
-  if (fclose(out) != 0 || !written) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(),
-            strerror(written ? errno : error));
-    return false;
-  }
-  return true;
+  std::string error;
+  if (WriteFileAtomically(path, text, error)) return true;
+  fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+  return false;
 }
 
 bool ReadBaseline(const std::string& path, RecordedRun& run) {
@@ -174,16 +153,19 @@ struct Session {
 bool Prepare(Session& s) {
   const Options& o = s.options;
   s.bin = o.bin.empty() ? OwnFolder() : o.bin;
-  bool writable = true;
-  for (const std::string* path : {&o.json, &o.csv, &o.svg}) writable &= CanWrite(*path);
-  if (!writable) return false;
+  std::string error;
+  bool usage = false;
+  if (!CheckOutputs({{"--json", o.json}, {"--csv", o.csv}, {"--svg", o.svg}}, error, usage)) {
+    fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+    if (usage) exit(2);
+    return false;
+  }
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
   for (const std::string& m : missing) fprintf(stderr, "emberlux-compare: --sdl: %s\n", m.c_str());
   if (s.sdl.empty()) return false;
   if (o.pin) {
-    std::string error;
     s.cpu = ChooseCpu(o.cpu, error);
     if (s.cpu < 0) Usage(error);
   }

@@ -11,6 +11,9 @@ namespace {
 
 volatile sig_atomic_t childGroup = 0;
 volatile sig_atomic_t serverPid = 0;
+// The temporary file being written, removed when a signal ends the runner.
+char tempPath[4096];
+volatile sig_atomic_t tempSet = 0;
 
 void Say(const char* text) {
   ssize_t ignored = write(2, text, strlen(text));
@@ -29,6 +32,7 @@ void Stop(int signal) {
     kill(server, SIGTERM);
     waitpid(server, &status, 0);
   }
+  if (tempSet) unlink(tempPath);
   Say(signal == SIGINT ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
                        : "\nemberlux-compare: terminated; stopped the build and the server\n");
   _exit(128 + signal);
@@ -47,3 +51,10 @@ void StopOnSignals() {
 
 void WatchChild(pid_t processGroup) { childGroup = processGroup; }
 void WatchServer(pid_t pid) { serverPid = pid; }
+
+void RemoveOnSignal(const char* path) {
+  tempSet = 0;
+  if (!path || strlen(path) >= sizeof tempPath) return;
+  memcpy(tempPath, path, strlen(path) + 1);
+  tempSet = 1;
+}

@@ -13,3 +13,7 @@ void StopOnSignals();
 // none), and the server (0: none).
 void WatchChild(pid_t processGroup);
 void WatchServer(pid_t pid);
+
+// A temporary file that a signal removes before the runner exits (null:
+// none any more).
+void RemoveOnSignal(const char* path);
