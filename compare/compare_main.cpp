@@ -1,6 +1,7 @@
 // emberlux-compare: runs the Emberlux builds found beside it, one at a time,
 // reads their reports and prints one table of them all.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,6 +127,12 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
   }
   std::string error;
   if (!ParseReport(p.out, report, error)) return "bad report: " + error;
+  // The report's run lies inside the process's life, which the runner timed
+  // itself; printed to hundredths, it may read up to 0.005 s more.
+  if (report.executionSeconds > p.seconds + 0.005)
+    return Format("bad report: report line 5 (execution time): %.2f s, in a process that lived "
+                  "%.3f s; no run could print it",
+                  report.executionSeconds, p.seconds);
   if (report.percentHeader != b.info.percentHeader)
     return std::string("bad report: report line 7 (header): the ") +
            (report.percentHeader ? "percent" : "count") + " form, which this build does not print";
@@ -147,6 +154,30 @@ struct Session {
   Display display;
   RunContext context;
 };
+
+// A --bin that is no folder, or one that holds none of the builds asked
+// for, is refused before the first run, naming the path (status 2).
+void RefuseAFolderWithoutBuilds(const Session& s) {
+  const std::string named = s.options.bin.empty() ? "this program's folder " + s.bin
+                                                  : "--bin " + s.bin;
+  struct stat st;
+  std::string problem;
+  if (stat(s.bin.c_str(), &st) != 0)
+    problem = strerror(errno);
+  else if (!S_ISDIR(st.st_mode))
+    problem = "not a folder";
+  else if (access(s.bin.c_str(), R_OK | X_OK) != 0)
+    problem = strerror(errno);
+  if (!problem.empty()) {
+    fprintf(stderr, "emberlux-compare: %s: %s\n", named.c_str(), problem.c_str());
+    exit(2);
+  }
+  for (const BuildResult& b : s.results)
+    if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
+  fprintf(stderr, "emberlux-compare: %s holds none of the builds asked for (%s...)\n",
+          named.c_str(), s.results.empty() ? "emberlux-scalar" : s.results.front().info.name);
+  exit(2);
+}
 
 // Everything that can be refused is refused before the first run: the output
 // files, the baseline, the SDL 1.2 asked for, the CPU. False: refused, said.
@@ -170,6 +201,7 @@ bool Prepare(Session& s) {
     if (s.cpu < 0) Usage(error);
   }
   s.results = ChooseBuilds(o, s.bin, s.sdl);
+  RefuseAFolderWithoutBuilds(s);
   return true;
 }
 
@@ -177,6 +209,11 @@ bool Prepare(Session& s) {
 // dummy driver), and what the table's header says about where it all ran.
 void OpenTheDisplay(Session& s) {
   s.display = OpenDisplay(s.options.dummy, s.cpu);
+  if (!s.display.refusal.empty()) {
+    fprintf(stderr, "emberlux-compare: %s\n", s.display.refusal.c_str());
+    CloseDisplay(s.display);
+    exit(2);
+  }
   if (!s.display.notice.empty())
     fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
   s.context = ReadContext();
@@ -197,6 +234,7 @@ ProcessResult RunOnce(const Session& s, BuildResult& b) {
   b.placed = s.options.pin && Placeable(b, s.display);
   request.cpu = b.placed ? s.cpu : -1;
   request.timeoutSeconds = s.options.timeoutSeconds;
+  request.serverPid = s.display.serverPid;
   return Run(request);
 }
 
@@ -208,7 +246,12 @@ void WarmUp(Session& s) {
       fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
       fflush(stderr);
       const ProcessResult p = RunOnce(s, b);
-      fprintf(stderr, "%.2f s\n", p.seconds);
+      ParsedReport report;
+      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+      if (failure.empty())
+        fprintf(stderr, "%.2f s\n", p.seconds);
+      else
+        fprintf(stderr, "FAILED: %s\n", failure.c_str());
     }
 }
 
@@ -287,11 +330,32 @@ bool WriteOutputs(const Session& s) {
 
 }  // namespace
 
+// A closed standard output has no room for the table; a closed input or
+// error would hand its number to the next file opened, and the progress
+// would be written into it.
+void GuardStandardStreams() {
+  if (fcntl(1, F_GETFD) == -1) {
+    if (fcntl(2, F_GETFD) != -1)
+      fprintf(stderr, "emberlux-compare: standard output is closed: the table has nowhere to go\n");
+    exit(2);
+  }
+  for (int fd : {0, 2})
+    if (fcntl(fd, F_GETFD) == -1) {
+      const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
+}
+
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   Session session;
   session.options = ParseOptions(argc, argv);
   if (!Prepare(session)) return 1;
   StopOnSignals();
+  StartKeeper();
   OpenTheDisplay(session);
   WarmUp(session);
   MeasuredRuns(session);

@@ -1,9 +1,12 @@
 #include "stop_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,31 +17,96 @@ volatile sig_atomic_t serverPid = 0;
 // The temporary file being written, removed when a signal ends the runner.
 char tempPath[4096];
 volatile sig_atomic_t tempSet = 0;
+// The write end of the keeper's pipe, or -1.
+int keeperFd = -1;
+
+// How long a build and a server get to end once told (they are killed
+// outright after that).
+constexpr int kBuildGraceMs = 2000;
+constexpr int kServerGraceMs = 3000;
 
 void Say(const char* text) {
   ssize_t ignored = write(2, text, strlen(text));
   (void)ignored;
 }
 
+void Nap(int ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 // Only async-signal-safe calls from here on.
 void Stop(int signal) {
   const pid_t group = childGroup, server = serverPid;
-  int status;
   if (group > 0) {
     kill(-group, SIGKILL);
-    waitpid(group, &status, 0);
+    ReapWithin(group, kBuildGraceMs);
   }
-  if (server > 0) {
-    kill(server, SIGTERM);
-    waitpid(server, &status, 0);
-  }
+  if (server > 0) EndChild(server, SIGTERM, kServerGraceMs);
   if (tempSet) unlink(tempPath);
-  Say(signal == SIGINT ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
-                       : "\nemberlux-compare: terminated; stopped the build and the server\n");
+  Say(signal == SIGINT    ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
+      : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
+                          : "\nemberlux-compare: terminated; stopped the build and the server\n");
   _exit(128 + signal);
 }
 
+// Tells the keeper what to kill should the runner die: 'g' and a process
+// group, or 's' and the server.
+void TellKeeper(char what, pid_t pid) {
+  if (keeperFd < 0) return;
+  char message[1 + sizeof(pid_t)];
+  message[0] = what;
+  memcpy(message + 1, &pid, sizeof pid);
+  ssize_t ignored = write(keeperFd, message, sizeof message);
+  (void)ignored;
+}
+
+// The keeper's whole life: read what to kill until the pipe closes, then
+// kill it. Its descriptors are /dev/null, so that it keeps no pipe or
+// terminal of the runner's open.
+[[noreturn]] void Keep(int readFd) {
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+  pid_t group = 0, server = 0;
+  char message[1 + sizeof(pid_t)];
+  for (;;) {
+    const ssize_t n = read(readFd, message, sizeof message);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != ssize_t(sizeof message)) break;  // the runner has ended
+    pid_t pid;
+    memcpy(&pid, message + 1, sizeof pid);
+    (message[0] == 'g' ? group : server) = pid;
+  }
+  if (group > 0) kill(-group, SIGKILL);
+  if (server > 0 && kill(server, SIGTERM) == 0) {
+    // No longer our child's child to reap: look until it has gone.
+    for (int waited = 0; waited < kServerGraceMs && kill(server, 0) == 0; waited += 50) Nap(50);
+    kill(server, SIGKILL);
+  }
+  _exit(0);
+}
+
 }  // namespace
+
+bool ReapWithin(pid_t pid, int ms, int* status) {
+  int ignored;
+  if (!status) status = &ignored;
+  for (int waited = 0;; waited += 10) {
+    const pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) return true;
+    if (waited >= ms) return false;
+    Nap(10);
+  }
+}
+
+void EndChild(pid_t pid, int first, int graceMs, int* status) {
+  if (pid <= 0) return;
+  kill(pid, first);
+  if (ReapWithin(pid, graceMs, status)) return;
+  kill(pid, SIGKILL);
+  ReapWithin(pid, 2000, status);
+}
 
 void StopOnSignals() {
   struct sigaction action;
@@ -47,10 +115,36 @@ void StopOnSignals() {
   sigemptyset(&action.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
 }
 
-void WatchChild(pid_t processGroup) { childGroup = processGroup; }
-void WatchServer(pid_t pid) { serverPid = pid; }
+void StartKeeper() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[1]);
+    setpgid(0, 0);  // out of the terminal's reach: Ctrl-C and Ctrl-Z are the runner's
+    for (int s : {SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGPIPE}) signal(s, SIG_IGN);
+    Keep(fds[0]);
+  }
+  close(fds[0]);
+  if (pid < 0) {
+    close(fds[1]);
+    return;
+  }
+  keeperFd = fds[1];
+}
+
+void WatchChild(pid_t processGroup) {
+  childGroup = processGroup;
+  TellKeeper('g', processGroup);
+}
+
+void WatchServer(pid_t pid) {
+  serverPid = pid;
+  TellKeeper('s', pid);
+}
 
 void RemoveOnSignal(const char* path) {
   tempSet = 0;

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compare_figures.h"
+#include "display.h"
 #include "placement.h"
 #include "run_process.h"
 #include "standin_builds.h"
@@ -44,6 +45,17 @@ const std::string kRecord =
     "  echo ${p#/proc/} > \"$LOG/xvfb.pid\"\n"
     "  awk '/^Cpus_allowed_list/ {print $2}' $p/status > \"$LOG/xvfb.cpus\"\n"
     "done";
+
+// An Xvfb that the test starts, as a user's display, stopped when it ends.
+struct XvfbOfOurOwn {
+  int pid = -1, log = -1, number = -1;
+  std::string error;
+  XvfbOfOurOwn() { number = StartXvfb(640, 480, 24, -1, pid, log, error); }
+  ~XvfbOfOurOwn() {
+    StopBackground(pid);
+    if (log >= 0) close(log);
+  }
+};
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -133,6 +145,10 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
   const int cpu = ChooseCpu(-1, error);
   ASSERT_GE(cpu, 0) << error;
   const std::vector<std::string> log = {"LOG=" + dir};
+  // The user's display: an Xvfb of this test's own, which the runner does
+  // not start and so does not place.
+  XvfbOfOurOwn users;
+  ASSERT_GE(users.number, 0) << users.error;
 
   struct Case {
     std::vector<std::string> args;
@@ -147,9 +163,8 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
       {{"--dummy", "--no-pin"}, {}, allowed, "Placement: not placed (--no-pin)", false},
       {{}, {"DISPLAY=", "SDL_VIDEODRIVER="}, std::to_string(cpu),
        "Placement: CPU " + std::to_string(cpu) + ", for Xvfb and every build", true},
-      // The user's display (the stand-in never connects to it): the builds
-      // alone are placed.
-      {{}, {"DISPLAY=:77", "SDL_VIDEODRIVER="}, std::to_string(cpu),
+      // The user's display: the builds alone are placed.
+      {{}, {"DISPLAY=:" + std::to_string(users.number), "SDL_VIDEODRIVER="}, std::to_string(cpu),
        "Placement: CPU " + std::to_string(cpu) +
            ", for every build (the display's server is not placed)",
        false},
@@ -301,7 +316,7 @@ TEST(Compare, NamesEveryKindOfFailedRun) {
             std::string::npos) << err;
   for (const std::string& line : Lines(err)) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
   EXPECT_EQ(err.find("emberlux-scalar-flip:"), std::string::npos) << err;
-  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 2.00 "), std::string::npos) << run.out;
+  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 1.00 "), std::string::npos) << run.out;
   EXPECT_NE(RowOf(run.out, "emberlux-mmx").find("failed"), std::string::npos) << run.out;
   // Nothing that the builds started is left running.
   EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/hang.pid"))));
@@ -372,7 +387,7 @@ TEST(Compare, ShowsWhyXvfbFailed) {
 // Stopped by its process id, as a job controller's time-out does, the runner
 // stops the build it is running and its Xvfb, and exits 128 + the signal.
 TEST(Compare, ASignalStopsTheBuildAndTheServer) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dir = UniqueFolder("compare-signal");
     // The build, and a process of its own that the runner never knew of.
     GoodStandIn(dir, "emberlux-mmx",
@@ -418,7 +433,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   auto standIn = [&](const std::vector<double>& fire) {
     for (double f : fire) {
       const std::string file = dir + "/fire-" + std::to_string(int(f * 100));
-      std::ofstream(file) << MadeUpReport(Known("emberlux-mmx"), 3.0, f, 1.0, 0.1);
+      std::ofstream(file) << MadeUpReport(Known("emberlux-mmx"), 1.2, f, 0.1, 0.1);
     }
     std::ofstream(dir + "/emberlux-mmx")
         << "#!/bin/sh\nn=$(cat '" << dir << "/count' 2>/dev/null || echo 0)\n"
@@ -428,7 +443,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
              for (double f : fire) list += " " + std::to_string(int(f * 100));
              return list;
            }()
-        << "\nshift $n\ncat '" << dir << "/fire-'$1\n";
+        << "\nshift $n\nsleep 1.2\ncat '" << dir << "/fire-'$1\n";
     chmod((dir + "/emberlux-mmx").c_str(), 0755);
     unlink((dir + "/count").c_str());
   };
