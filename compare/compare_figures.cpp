@@ -1,6 +1,7 @@
 #include "compare_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 std::string ShortName(const std::string& name) {
@@ -34,6 +35,14 @@ Spread Summarise(std::vector<double> values) {
   s.min = values.front();
   s.max = values.back();
   s.count = int(n);
+  double sum = 0;
+  for (double v : values) sum += v;
+  const double mean = sum / double(n);
+  if (n >= 2 && mean > 0) {
+    double squares = 0;
+    for (double v : values) squares += (v - mean) * (v - mean);
+    s.cv = std::sqrt(squares / double(n - 1)) / mean;
+  }
   return s;
 }
 

@@ -28,15 +28,26 @@ std::string FullName(const std::string& name);
 // The deliverables, in the table's order.
 const std::vector<BuildInfo>& KnownBuilds();
 
-// A figure over the runs. Its spread, (max - min) / median, says how far the
-// runs agree; over kNoisySpread of the median, with three runs or more, the
-// figure is marked as noisy.
-constexpr double kNoisySpread = 0.05;
+// A figure over the runs: its median, its range, and how far the runs
+// agree, as the coefficient of variation (standard deviation over mean).
+// Unlike the range, which only grows as runs are added, the coefficient
+// settles on the machine's noise as the runs go up, so "more runs" never
+// makes a mark more likely for the same noise. With three runs or more a
+// figure whose coefficient is over kNoisyCv is marked as noisy.
+//
+// Why 3%: the median of n runs with a coefficient c is uncertain by about
+// 1.25 c / sqrt(n), so at 3% the median of 5 runs holds to under 2%, well
+// inside the 10% and more that separate the kernels the table compares.
+// A seeded simulation in the tests shows what it marks: runs with 2% noise
+// are marked about one time in ten at 3 runs and one in fifty at 9; runs
+// with 5% noise two times in three at 3 runs and almost always at 9.
+constexpr double kNoisyCv = 0.03;
 struct Spread {
   double median = 0, min = 0, max = 0;
+  double cv = 0;  // sample standard deviation over the mean; 0 under two runs
   int count = 0;
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
-  bool Noisy() const { return count >= 3 && median > 0 && Relative() > kNoisySpread; }
+  bool Noisy() const { return count >= 3 && median > 0 && cv > kNoisyCv; }
 };
 
 // One figure per run, summarised.

@@ -8,7 +8,7 @@ namespace {
 
 json SpreadJson(const Spread& s) {
   return {{"median", s.median}, {"min", s.min}, {"max", s.max}, {"spread", s.Relative()},
-          {"noisy", s.Noisy()}};
+          {"cv", s.cv}, {"noisy", s.Noisy()}};
 }
 
 json SpeedJson(const SpeedUp& s) {

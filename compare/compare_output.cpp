@@ -40,7 +40,7 @@ std::string Cell(const Spread& s, const char* format, int runs) {
   std::string text = Format(format, s.median);
   if (runs < 3) return text;
   if (s.median <= 0) return text + "   - ";
-  return text + Format(" %3.0f%%%c", s.Relative() * 100, s.Noisy() ? '*' : ' ');
+  return text + Format(" %3.0f%%%c", s.cv * 100, s.Noisy() ? '*' : ' ');
 }
 
 std::string ScreenLine(const std::vector<BuildResult>& results) {
@@ -90,7 +90,8 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
                 c.kernel.c_str());
   out += "Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags + "\n";
   if (runs >= 3)
-    out += "Figures are medians of the runs, each followed by its spread, (max - min) / median.\n";
+    out += "Figures are medians of the runs, each followed by how much the runs vary "
+           "(standard deviation / mean).\n";
   else if (runs == 2)
     out += "Figures are medians of the runs; the spread follows the table.\n";
   out += "\n";
@@ -124,9 +125,10 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
                 "one's\n",
                 sdlColumn ? " on the same SDL 1.2" : "");
   if (AnyNoisy(results))
-    out += Format("*: spread over %.0f%% of the median, a noisy figure: try more runs (--runs 9), "
-                  "a warm-up run (--warmup 1), or a quieter machine\n",
-                  kNoisySpread * 100);
+    out += Format("*: the runs vary by over %.0f%%: the machine disturbed them (see the runs' steal "
+                  "and off-CPU time below) and the median is less sure. More runs make the median "
+                  "surer, not the noise smaller: quiet the machine, or warm up (--warmup 1)\n",
+                  kNoisyCv * 100);
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();
   if (anyFailed) out += "failed: every run of that build failed; the reasons are above\n";

@@ -454,7 +454,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
               dir + "/old.json"});
   ASSERT_EQ(first.exitStatus, 0) << first.err;
   EXPECT_NE(first.out.find("5 runs of each build, after 1 warm-up run"), std::string::npos);
-  EXPECT_EQ(first.out.find("*: spread over 5%"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("*: the runs vary by over 3%"), std::string::npos) << first.out;
   const json old = json::parse(Slurp(dir + "/old.json"));
   EXPECT_EQ(old["builds"][0]["runs"].size(), 5u);
   EXPECT_EQ(old["warmupRuns"], 1);
@@ -465,8 +465,8 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   const ProcessResult second = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "5",
                                        "--baseline", dir + "/old.json"});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
-  EXPECT_NE(second.out.find("*: spread over 5% of the median"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("0.95  11%*"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("0.95   5%*"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
   bool fireLine = false, zoomLine = false;
   const std::string against = second.out.substr(second.out.find("Against the baseline"));

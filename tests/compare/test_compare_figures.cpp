@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,17 +26,53 @@ TEST(Summarise, MedianAndSpread) {
   EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
 }
 
-TEST(Summarise, MarksSpreadsOverFivePercentFromThreeRuns) {
+TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
   struct Case {
     std::vector<double> values;
+    double cv;
     bool noisy;
   } cases[] = {
-      {{1.00, 1.05, 1.02}, false},  // exactly 5%: not over it
-      {{1.00, 1.06, 1.02}, true},
-      {{1.00, 1.20}, false},        // two runs say too little to mark
-      {{0.00, 0.00, 0.01}, false},  // a median of 0 has no share to be over
+      {{0.98, 1.00, 1.02}, 0.02, false},
+      {{0.96, 1.00, 1.04}, 0.04, true},
+      {{1.00, 1.20}, 0.1286, false},      // two runs say too little to mark
+      {{0.00, 0.00, 0.01}, 1.7321, false},  // a median of 0 has no share to be over
   };
-  for (const Case& c : cases) EXPECT_EQ(Summarise(c.values).Noisy(), c.noisy) << c.values[1];
+  for (const Case& c : cases) {
+    const Spread s = Summarise(c.values);
+    EXPECT_NEAR(s.cv, c.cv, 1e-4) << c.values[1];
+    EXPECT_EQ(s.Noisy(), c.noisy) << c.values[1];
+  }
+}
+
+// How often the mark falls on runs of a known noise (normal, with the given
+// coefficient of variation), in a seeded simulation: the same noise is
+// marked less often with more runs when it is under the threshold, and more
+// surely when it is over it. A range, (max - min) / median, does the
+// opposite below the threshold: it grows with every run added.
+TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
+  std::mt19937 random(20261223);
+  auto markedShare = [&](double noise, int runs) {
+    std::normal_distribution<double> seconds(2.0, 2.0 * noise);
+    const int trials = 4000;
+    int marked = 0;
+    for (int t = 0; t < trials; ++t) {
+      std::vector<double> values;
+      for (int r = 0; r < runs; ++r) values.push_back(seconds(random));
+      marked += Summarise(values).Noisy();
+    }
+    return double(marked) / trials;
+  };
+  // Quiet: 1% noise is hardly ever marked.
+  EXPECT_LT(markedShare(0.01, 3), 0.01);
+  // Under the threshold: fewer marks at 9 runs than at 3, and few at either.
+  const double under3 = markedShare(0.02, 3), under9 = markedShare(0.02, 9);
+  EXPECT_LT(under9, under3);
+  EXPECT_LT(under3, 0.2);
+  EXPECT_LT(under9, 0.05);
+  // Over it: 5% noise is marked mostly at 3 runs and nearly always at 9.
+  const double over3 = markedShare(0.05, 3), over9 = markedShare(0.05, 9);
+  EXPECT_GT(over3, 0.5);
+  EXPECT_GT(over9, 0.9);
 }
 
 // Results of made-up runs: fire, zoom and blit seconds of each run.
@@ -132,11 +169,11 @@ TEST(Table, EachColumnHoldsItsFigure) {
   EXPECT_EQ(cell(mmx, "zoom s", header), "0.12") << mmx;
   EXPECT_EQ(cell(mmx, "run s", header), "0.62") << mmx;
   EXPECT_EQ(mmx.substr(mmx.size() - 12), " 2.1x   8.8x") << mmx;  // fire, then zoom
-  EXPECT_NE(mmx.find(" 0.12  17%*"), std::string::npos) << mmx;   // (0.13 - 0.11) / 0.12
+  EXPECT_NE(mmx.find(" 0.12   8%*"), std::string::npos) << mmx;   // deviation 0.01 over 0.12
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
   bool noisyLine = false, spreadBlock = false;
   for (const std::string& line : lines) {
-    noisyLine |= line.rfind("*: spread over 5% of the median", 0) == 0;
+    noisyLine |= line.rfind("*: the runs vary by over 3%", 0) == 0;
     spreadBlock |= line.rfind("emberlux-mmx ", 0) == 0 && line.find("0.39-0.41") != std::string::npos &&
                    line.find("2.0-2.2x") != std::string::npos;
   }
