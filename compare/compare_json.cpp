@@ -33,6 +33,24 @@ json RunJson(const ParsedReport& r, double wallSeconds) {
           {"wallSeconds", wallSeconds}};
 }
 
+// What the machine did during one run, beside its report's figures: kept
+// apart so that the run's own fields read as before. null: not known.
+json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
+  auto known = [](double v) { return v < 0 ? json(nullptr) : json(v); };
+  const std::string disturbed = Disturbance(m);
+  return {{"cpuSeconds", known(m.cpuSeconds)},
+          {"serverCpuSeconds", known(m.serverCpuSeconds)},
+          {"stealSeconds", known(m.stealSeconds)},
+          {"involuntarySwitches", m.involuntarySwitches < 0 ? json(nullptr)
+                                                            : json(m.involuntarySwitches)},
+          {"stealShare", known(StealShare(m))},
+          {"offCpuShare", known(OffCpuShare(m))},
+          {"disturbed", disturbed.empty() ? json(nullptr) : json(disturbed)},
+          {"retries", m.retries},
+          {"interruptions", m.interruptions},
+          {"uncoveredSeconds", UncoveredSeconds(r)}};
+}
+
 }  // namespace
 
 std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& c) {
@@ -55,7 +73,11 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   json builds = json::array();
   for (const BuildResult& b : results) {
     json runs = json::array();
-    for (size_t k = 0; k < b.runs.size(); ++k) runs.push_back(RunJson(b.runs[k], b.wallSeconds[k]));
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      json run = RunJson(b.runs[k], b.wallSeconds[k]);
+      if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
+      runs.push_back(run);
+    }
     builds.push_back({{"name", b.info.name},
                       {"kernel", b.info.kernel},
                       {"presents", b.info.presents},

@@ -22,6 +22,7 @@
 #include "display.h"
 #include "output_files.h"
 #include "placement.h"
+#include "progress.h"
 #include "report_parser.h"
 #include "run_context.h"
 #include "run_process.h"
@@ -153,6 +154,7 @@ struct Session {
   std::vector<BuildResult> results;
   Display display;
   RunContext context;
+  Progress progress;
 };
 
 // A --bin that is no folder, or one that holds none of the builds asked
@@ -221,8 +223,9 @@ void OpenTheDisplay(Session& s) {
   s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
   s.context.runs = s.options.runs;
   s.context.warmupRuns = s.options.warmup;
-  fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
-          s.display.description.c_str(), s.context.placement.c_str());
+  if (!s.options.quiet)
+    fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
+            s.display.description.c_str(), s.context.placement.c_str());
 }
 
 // One run of one build, on the display and the CPU chosen.
@@ -238,38 +241,97 @@ ProcessResult RunOnce(const Session& s, BuildResult& b) {
   return Run(request);
 }
 
-// Warm-up runs, unrecorded.
+// What the machine did during the run.
+RunMeasures MeasuresOf(const ProcessResult& p, const BuildResult& b, const Display& display) {
+  RunMeasures m;
+  m.wallSeconds = p.seconds;
+  m.cpuSeconds = p.cpuSeconds;
+  m.serverCpuSeconds = p.serverCpuSeconds;
+  m.stealSeconds = p.stealSeconds;
+  m.involuntarySwitches = p.involuntarySwitches;
+  m.presents = b.info.presents && !display.dummy;
+  return m;
+}
+
+// Warm-up runs, unrecorded; a failed one is named.
 void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
     for (BuildResult& b : s.results) {
-      fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
-      fflush(stderr);
+      if (!s.options.quiet) {
+        fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
+        fflush(stderr);
+      }
       const ProcessResult p = RunOnce(s, b);
       ParsedReport report;
       const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
-      if (failure.empty())
+      if (s.options.quiet && failure.empty()) continue;
+      if (s.options.quiet)
+        fprintf(stderr, "emberlux-compare: warm-up %d of %d: %s: FAILED: %s\n", run, runs,
+                b.Label().c_str(), failure.c_str());
+      else if (failure.empty())
         fprintf(stderr, "%.2f s\n", p.seconds);
       else
         fprintf(stderr, "FAILED: %s\n", failure.c_str());
     }
 }
 
-// Keeps one measured run's report, or its failure.
-void Record(const Session& s, const ProcessResult& p, BuildResult& b) {
+// Keeps one measured run's report, or its failure; returns the outcome for
+// the progress line.
+std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& m,
+                   BuildResult& b) {
   ParsedReport report;
   const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
   if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
     b.sdlLoaded = SdlKindOf(p.sdlLibraries);
     b.sdlFile = SdlFileOf(p.sdlLibraries);
   }
-  if (failure.empty()) {
-    fprintf(stderr, "%.2f s\n", p.seconds);
-    b.runs.push_back(report);
-    b.wallSeconds.push_back(p.seconds);
-  } else {
-    fprintf(stderr, "FAILED\n");
+  if (!failure.empty()) {
     b.failures.push_back(failure);
+    return "FAILED";
+  }
+  b.runs.push_back(report);
+  b.wallSeconds.push_back(p.seconds);
+  b.measures.push_back(m);
+  const std::string disturbed = Disturbance(m);
+  return Format("%.2f s", p.seconds) + (disturbed.empty() ? "" : " (disturbed: " + disturbed + ")");
+}
+
+// A stopped run (Ctrl-Z) is run again whatever --retry says, up to this many
+// times: its time is the user's pause, not the build's.
+constexpr int kMostInterruptions = 10;
+
+// One measured run of `b`, run again while it was stopped on the way, or
+// while the machine disturbed it and --retry allows.
+void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
+  const int runs = s.options.runs;
+  RunMeasures tally;
+  for (;;) {
+    s.progress.Starts(index, b.Label(), run, runs);
+    const ProcessResult p = RunOnce(s, b);
+    RunMeasures m = MeasuresOf(p, b, s.display);
+    m.retries = tally.retries;
+    m.interruptions = tally.interruptions;
+    ParsedReport report;
+    const bool sound = CheckRun(p, b, s.options.timeoutSeconds, report).empty();
+    if (p.interrupted && tally.interruptions < kMostInterruptions) {
+      ++tally.interruptions;
+      s.progress.Ends(index, p.seconds,
+                      Format("interrupted: stopped for %.1f s; running it again", p.stoppedSeconds),
+                      false);
+      continue;
+    }
+    const std::string disturbed = sound ? Disturbance(m) : "";
+    if (!disturbed.empty() && tally.retries < s.options.retry) {
+      ++tally.retries;
+      s.progress.Ends(index, p.seconds,
+                      Format("%.2f s, disturbed: %s; running it again (retry %d of %d)", p.seconds,
+                             disturbed.c_str(), tally.retries, s.options.retry),
+                      false);
+      continue;
+    }
+    s.progress.Ends(index, p.seconds, Record(s, p, m, b));
+    return;
   }
 }
 
@@ -277,15 +339,10 @@ void Record(const Session& s, const ProcessResult& p, BuildResult& b) {
 // so that a slow spell of a shared machine spreads over all builds.
 void MeasuredRuns(Session& s) {
   const int runs = s.options.runs;
-  const int total = runs * int(s.results.size());
-  int done = 0;
+  s.progress.Begin(s.options.quiet, int(s.results.size()), runs);
   for (int run = 1; run <= runs; ++run)
-    for (BuildResult& b : s.results) {
-      ++done;
-      fprintf(stderr, "[%d/%d] %s, run %d of %d ... ", done, total, b.Label().c_str(), run, runs);
-      fflush(stderr);
-      Record(s, RunOnce(s, b), b);
-    }
+    for (size_t i = 0; i < s.results.size(); ++i) MeasuredRun(s, int(i), s.results[i], run);
+  s.progress.Finish();
 }
 
 // Every failed run named on standard error; true when there was one.

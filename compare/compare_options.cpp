@@ -28,7 +28,7 @@ const char* kUsage =
     "  --timeout S    kill a run that takes longer than S seconds (default 300)\n"
     "  --bin DIR      take the builds from DIR instead of this program's own folder\n"
     "  --dummy        use SDL's dummy video driver instead of a display or Xvfb\n"
-    "  --retry N      run a run that the machine disturbed again, up to N times (default 2)\n"
+    "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
     "  --quiet        no progress on standard error, only failures\n"
     "  --help, -h     show this text\n"
     "  --version      say how this program was built\n"

@@ -14,7 +14,7 @@ struct Options {
   bool dummy = false;
   bool pin = true;
   int cpu = -1;  // -1: the runner picks
-  int retry = 2;     // re-runs of a run that the machine disturbed
+  int retry = 0;     // re-runs of a run that the machine disturbed
   bool quiet = false;  // no progress lines
 };
 

@@ -59,6 +59,63 @@ bool AnySdlAsked(const std::vector<BuildResult>& results) {
   return false;
 }
 
+// What the machine did during the runs, per build: the medians, the worst
+// shares, and how many runs it disturbed. With one run, only when it did.
+std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool sdlColumn) {
+  bool anyDisturbed = false, anyRetried = false, anyKnown = false;
+  for (const BuildResult& b : results)
+    for (const RunMeasures& m : b.measures) {
+      anyDisturbed |= !Disturbance(m).empty();
+      anyRetried |= m.retries > 0 || m.interruptions > 0;
+      anyKnown |= m.cpuSeconds >= 0;
+    }
+  if (!anyKnown || (runs < 2 && !anyDisturbed && !anyRetried)) return "";
+  std::string out =
+      "\nThe machine during the runs: medians, and the worst run's shares of its time\n";
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> head = {"build", "cpu s", "xvfb s", "inv cs", "off-cpu", "steal",
+                                   "disturbed", "run again"};
+  if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+  rows.push_back(head);
+  auto median = [](std::vector<double> v) { return v.empty() ? -1.0 : Summarise(v).median; };
+  auto share = [](double v) { return v < 0 ? std::string("-") : Format("%.0f%%", v * 100); };
+  for (const BuildResult& b : results) {
+    if (b.measures.empty()) continue;
+    std::vector<double> cpu, server, switches;
+    double off = -1, steal = -1;
+    int disturbed = 0, again = 0;
+    for (const RunMeasures& m : b.measures) {
+      if (m.cpuSeconds >= 0) cpu.push_back(m.cpuSeconds);
+      if (m.serverCpuSeconds >= 0) server.push_back(m.serverCpuSeconds);
+      if (m.involuntarySwitches >= 0) switches.push_back(double(m.involuntarySwitches));
+      off = std::max(off, OffCpuShare(m));
+      steal = std::max(steal, StealShare(m));
+      disturbed += !Disturbance(m).empty();
+      again += m.retries + m.interruptions;
+    }
+    const double c = median(cpu), x = median(server), n = median(switches);
+    std::vector<std::string> cells = {
+        b.info.name,
+        c < 0 ? "-" : Format("%.2f", c),
+        x < 0 ? "-" : Format("%.2f", x),
+        n < 0 ? "-" : Format("%.0f", n),
+        share(off),
+        share(steal),
+        Format("%d of %zu", disturbed, b.measures.size()),
+        std::to_string(again)};
+    if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+    rows.push_back(cells);
+  }
+  out += Columns(rows, sdlColumn ? "ll" : "l");
+  out += Format("disturbed: over %.0f%% of the run's time stolen from its CPU (a virtual machine's "
+                "other tenants),\n  or over %.0f%% of it off the CPU, neither the build nor its "
+                "Xvfb running (the CPU busy with something else);\n  --retry N runs such a run "
+                "again, up to N times\nrun again: the runs made again, disturbed or stopped "
+                "(Ctrl-Z)\n",
+                kStealShareMark * 100, kOffCpuShareMark * 100);
+  return out;
+}
+
 }  // namespace
 
 std::string SdlLine(const std::vector<BuildResult>& results) {
@@ -102,26 +159,28 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     rows.push_back(cells);
   };
-  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "fire",
-       "zoom"},
+  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "rest s",
+       "fire", "zoom"},
       "sdl");
-  row({"", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
+  row({"", "", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
   for (const BuildResult& b : results) {
     std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
                                       std::to_string(b.info.sources)};
     if (b.runs.empty()) {
-      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-"});
+      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-", "-"});
     } else {
       cells.insert(cells.end(),
                    {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
                     Cell(b.fire, "%.2f", runs), Cell(b.zoom, "%.2f", runs),
-                    Cell(b.blit, "%.2f", runs), SpeedText(b.fireSpeedUp),
+                    Cell(b.blit, "%.2f", runs), Cell(b.uncovered, "%.2f", runs),
+                    SpeedText(b.fireSpeedUp),
                     SpeedText(b.zoomSpeedUp)});
     }
     row(cells, b.sdl);
   }
   out += Columns(rows, sdlColumn ? "lllll" : "lll");
-  out += Format("\nspeed: the stage's time in the scalar build that presents alike%s, over this "
+  out += "\nrest: the run's time that no stage covers: the seeding of every frame and the set-up\n";
+  out += Format("speed: the stage's time in the scalar build that presents alike%s, over this "
                 "one's\n",
                 sdlColumn ? " on the same SDL 1.2" : "");
   if (AnyNoisy(results))
@@ -154,6 +213,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
     }
     out += Columns(spread, sdlColumn ? "ll" : "l");
   }
+  out += MachineBlock(results, runs, sdlColumn);
   return out;
 }
 

@@ -105,6 +105,23 @@ TEST(Compare, TwoRealBuildsTwice) {
     EXPECT_NE(b["sdlFile"].get<std::string>().find("libSDL-1.2.so"), std::string::npos);
     EXPECT_TRUE(b["placed"].get<bool>());
     ASSERT_EQ(b["runs"].size(), 2u);
+    // What the machine did, per run: a build's own CPU time lies within its
+    // life (one thread; the dummy driver runs no server), its stages and the
+    // rest add up to its run.
+    for (const json& r : b["runs"]) {
+      const double wall = r["wallSeconds"].get<double>(), cpu = r["cpuSeconds"].get<double>();
+      EXPECT_GT(cpu, 0.05) << r;
+      EXPECT_LE(cpu, wall + 0.02) << r;
+      EXPECT_GE(r["stealSeconds"].get<double>(), 0.0) << r;
+      EXPECT_LE(r["stealSeconds"].get<double>(), wall) << r;
+      EXPECT_GE(r["involuntarySwitches"].get<long>(), 0) << r;
+      EXPECT_TRUE(r["serverCpuSeconds"].is_null()) << r;
+      EXPECT_NEAR(r["offCpuShare"].get<double>(), std::max(0.0, (wall - cpu) / wall), 1e-9) << r;
+      EXPECT_NEAR(r["uncoveredSeconds"].get<double>(),
+                  r["executionSeconds"].get<double>() - r["stageSeconds"].get<double>(), 0.006)
+          << r;
+      EXPECT_GT(r["uncoveredSeconds"].get<double>(), 0.0) << r;
+    }
   }
 
   // The CSV holds the same runs as the JSON, figure for figure.
@@ -492,6 +509,35 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   ASSERT_EQ(few.exitStatus, 0) << few.err;
   EXPECT_NE(few.out.find("too few runs to tell (5 and 2; the test needs 5 on each side)"),
             std::string::npos) << few.out;
+}
+
+// A stand-in that sleeps through its run is off the CPU nearly all of it:
+// each run is marked as disturbed, and --retry runs it again that often.
+TEST(Compare, MarksDisturbedRunsAndRetriesThem) {
+  for (int retry : {0, 2}) {
+    SCOPED_TRACE(retry);
+    const std::string dir = UniqueFolder("compare-retry");
+    GoodStandIn(dir, "emberlux-mmx", "echo x >> \"$LOG/runs\"");
+    const ProcessResult run =
+        Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2", "--retry",
+                std::to_string(retry), "--json", dir + "/r.json"},
+               {"LOG=" + dir});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Lines(Slurp(dir + "/runs")).size(), size_t(2 * (retry + 1))) << run.err;
+    const json j = json::parse(Slurp(dir + "/r.json"));
+    ASSERT_EQ(j["builds"][0]["runs"].size(), 2u);
+    for (const json& r : j["builds"][0]["runs"]) {
+      EXPECT_EQ(r["retries"], retry);
+      EXPECT_EQ(r["disturbed"].get<std::string>().rfind("off the CPU ", 0), 0u) << r;
+    }
+    const std::string row = RowOf(run.out.substr(run.out.find("The machine during the runs")),
+                                  "emberlux-mmx");
+    EXPECT_NE(row.find(" 2 of 2 "), std::string::npos) << run.out;
+    EXPECT_EQ(row.substr(row.size() - 2), " " + std::to_string(2 * retry)) << row;
+    if (retry) {
+      EXPECT_NE(run.err.find("disturbed: off the CPU "), std::string::npos) << run.err;
+    }
+  }
 }
 
 // Both SDL 1.2 implementations side by side, when both are on this machine.

@@ -75,6 +75,34 @@ TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
   EXPECT_GT(over9, 0.9);
 }
 
+// Which runs the machine disturbed: from what the build, its server and the
+// CPU's steal took of the run's wall time.
+TEST(Disturbance, StealOrTimeOffTheCpu) {
+  struct Case {
+    const char* what;
+    double wall, cpu, server, steal;
+    bool presents;
+    const char* says;  // "" when not disturbed
+  } const cases[] = {
+      {"a quiet run", 2.0, 1.98, 0.0, 0.0, false, ""},
+      {"its CPU shared with another process", 2.0, 1.2, 0.0, 0.0, false,
+       "off the CPU 40% of its time"},
+      {"a presenting run, its server doing the rest", 6.0, 4.2, 1.7, 0.0, true, ""},
+      {"a presenting run whose server's time is unknown", 6.0, 4.2, -1, 0.0, true, ""},
+      {"a presenting run without its server's time, stolen from", 6.0, 4.2, -1, 0.6, true,
+       "steal 10% of its time"},
+      {"a virtual machine's neighbours", 2.0, 1.9, 0.0, 0.08, false, "steal 4% of its time"},
+      {"steal within the noise", 2.0, 1.9, 0.0, 0.04, false, ""},
+      {"nothing known", 2.0, -1, -1, -1, false, ""},
+  };
+  for (const Case& c : cases) {
+    RunMeasures m;
+    m.wallSeconds = c.wall, m.cpuSeconds = c.cpu, m.serverCpuSeconds = c.server;
+    m.stealSeconds = c.steal, m.presents = c.presents;
+    EXPECT_EQ(Disturbance(m), c.says) << c.what;
+  }
+}
+
 // Results of made-up runs: fire, zoom and blit seconds of each run.
 // The builds these figures are made up for, whatever the processor's set:
 // "emberlux-sse2-flip" is the SSE2 kernel, presenting.
@@ -97,7 +125,8 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     ParsedReport report;
     report.width = 800, report.height = 600, report.bitsPerPixel = 32;
     report.fireSeconds = r[0], report.zoomSeconds = r[1], report.blitSeconds = r[2];
-    report.executionSeconds = r[0] + r[1] + r[2] + 0.1;
+    report.stageSeconds = r[0] + r[1] + r[2];
+    report.executionSeconds = report.stageSeconds + 0.1;
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     b.runs.push_back(report);
     b.wallSeconds.push_back(report.executionSeconds + 0.2);
@@ -168,6 +197,7 @@ TEST(Table, EachColumnHoldsItsFigure) {
   EXPECT_EQ(cell(mmx, "fire s", header), "0.40") << mmx;
   EXPECT_EQ(cell(mmx, "zoom s", header), "0.12") << mmx;
   EXPECT_EQ(cell(mmx, "run s", header), "0.62") << mmx;
+  EXPECT_EQ(cell(mmx, "rest s", header), "0.10") << mmx;  // the run less its three stages
   EXPECT_EQ(mmx.substr(mmx.size() - 12), " 2.1x   8.8x") << mmx;  // fire, then zoom
   EXPECT_NE(mmx.find(" 0.12   8%*"), std::string::npos) << mmx;   // deviation 0.01 over 0.12
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
