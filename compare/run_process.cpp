@@ -214,11 +214,18 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
                                           std::chrono::duration<double>(request.timeoutSeconds));
   bool mapsRead = false;
   int status = 0;
+  // A pause of the runner (Ctrl-Z) does not count against the time limit.
+  const double pausedBefore = StoppedSecondsSoFar();
+  auto pause = [&] {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(StoppedSecondsSoFar() - pausedBefore));
+  };
   for (;;) {
     int waitMs = pidFd < 0 ? kExitPollMs : -1;
     if (!mapsRead) waitMs = kMapsPollMs;
     if (request.timeoutSeconds > 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline + pause() - Clock::now());
       const int leftMs = int(std::max<int64_t>(left.count(), 0)) + 1;
       waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
@@ -236,7 +243,7 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
     }
     const pid_t ended = wait4(child.pid, &status, WNOHANG, &usage);
     if (ended == child.pid) break;
-    if (request.timeoutSeconds > 0 && Clock::now() >= deadline) {
+    if (request.timeoutSeconds > 0 && Clock::now() >= deadline + pause()) {
       kill(-child.pid, SIGKILL);
       ReapWithin(child.pid, 2000, &status);
       result.timedOut = true;
@@ -288,7 +295,11 @@ ProcessResult Run(const LaunchRequest& request) {
   const double steal = StealSeconds(request.cpu);
   const double server = ProcessCpuSeconds(request.serverPid);
   rusage usage{};
+  const int stops = StopsSoFar();
+  const double stopped = StoppedSecondsSoFar();
   const int status = WaitForExit(request, child, result, usage);
+  result.interrupted = StopsSoFar() != stops;
+  result.stoppedSeconds = StoppedSecondsSoFar() - stopped;
   result.seconds = std::chrono::duration<double>(Clock::now() - child.start).count();
   Reap(child, result);
   Measure(request, usage, steal, server, result);

@@ -19,6 +19,9 @@ char tempPath[4096];
 volatile sig_atomic_t tempSet = 0;
 // The write end of the keeper's pipe, or -1.
 int keeperFd = -1;
+// Stops of the runner (Ctrl-Z) so far, and the time they lasted.
+volatile sig_atomic_t stops = 0;
+volatile sig_atomic_t stoppedMs = 0;
 
 // How long a build and a server get to end once told (they are killed
 // outright after that).
@@ -49,6 +52,50 @@ void Stop(int signal) {
       : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
                           : "\nemberlux-compare: terminated; stopped the build and the server\n");
   _exit(128 + signal);
+}
+
+long NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void StopOnTerminalStop(int);
+
+// Ctrl-Z (SIGTSTP): the build's process group and the server stop with the
+// runner, and go on with it when it is continued (SIGCONT, as `fg` sends).
+// The run that was going is then marked as interrupted. Only
+// async-signal-safe calls here.
+void Pause(int) {
+  const int saved = errno;
+  const pid_t group = childGroup, server = serverPid;
+  if (group > 0) kill(-group, SIGSTOP);
+  if (server > 0) kill(server, SIGSTOP);
+  const long from = NowMs();
+  // Stop this process as the default action would: with the handler off and
+  // the signal unblocked, until SIGCONT.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  StopOnTerminalStop(0);
+  if (server > 0) kill(server, SIGCONT);
+  if (group > 0) kill(-group, SIGCONT);
+  stoppedMs = sig_atomic_t(stoppedMs + (NowMs() - from));
+  stops = sig_atomic_t(stops + 1);
+  errno = saved;
+}
+
+void StopOnTerminalStop(int) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Pause;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 // Tells the keeper what to kill should the runner die: 'g' and a process
@@ -116,7 +163,11 @@ void StopOnSignals() {
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  StopOnTerminalStop(0);
 }
+
+int StopsSoFar() { return stops; }
+double StoppedSecondsSoFar() { return stoppedMs / 1000.0; }
 
 void StartKeeper() {
   int fds[2];

@@ -8,10 +8,17 @@
 
 #include <sys/types.h>
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and ignores SIGPIPE
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for SIGTSTP
+// (Ctrl-Z: the build's group and the server stop with the runner and go on
+// with it), and ignores SIGPIPE
 // (a reader of the progress that went away costs the progress, not the
 // run; the children get the default action back).
 void StopOnSignals();
+
+// How often the runner was stopped (Ctrl-Z) so far, and for how long in
+// all: a run during which this changed was interrupted.
+int StopsSoFar();
+double StoppedSecondsSoFar();
 
 // Starts the keeper: a small process of its own group, with a pipe from the
 // runner that closes when the runner ends, however it ends. Then it kills
