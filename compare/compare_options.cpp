@@ -156,6 +156,15 @@ Options ParseOptions(int argc, char** argv) {
       default:  // '?': unknown, ambiguous, or a value given to one that takes none
         if (optopt >= 256) Usage(arg + " takes no value");
         if (optopt) Usage(std::string("unknown option -") + char(optopt));
+        if (arg.size() > 2) {
+          std::string candidates;
+          for (const option* l = kLong; l->name; ++l)
+            if (std::string("--") + l->name != arg &&
+                std::string("--").append(l->name).rfind(arg, 0) == 0)
+              candidates += std::string(candidates.empty() ? "" : ", ") + "--" + l->name;
+          if (candidates.find(',') != std::string::npos)
+            Usage(arg + " is ambiguous: " + candidates);
+        }
         Usage("unknown option " + arg);
     }
   }

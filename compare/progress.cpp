@@ -28,7 +28,7 @@ void Progress::Begin(bool beQuiet, int builds, int runs) {
   start = std::chrono::steady_clock::now();
 }
 
-void Progress::Starts(int build, const std::string& label, int run, int runs) {
+void Progress::Starts(int, const std::string& label, int run, int runs) {
   if (quiet) return;
   const std::string head = Format("[%d/%d] %s, run %d of %d", done + 1, total, label.c_str(), run, runs);
   if (!terminal) {
@@ -53,7 +53,6 @@ void Progress::Starts(int build, const std::string& label, int run, int runs) {
     }
     left = "about " + Clock(remaining) + " left";
   }
-  (void)build;
   fprintf(stderr, "%s%s; %s so far, %s", kClearLine, head.c_str(), Clock(elapsed).c_str(),
           left.c_str());
   fflush(stderr);

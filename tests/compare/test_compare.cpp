@@ -237,6 +237,7 @@ TEST(Compare, RefusesBadCommandLines) {
       {{"--json="}, "--json needs a file name"},
       {{"--dummy=yes"}, "--dummy takes no value"},
       {{"-x"}, "unknown option -x"},
+      {{"--r", "2"}, "--r is ambiguous: --runs, --retry"},
       {{"stray"}, "unexpected argument stray"},
       {{"--", "--dummy"}, "unexpected argument --dummy"},
   };
