@@ -34,13 +34,15 @@ std::string Resolved(const std::string& path) {
 // One output, as the checks see it.
 struct Target {
   bool exists = false;
-  dev_t device = 0;
+  bool device = false;  // a character device (/dev/null): written in place, and twice if asked
+  dev_t dev = 0;
   ino_t inode = 0;
   std::string normalised;
 };
 
 bool Same(const Target& a, const Target& b) {
-  if (a.exists && b.exists) return a.device == b.device && a.inode == b.inode;
+  if (a.device || b.device) return false;
+  if (a.exists && b.exists) return a.dev == b.dev && a.inode == b.inode;
   return !a.exists && !b.exists && a.normalised == b.normalised;
 }
 
@@ -92,7 +94,8 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
         return false;
       }
       t.exists = true;
-      t.device = st.st_dev;
+      t.device = S_ISCHR(st.st_mode);
+      t.dev = st.st_dev;
       t.inode = st.st_ino;
       if (outputKnown && st.st_dev == standardOutput.st_dev && st.st_ino == standardOutput.st_ino &&
           !S_ISCHR(st.st_mode)) {

@@ -146,6 +146,14 @@ TEST(OutputFiles, ReplacesTheFileItself) {
   ASSERT_EQ(stat((dir + "/r.csv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Slurp(dir + "/r.csv").rfind("build,kernel,", 0), 0u);
+  // A device is written in place, and one like /dev/null may take two outputs.
+  const ProcessResult null = RunProcess(
+      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--json", "/dev/null", "--csv", "/dev/null"},
+      {});
+  EXPECT_EQ(null.exitStatus, 0) << null.err;
+  struct stat device;
+  ASSERT_EQ(stat("/dev/null", &device), 0);
+  EXPECT_TRUE(S_ISCHR(device.st_mode)) << "/dev/null was replaced";
 }
 
 }  // namespace
