@@ -1,8 +1,11 @@
 #include "bench_placement.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,38 +21,70 @@ int ParseCpu(const char* text) {
 
 }  // namespace
 
+// Google Benchmark's own options, left to it: its --benchmark_* flags, its
+// --v, and --help (which it answers after ours).
+bool ForBenchmark(const char* arg) {
+  return strncmp(arg, "--benchmark_", 12) == 0 || strcmp(arg, "--help") == 0 ||
+         strcmp(arg, "--v") == 0 || strncmp(arg, "--v=", 4) == 0;
+}
+
 PlacementOptions TakePlacementOptions(int& argc, char** argv) {
   PlacementOptions options;
-  bool cpuGiven = false;
-  int kept = 1;
+  // Ours go to getopt_long ("--cpu 3", "--cpu=3", "--" ends them), the
+  // benchmark's stay in argv in their order, after the program's name.
+  std::vector<char*> ours{argv[0]}, theirs{argv[0]};
+  bool ended = false;
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const char* value = nullptr;
-    if (strcmp(arg, "--no-pin") == 0) {
-      options.pin = false;
+    if (!ended && strcmp(argv[i], "--") == 0) {
+      ended = true;
       continue;
     }
-    if (strcmp(arg, "--cpu") == 0) {
+    (ended || ForBenchmark(argv[i]) ? theirs : ours).push_back(argv[i]);
+  }
+  ours.push_back(nullptr);
+  enum { kCpu = 256, kNoPin };
+  static const option kLong[] = {{"cpu", required_argument, nullptr, kCpu},
+                                 {"no-pin", no_argument, nullptr, kNoPin},
+                                 {nullptr, 0, nullptr, 0}};
+  bool cpuGiven = false;
+  opterr = 0;
+  optind = 1;
+  auto fail = [&](const std::string& why) {
+    if (options.error.empty()) options.error = why;
+  };
+  for (;;) {
+    const int previous = optind;
+    const int c = getopt_long(int(ours.size()) - 1, ours.data(), ":", kLong, nullptr);
+    if (c == -1) break;
+    std::string arg = previous < int(ours.size()) - 1 ? ours[previous] : "";
+    arg = arg.substr(0, arg.find('='));
+    if (c == kNoPin) {
+      options.pin = false;
+    } else if (c == kCpu) {
+      cpuGiven = true;
       // An option next is not a CPU number: the number is missing.
-      if (i + 1 >= argc || argv[i + 1][0] == '-') {
-        options.error = "--cpu needs a CPU number";
+      if (optarg[0] == '-' && optarg[1] == '-') {
+        fail("--cpu needs a CPU number");
+        --optind;
         continue;
       }
-      value = argv[++i];
-    } else if (strncmp(arg, "--cpu=", 6) == 0) {
-      value = arg + 6;
+      options.cpu = ParseCpu(optarg);
+      if (options.cpu < 0) fail(std::string("--cpu wants a CPU number, not '") + optarg + "'");
+    } else if (c == ':') {
+      fail(arg + " needs a CPU number");
+    } else if (optopt >= 256) {
+      fail(arg + " takes no value");
     } else {
-      argv[kept++] = argv[i];
-      continue;
+      fail("unknown option " + (optopt ? std::string("-") + char(optopt) : arg) +
+           " (Google Benchmark's own start with --benchmark_)");
     }
-    cpuGiven = true;
-    options.cpu = ParseCpu(value);
-    if (options.cpu < 0 && options.error.empty())
-      options.error = std::string("--cpu wants a CPU number, not '") + value + "'";
   }
+  for (int i = optind; i < int(ours.size()) - 1; ++i)
+    fail(std::string("unexpected argument ") + ours[i]);
   if (cpuGiven && !options.pin && options.error.empty())
-    options.error = "--cpu and --no-pin contradict each other";
-  argc = kept;
+    fail("--cpu and --no-pin contradict each other");
+  argc = int(theirs.size());
+  for (int i = 0; i < argc; ++i) argv[i] = theirs[i];
   argv[argc] = nullptr;
   return options;
 }

@@ -14,5 +14,6 @@ struct PlacementOptions {
 };
 
 // Takes --no-pin, --cpu N and --cpu=N out of argv (argc shrinks to match),
-// leaving everything else, in order, for Google Benchmark.
+// leaving Google Benchmark's options (--benchmark_*, --v, --help, and all
+// after "--"), in order, for it. Any other option is a usage error.
 PlacementOptions TakePlacementOptions(int& argc, char** argv);

@@ -152,6 +152,23 @@ void Rand(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// The same generator as rand() (glibc's additive feedback one, 128 bytes of
+// state) through random_r, which takes no lock: the difference from the
+// rand row is what the lock around every rand() call costs.
+void RandomR(benchmark::State& state) {
+  static char stateBytes[128];
+  static random_data data;
+  initstate_r(1, stateBytes, sizeof stateBytes, &data);
+  ContentionCheck check;
+  for (auto _ : state) {
+    int32_t value;
+    random_r(&data, &value);
+    benchmark::DoNotOptimize(value);
+  }
+  check.Mark(state);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 double Min(const std::vector<double>& v) {
   double m = v.empty() ? 0.0 : v.front();
   for (double x : v) m = x < m ? x : m;
@@ -347,6 +364,7 @@ int main(int argc, char** argv) {
   const bool sve = CpuHasSve();
   Register("SeedFire", Seed);
   Register("rand", Rand);
+  Register("random_r", RandomR);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/neon", Spread, SpreadFireNeon);
   if (sve) RegisterWith("SpreadFire/sve", Spread, SpreadFireSve);
@@ -362,6 +380,7 @@ int main(int argc, char** argv) {
   const bool avx2 = CpuHasAvx2();
   Register("SeedFire", Seed);
   Register("rand", Rand);
+  Register("random_r", RandomR);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/mmx", Spread, SpreadFireMmx);
   RegisterWith("SpreadFire/sse2", Spread, SpreadFireSse2);

@@ -1,6 +1,7 @@
 #include "compare_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 std::string ShortName(const std::string& name) {
@@ -34,6 +35,14 @@ Spread Summarise(std::vector<double> values) {
   s.min = values.front();
   s.max = values.back();
   s.count = int(n);
+  double sum = 0;
+  for (double v : values) sum += v;
+  const double mean = sum / double(n);
+  if (n >= 2 && mean > 0) {
+    double squares = 0;
+    for (double v : values) squares += (v - mean) * (v - mean);
+    s.cv = std::sqrt(squares / double(n - 1)) / mean;
+  }
   return s;
 }
 
@@ -63,6 +72,7 @@ void Summarise(std::vector<BuildResult>& results) {
     b.fire = Over(b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
     b.zoom = Over(b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
     b.blit = Over(b.runs, [](const ParsedReport& r) { return r.blitSeconds; });
+    b.uncovered = Over(b.runs, [](const ParsedReport& r) { return UncoveredSeconds(r); });
   }
   for (BuildResult& b : results) {
     b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};
@@ -86,4 +96,34 @@ bool AnyNoisy(const std::vector<BuildResult>& results) {
     for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit})
       if (s->Noisy()) return true;
   return false;
+}
+
+double StealShare(const RunMeasures& m) {
+  if (m.stealSeconds < 0 || m.wallSeconds <= 0) return -1;
+  return m.stealSeconds / m.wallSeconds;
+}
+
+double OffCpuShare(const RunMeasures& m) {
+  if (m.cpuSeconds < 0 || m.wallSeconds <= 0) return -1;
+  double busy = m.cpuSeconds;
+  if (m.presents) {
+    if (m.serverCpuSeconds < 0) return -1;
+    busy += m.serverCpuSeconds;
+  }
+  return std::max(0.0, (m.wallSeconds - busy) / m.wallSeconds);
+}
+
+std::string Disturbance(const RunMeasures& m) {
+  const double steal = StealShare(m), off = OffCpuShare(m);
+  if (steal > kStealShareMark)
+    return "steal " + std::to_string(int(steal * 100 + 0.5)) + "% of its time";
+  if (off > kOffCpuShareMark)
+    return "off the CPU " + std::to_string(int(off * 100 + 0.5)) + "% of its time";
+  return "";
+}
+
+double UncoveredSeconds(const ParsedReport& r) {
+  // Both figures are printed to hundredths: round the difference likewise.
+  const double rest = std::round((r.executionSeconds - r.stageSeconds) * 100) / 100;
+  return std::max(0.0, rest);
 }

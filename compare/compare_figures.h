@@ -28,15 +28,26 @@ std::string FullName(const std::string& name);
 // The deliverables, in the table's order.
 const std::vector<BuildInfo>& KnownBuilds();
 
-// A figure over the runs. Its spread, (max - min) / median, says how far the
-// runs agree; over kNoisySpread of the median, with three runs or more, the
-// figure is marked as noisy.
-constexpr double kNoisySpread = 0.05;
+// A figure over the runs: its median, its range, and how far the runs
+// agree, as the coefficient of variation (standard deviation over mean).
+// Unlike the range, which only grows as runs are added, the coefficient
+// settles on the machine's noise as the runs go up, so "more runs" never
+// makes a mark more likely for the same noise. With three runs or more a
+// figure whose coefficient is over kNoisyCv is marked as noisy.
+//
+// Why 3%: the median of n runs with a coefficient c is uncertain by about
+// 1.25 c / sqrt(n), so at 3% the median of 5 runs holds to under 2%, well
+// inside the 10% and more that separate the kernels the table compares.
+// A seeded simulation in the tests shows what it marks: runs with 2% noise
+// are marked about one time in ten at 3 runs and one in fifty at 9; runs
+// with 5% noise two times in three at 3 runs and almost always at 9.
+constexpr double kNoisyCv = 0.03;
 struct Spread {
   double median = 0, min = 0, max = 0;
+  double cv = 0;  // sample standard deviation over the mean; 0 under two runs
   int count = 0;
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
-  bool Noisy() const { return count >= 3 && median > 0 && Relative() > kNoisySpread; }
+  bool Noisy() const { return count >= 3 && median > 0 && cv > kNoisyCv; }
 };
 
 // One figure per run, summarised.
@@ -49,6 +60,42 @@ struct SpeedUp {
   double median = 0, low = 0, high = 0;
 };
 
+// What the machine did during one run, besides the build's own work (-1:
+// not known).
+struct RunMeasures {
+  double wallSeconds = 0;        // start to exit, as the runner timed it
+  double cpuSeconds = -1;        // the build's CPU time, user and system
+  double serverCpuSeconds = -1;  // the Xvfb's CPU time meanwhile (ours only)
+  double stealSeconds = -1;      // steal on its CPU (the average CPU's when not placed)
+  long involuntarySwitches = -1; // times the kernel took the CPU from it
+  bool presents = false;         // it drew through the server
+  int retries = 0;               // runs of it before this one that were disturbed
+  int interruptions = 0;         // runs of it before this one that were stopped (Ctrl-Z)
+};
+
+// A run is disturbed when the machine took from it more than a share of its
+// time that its own noise could hide:
+// - steal over 3% (the noise mark's threshold): a virtual machine's other
+//   tenants had its CPU, and the run's time grew by about that share;
+// - off the CPU over 10%: wall time that neither the build nor the Xvfb it
+//   draws through spent on a CPU. A build is single-threaded and CPU-bound,
+//   and a presenting one waits only for its server, whose CPU time counts;
+//   what is left is start-up (loading, the window: tens of milliseconds of a
+//   run of seconds) and waiting for a CPU that something else had. 10% is
+//   well above the start-up and well below what a busy CPU takes. Runs on a
+//   display whose server is not ours, whose CPU time is unknown, are judged
+//   on steal alone when they present.
+constexpr double kStealShareMark = 0.03;
+constexpr double kOffCpuShareMark = 0.10;
+double StealShare(const RunMeasures& m);   // -1 when unknown
+double OffCpuShare(const RunMeasures& m);  // -1 when unknown
+// Why a run is disturbed ("steal 5% of its time"), or "" when it is not.
+std::string Disturbance(const RunMeasures& m);
+
+// The run's time that no stage covers: its seconds less the three stages'
+// (the seeding of every frame, and the renderer's set-up). Never below 0.
+double UncoveredSeconds(const ParsedReport& r);
+
 struct BuildResult {
   BuildInfo info;
   std::string sdl;                       // the SDL 1.2 asked for: "classic", "compat", "" (any)
@@ -58,8 +105,9 @@ struct BuildResult {
   std::string sdlFile;                   // and its file
   std::vector<ParsedReport> runs;        // the reports of the runs that succeeded
   std::vector<double> wallSeconds;       // each such run's time, start to exit
+  std::vector<RunMeasures> measures;     // and what the machine did meanwhile
   std::vector<std::string> failures;     // one message per failed run
-  Spread execution, frameRate, fire, zoom, blit;
+  Spread execution, frameRate, fire, zoom, blit, uncovered;
   SpeedUp fireSpeedUp, zoomSpeedUp;      // over scalar with the same presenting and SDL
   std::string Label() const;             // the build's name, and its SDL when one was asked for
 };

@@ -10,7 +10,7 @@ namespace {
 
 json SpreadJson(const Spread& s) {
   return {{"median", s.median}, {"min", s.min}, {"max", s.max}, {"spread", s.Relative()},
-          {"noisy", s.Noisy()}};
+          {"cv", s.cv}, {"noisy", s.Noisy()}};
 }
 
 json SpeedJson(const SpeedUp& s) {
@@ -30,6 +30,24 @@ json RunJson(const RunFigures& run) {
     }
   }
   return out;
+}
+
+// What the machine did during one run, beside its report's figures: kept
+// apart so that the run's own fields read as before. null: not known.
+json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
+  auto known = [](double v) { return v < 0 ? json(nullptr) : json(v); };
+  const std::string disturbed = Disturbance(m);
+  return {{"cpuSeconds", known(m.cpuSeconds)},
+          {"serverCpuSeconds", known(m.serverCpuSeconds)},
+          {"stealSeconds", known(m.stealSeconds)},
+          {"involuntarySwitches", m.involuntarySwitches < 0 ? json(nullptr)
+                                                            : json(m.involuntarySwitches)},
+          {"stealShare", known(StealShare(m))},
+          {"offCpuShare", known(OffCpuShare(m))},
+          {"disturbed", disturbed.empty() ? json(nullptr) : json(disturbed)},
+          {"retries", m.retries},
+          {"interruptions", m.interruptions},
+          {"uncoveredSeconds", UncoveredSeconds(r)}};
 }
 
 }  // namespace
@@ -69,9 +87,11 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   for (const BuildResult& b : results) {
     json runs = json::array();
     for (size_t k = 0; k < b.runs.size(); ++k) {
-      RunFigures run = b.runs[k].figures;
-      run.wall = b.wallSeconds[k];
-      runs.push_back(RunJson(run));
+      RunFigures figures = b.runs[k].figures;
+      figures.wall = b.wallSeconds[k];
+      json run = RunJson(figures);
+      if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
+      runs.push_back(run);
     }
     builds.push_back({{"name", b.info.name},
                       {"kernel", b.info.kernel},

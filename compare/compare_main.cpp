@@ -1,6 +1,7 @@
 // emberlux-compare: runs the Emberlux builds found beside it, one at a time,
 // reads their reports and prints one table of them all.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,9 @@
 #include "cpu_features.h"
 #include "display.h"
 #include "machine_context.h"
+#include "output_files.h"
 #include "placement.h"
+#include "progress.h"
 #include "report_parser.h"
 #include "result_reader.h"
 #include "run_context.h"
@@ -43,35 +46,13 @@ std::string OwnFolder() {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// Before the first run: can each output file be written? One that did not
-// exist is made and removed again, so a refused run leaves nothing behind.
-bool CanWrite(const std::string& path) {
-  if (path.empty()) return true;
-  const bool existed = Exists(path);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
-    return false;
-  }
-  close(fd);
-  if (!existed) unlink(path.c_str());
-  return true;
-}
-
+// Every output goes to a file of its own first, renamed over the old one
+// when it is complete (output_files.h).
 bool WriteFile(const std::string& path, const std::string& text) {
-  FILE* out = fopen(path.c_str(), "w");
-  if (!out) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(), strerror(errno));
-    return false;
-  }
-  const bool written = fwrite(text.data(), 1, text.size(), out) == text.size();
-  const int error = errno;
-  if (fclose(out) != 0 || !written) {
-    fprintf(stderr, "emberlux-compare: cannot write %s: %s\n", path.c_str(),
-            strerror(written ? errno : error));
-    return false;
-  }
-  return true;
+  std::string error;
+  if (WriteFileAtomically(path, text, error)) return true;
+  fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+  return false;
 }
 
 bool ReadBaseline(const std::string& path, ResultSet& run) {
@@ -143,6 +124,12 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
   }
   std::string error;
   if (!ParseReport(p.out, report, error)) return "bad report: " + error;
+  // The report's run lies inside the process's life, which the runner timed
+  // itself; printed to hundredths, it may read up to 0.005 s more.
+  if (report.executionSeconds > p.seconds + 0.005)
+    return Format("bad report: report line 5 (execution time): %.2f s, in a process that lived "
+                  "%.3f s; no run could print it",
+                  report.executionSeconds, p.seconds);
   if (report.percentHeader != b.info.percentHeader)
     return std::string("bad report: report line 7 (header): the ") +
            (report.percentHeader ? "percent" : "count") + " form, which this build does not print";
@@ -166,6 +153,7 @@ struct Session {
   std::time_t start = 0;  // when this invocation began
   std::string saved;      // the file --save writes
   std::vector<std::string> madeFolders;  // by --save, deepest last
+  Progress progress;
 };
 
 // The file --save writes, DIR/LABEL-DATE.json, with DIR made if missing; a
@@ -190,37 +178,76 @@ bool SavePath(Session& s) {
   return true;
 }
 
+// A --bin that is no folder, or one that holds none of the builds asked
+// for, is refused before the first run, naming the path (status 2).
+void RefuseAFolderWithoutBuilds(const Session& s) {
+  const std::string named = s.options.bin.empty() ? "this program's folder " + s.bin
+                                                  : "--bin " + s.bin;
+  struct stat st;
+  std::string problem;
+  if (stat(s.bin.c_str(), &st) != 0)
+    problem = strerror(errno);
+  else if (!S_ISDIR(st.st_mode))
+    problem = "not a folder";
+  else if (access(s.bin.c_str(), R_OK | X_OK) != 0)
+    problem = strerror(errno);
+  if (!problem.empty()) {
+    fprintf(stderr, "emberlux-compare: %s: %s\n", named.c_str(), problem.c_str());
+    exit(2);
+  }
+  for (const BuildResult& b : s.results)
+    if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
+  fprintf(stderr, "emberlux-compare: %s holds none of the builds asked for (%s...)\n",
+          named.c_str(), s.results.empty() ? "emberlux-scalar" : s.results.front().info.name);
+  exit(2);
+}
+
+// The folders --save made, removed again when the run is refused (they are
+// empty then).
+void RemoveMadeFolders(const Session& s) {
+  for (auto it = s.madeFolders.rbegin(); it != s.madeFolders.rend(); ++it) rmdir(it->c_str());
+}
+
 // Everything that can be refused is refused before the first run: the output
 // files, the baseline, the SDL 1.2 asked for, the CPU. False: refused, said.
 bool CheckEverything(Session& s) {
   const Options& o = s.options;
   s.bin = o.bin.empty() ? OwnFolder() : o.bin;
   s.context = ReadContext();
+  std::string error;
   if (o.pin) {
-    std::string error;
     s.cpu = ChooseCpu(o.cpu, error);
     if (s.cpu < 0) Usage(error);
   }
   s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
-  if (!o.save.empty() && !SavePath(s)) return false;
-  bool writable = true;
-  for (const std::string* path : {&o.json, &o.csv, &o.svg, &o.markdown,
-                                  static_cast<const std::string*>(&s.saved)})
-    writable &= CanWrite(*path);
-  if (!writable) return false;
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
   for (const std::string& m : missing) fprintf(stderr, "emberlux-compare: --sdl: %s\n", m.c_str());
   if (s.sdl.empty()) return false;
   s.results = ChooseBuilds(o, s.bin, s.sdl);
+  RefuseAFolderWithoutBuilds(s);
+  // The folder --save writes into is made last, so that what is refused
+  // above leaves none behind.
+  if (!o.save.empty() && !SavePath(s)) return false;
+  bool usage = false;
+  if (!CheckOutputs({{"--json", o.json}, {"--csv", o.csv}, {"--svg", o.svg},
+                     {"--markdown", o.markdown}, {"--save", s.saved}},
+                    error, usage)) {
+    fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+    if (usage) {
+      RemoveMadeFolders(s);
+      exit(2);
+    }
+    return false;
+  }
   return true;
 }
 
 // The same, and a refused run leaves no folder that --save made behind.
 bool Prepare(Session& s) {
   if (CheckEverything(s)) return true;
-  for (auto it = s.madeFolders.rbegin(); it != s.madeFolders.rend(); ++it) rmdir(it->c_str());
+  RemoveMadeFolders(s);
   return false;
 }
 
@@ -236,6 +263,12 @@ std::string DisplayName(const Display& display) {
 // dummy driver), and what the table's header says about where it all ran.
 void OpenTheDisplay(Session& s) {
   s.display = OpenDisplay(s.options.dummy, s.cpu);
+  if (!s.display.refusal.empty()) {
+    fprintf(stderr, "emberlux-compare: %s\n", s.display.refusal.c_str());
+    CloseDisplay(s.display);
+    RemoveMadeFolders(s);
+    exit(2);
+  }
   if (!s.display.notice.empty())
     fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
   s.context.xServer = s.display.dummy ? std::string(kUnknown) : XServerOf(DisplayName(s.display));
@@ -243,8 +276,9 @@ void OpenTheDisplay(Session& s) {
   s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
   s.context.runs = s.options.runs;
   s.context.warmupRuns = s.options.warmup;
-  fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
-          s.display.description.c_str(), s.context.placement.c_str());
+  if (!s.options.quiet)
+    fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
+            s.display.description.c_str(), s.context.placement.c_str());
 }
 
 // One run of one build, on the display and the CPU chosen.
@@ -256,36 +290,101 @@ ProcessResult RunOnce(const Session& s, BuildResult& b) {
   b.placed = s.options.pin && Placeable(b, s.display);
   request.cpu = b.placed ? s.cpu : -1;
   request.timeoutSeconds = s.options.timeoutSeconds;
+  request.serverPid = s.display.serverPid;
   return Run(request);
 }
 
-// Warm-up runs, unrecorded.
+// What the machine did during the run.
+RunMeasures MeasuresOf(const ProcessResult& p, const BuildResult& b, const Display& display) {
+  RunMeasures m;
+  m.wallSeconds = p.seconds;
+  m.cpuSeconds = p.cpuSeconds;
+  m.serverCpuSeconds = p.serverCpuSeconds;
+  m.stealSeconds = p.stealSeconds;
+  m.involuntarySwitches = p.involuntarySwitches;
+  m.presents = b.info.presents && !display.dummy;
+  return m;
+}
+
+// Warm-up runs, unrecorded; a failed one is named.
 void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
     for (BuildResult& b : s.results) {
-      fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
-      fflush(stderr);
+      if (!s.options.quiet) {
+        fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
+        fflush(stderr);
+      }
       const ProcessResult p = RunOnce(s, b);
-      fprintf(stderr, "%.2f s\n", p.seconds);
+      ParsedReport report;
+      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+      if (s.options.quiet && failure.empty()) continue;
+      if (s.options.quiet)
+        fprintf(stderr, "emberlux-compare: warm-up %d of %d: %s: FAILED: %s\n", run, runs,
+                b.Label().c_str(), failure.c_str());
+      else if (failure.empty())
+        fprintf(stderr, "%.2f s\n", p.seconds);
+      else
+        fprintf(stderr, "FAILED: %s\n", failure.c_str());
     }
 }
 
-// Keeps one measured run's report, or its failure.
-void Record(const Session& s, const ProcessResult& p, BuildResult& b) {
+// Keeps one measured run's report, or its failure; returns the outcome for
+// the progress line.
+std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& m,
+                   BuildResult& b) {
   ParsedReport report;
   const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
   if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
     b.sdlLoaded = SdlKindOf(p.sdlLibraries);
     b.sdlFile = SdlFileOf(p.sdlLibraries);
   }
-  if (failure.empty()) {
-    fprintf(stderr, "%.2f s\n", p.seconds);
-    b.runs.push_back(report);
-    b.wallSeconds.push_back(p.seconds);
-  } else {
-    fprintf(stderr, "FAILED\n");
+  if (!failure.empty()) {
     b.failures.push_back(failure);
+    return "FAILED";
+  }
+  b.runs.push_back(report);
+  b.wallSeconds.push_back(p.seconds);
+  b.measures.push_back(m);
+  const std::string disturbed = Disturbance(m);
+  return Format("%.2f s", p.seconds) + (disturbed.empty() ? "" : " (disturbed: " + disturbed + ")");
+}
+
+// A stopped run (Ctrl-Z) is run again whatever --retry says, up to this many
+// times: its time is the user's pause, not the build's.
+constexpr int kMostInterruptions = 10;
+
+// One measured run of `b`, run again while it was stopped on the way, or
+// while the machine disturbed it and --retry allows.
+void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
+  const int runs = s.options.runs;
+  RunMeasures tally;
+  for (;;) {
+    s.progress.Starts(index, b.Label(), run, runs);
+    const ProcessResult p = RunOnce(s, b);
+    RunMeasures m = MeasuresOf(p, b, s.display);
+    m.retries = tally.retries;
+    m.interruptions = tally.interruptions;
+    ParsedReport report;
+    const bool sound = CheckRun(p, b, s.options.timeoutSeconds, report).empty();
+    if (p.interrupted && tally.interruptions < kMostInterruptions) {
+      ++tally.interruptions;
+      s.progress.Ends(index, p.seconds,
+                      Format("interrupted: stopped for %.1f s; running it again", p.stoppedSeconds),
+                      false);
+      continue;
+    }
+    const std::string disturbed = sound ? Disturbance(m) : "";
+    if (!disturbed.empty() && tally.retries < s.options.retry) {
+      ++tally.retries;
+      s.progress.Ends(index, p.seconds,
+                      Format("%.2f s, disturbed: %s; running it again (retry %d of %d)", p.seconds,
+                             disturbed.c_str(), tally.retries, s.options.retry),
+                      false);
+      continue;
+    }
+    s.progress.Ends(index, p.seconds, Record(s, p, m, b));
+    return;
   }
 }
 
@@ -293,15 +392,10 @@ void Record(const Session& s, const ProcessResult& p, BuildResult& b) {
 // so that a slow spell of a shared machine spreads over all builds.
 void MeasuredRuns(Session& s) {
   const int runs = s.options.runs;
-  const int total = runs * int(s.results.size());
-  int done = 0;
+  s.progress.Begin(s.options.quiet, int(s.results.size()), runs);
   for (int run = 1; run <= runs; ++run)
-    for (BuildResult& b : s.results) {
-      ++done;
-      fprintf(stderr, "[%d/%d] %s, run %d of %d ... ", done, total, b.Label().c_str(), run, runs);
-      fflush(stderr);
-      Record(s, RunOnce(s, b), b);
-    }
+    for (size_t i = 0; i < s.results.size(); ++i) MeasuredRun(s, int(i), s.results[i], run);
+  s.progress.Finish();
 }
 
 // Every failed run named on standard error; true when there was one.
@@ -349,12 +443,33 @@ bool WriteOutputs(const Session& s) {
 
 }  // namespace
 
+// A closed standard output has no room for the table; a closed input or
+// error would hand its number to the next file opened, and the progress
+// would be written into it.
+void GuardStandardStreams() {
+  if (fcntl(1, F_GETFD) == -1) {
+    if (fcntl(2, F_GETFD) != -1)
+      fprintf(stderr, "emberlux-compare: standard output is closed: the table has nowhere to go\n");
+    exit(2);
+  }
+  for (int fd : {0, 2})
+    if (fcntl(fd, F_GETFD) == -1) {
+      const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
+}
+
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   Session session;
   session.start = std::time(nullptr);
   session.options = ParseOptions(argc, argv);
   if (!Prepare(session)) return 1;
   StopOnSignals();
+  StartKeeper();
   OpenTheDisplay(session);
   WarmUp(session);
   MeasuredRuns(session);

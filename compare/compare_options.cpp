@@ -1,6 +1,9 @@
 #include "compare_options.h"
 
+#include <getopt.h>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "compare_figures.h"
@@ -13,7 +16,8 @@ const char* kUsage =
     "usage: emberlux-compare [--runs N] [--warmup N] [--only BUILD[,BUILD...]]\n"
     "                        [--json FILE] [--csv FILE] [--svg FILE] [--baseline FILE]\n"
     "                        [--sdl classic,compat] [--cpu N | --no-pin] [--timeout S]\n"
-    "                        [--bin DIR] [--dummy]\n"
+    "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
+    "                        [--save DIR] [--label NAME] [--anonymous]\n"
     "  --runs N       run every build N times, interleaved, and report medians (default 1);\n"
     "                 with 3 or more, every median comes with its spread\n"
     "  --warmup N     run every build N times first, unrecorded (default 0)\n"
@@ -31,7 +35,11 @@ const char* kUsage =
     "  --label NAME   the machine's name in the results (default: the host name); letters,\n"
     "                 digits, '.', '_' and '-', not starting with '.'\n"
     "  --anonymous    leave the host name out of the results\n"
-    "  --version      say how this program was built\n";
+    "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
+    "  --quiet        no progress on standard error, only failures\n"
+    "  --help, -h     show this text\n"
+    "  --version      say how this program was built\n"
+    "Options take their value as --runs 5 or --runs=5; -- ends the options.\n";
 
 long Number(const std::string& option, const std::string& text, long low, long high) {
   char* end = nullptr;
@@ -71,77 +79,116 @@ void Usage(const std::string& problem) {
 }
 
 Options ParseOptions(int argc, char** argv) {
+  // Long options as every tool takes them: "--runs 5" and "--runs=5", a
+  // unique abbreviation, "--" to end the options, -h.
+  enum {
+    kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
+    kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous
+  };
+  static const option kLong[] = {
+      {"runs", required_argument, nullptr, kRuns},
+      {"warmup", required_argument, nullptr, kWarmup},
+      {"timeout", required_argument, nullptr, kTimeout},
+      {"cpu", required_argument, nullptr, kCpu},
+      {"no-pin", no_argument, nullptr, kNoPin},
+      {"only", required_argument, nullptr, kOnly},
+      {"sdl", required_argument, nullptr, kSdl},
+      {"json", required_argument, nullptr, kJson},
+      {"csv", required_argument, nullptr, kCsv},
+      {"svg", required_argument, nullptr, kSvg},
+      {"baseline", required_argument, nullptr, kBaseline},
+      {"bin", required_argument, nullptr, kBin},
+      {"dummy", no_argument, nullptr, kDummy},
+      {"retry", required_argument, nullptr, kRetry},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {"markdown", required_argument, nullptr, kMarkdown},
+      {"save", required_argument, nullptr, kSave},
+      {"label", required_argument, nullptr, kLabel},
+      {"anonymous", no_argument, nullptr, kAnonymous},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
+  };
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage(arg + " needs a value");
-      return argv[++i];
-    };
+  opterr = 0;  // the problems are said here, with the usage text
+  optind = 1;
+  for (;;) {
+    const int previous = optind;
+    const int c = getopt_long(argc, argv, ":h", kLong, nullptr);
+    if (c == -1) break;
+    // The option as the user wrote it, without any "=value".
+    std::string arg = previous < argc ? argv[previous] : "";
+    arg = arg.substr(0, arg.find('='));
+    const std::string value = optarg ? optarg : "";
     auto file = [&]() -> std::string {
-      const std::string name = value();
-      if (name.empty()) Usage(arg + " needs a file name");
-      return name;
+      if (value.empty()) Usage(arg + " needs a file name");
+      return value;
     };
-    if (arg == "--runs") {
-      o.runs = int(Number(arg, value(), 1, 1000));
-    } else if (arg == "--warmup") {
-      o.warmup = int(Number(arg, value(), 0, 100));
-    } else if (arg == "--timeout") {
-      o.timeoutSeconds = double(Number(arg, value(), 1, 86400));
-    } else if (arg == "--cpu") {
-      o.cpu = int(Number(arg, value(), 0, 4095));
-    } else if (arg == "--no-pin") {
-      o.pin = false;
-    } else if (arg == "--only") {
-      for (const std::string& item : List(arg, value())) {
-        const std::string name = FullName(item);
-        bool known = false;
-        for (const BuildInfo& info : KnownBuilds()) known |= name == info.name;
-        if (!known) Usage("no build is called " + item + "; the builds: " + ValidBuilds());
-        o.only.push_back(name);
-      }
-    } else if (arg == "--sdl") {
-      for (const std::string& item : List(arg, value())) {
-        if (item != "classic" && item != "compat")
-          Usage("--sdl takes classic, compat or both, not " + item);
-        bool seen = false;
-        for (const std::string& s : o.sdl) seen |= s == item;
-        if (!seen) o.sdl.push_back(item);
-      }
-    } else if (arg == "--json") {
-      o.json = file();
-    } else if (arg == "--csv") {
-      o.csv = file();
-    } else if (arg == "--svg") {
-      o.svg = file();
-    } else if (arg == "--baseline") {
-      o.baseline = file();
-    } else if (arg == "--bin") {
-      o.bin = file();
-    } else if (arg == "--dummy") {
-      o.dummy = true;
-    } else if (arg == "--markdown") {
-      o.markdown = file();
-    } else if (arg == "--save") {
-      o.save = file();
-    } else if (arg == "--label") {
-      o.label = value();
-      if (!LabelFitsAFileName(o.label))
-        Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.', "
-              "not " + o.label);
-    } else if (arg == "--anonymous") {
-      o.anonymous = true;
-    } else if (arg == "--help" || arg == "-h") {
-      fputs(kUsage, stdout);
-      exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
-    } else if (arg == "--version") {
-      fputs(VersionText("emberlux-compare").c_str(), stdout);
-      exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
-    } else {
-      Usage("unknown option " + arg);
+    switch (c) {
+      case kRuns: o.runs = int(Number(arg, value, 1, 1000)); break;
+      case kWarmup: o.warmup = int(Number(arg, value, 0, 100)); break;
+      case kTimeout: o.timeoutSeconds = double(Number(arg, value, 1, 86400)); break;
+      case kCpu: o.cpu = int(Number(arg, value, 0, 4095)); break;
+      case kRetry: o.retry = int(Number(arg, value, 0, 100)); break;
+      case kNoPin: o.pin = false; break;
+      case kQuiet: o.quiet = true; break;
+      case kDummy: o.dummy = true; break;
+      case kOnly:
+        for (const std::string& item : List(arg, value)) {
+          const std::string name = FullName(item);
+          bool known = false;
+          for (const BuildInfo& info : KnownBuilds()) known |= name == info.name;
+          if (!known) Usage("no build is called " + item + "; the builds: " + ValidBuilds());
+          o.only.push_back(name);
+        }
+        break;
+      case kSdl:
+        for (const std::string& item : List(arg, value)) {
+          if (item != "classic" && item != "compat")
+            Usage("--sdl takes classic, compat or both, not " + item);
+          bool seen = false;
+          for (const std::string& s : o.sdl) seen |= s == item;
+          if (!seen) o.sdl.push_back(item);
+        }
+        break;
+      case kJson: o.json = file(); break;
+      case kCsv: o.csv = file(); break;
+      case kSvg: o.svg = file(); break;
+      case kBaseline: o.baseline = file(); break;
+      case kBin: o.bin = file(); break;
+      case kMarkdown: o.markdown = file(); break;
+      case kSave: o.save = file(); break;
+      case kLabel:
+        o.label = value;
+        if (!LabelFitsAFileName(o.label))
+          Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.', "
+                "not " + o.label);
+        break;
+      case kAnonymous: o.anonymous = true; break;
+      case 'h':
+        fputs(kUsage, stdout);
+        exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
+      case kVersion:
+        fputs(VersionText("emberlux-compare").c_str(), stdout);
+        exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
+      case ':':
+        Usage(arg + " needs a value");
+      default:  // '?': unknown, ambiguous, or a value given to one that takes none
+        if (optopt >= 256) Usage(arg + " takes no value");
+        if (optopt) Usage(std::string("unknown option -") + char(optopt));
+        if (arg.size() > 2) {
+          std::string candidates;
+          for (const option* l = kLong; l->name; ++l)
+            if (std::string("--") + l->name != arg &&
+                std::string("--").append(l->name).rfind(arg, 0) == 0)
+              candidates += std::string(candidates.empty() ? "" : ", ") + "--" + l->name;
+          if (candidates.find(',') != std::string::npos)
+            Usage(arg + " is ambiguous: " + candidates);
+        }
+        Usage("unknown option " + arg);
     }
   }
+  if (optind < argc) Usage(std::string("unexpected argument ") + argv[optind]);
   if (!o.pin && o.cpu >= 0) Usage("--cpu and --no-pin contradict each other");
   return o;
 }

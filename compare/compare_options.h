@@ -19,6 +19,8 @@ struct Options {
   // host name out. --markdown FILE: the table as Markdown.
   std::string save, label, markdown;
   bool anonymous = false;
+  int retry = 0;     // re-runs of a run that the machine disturbed
+  bool quiet = false;  // no progress lines
 };
 
 // Parses the command line; a usage error prints the problem with the usage

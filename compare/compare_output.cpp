@@ -21,7 +21,7 @@ std::string Cell(const Spread& s, const char* format, int runs) {
   std::string text = Format(format, s.median);
   if (runs < 3) return text;
   if (s.median <= 0) return text + "   - ";
-  return text + Format(" %3.0f%%%c", s.Relative() * 100, s.Noisy() ? '*' : ' ');
+  return text + Format(" %3.0f%%%c", s.cv * 100, s.Noisy() ? '*' : ' ');
 }
 
 std::string ScreenLine(const std::vector<BuildResult>& results) {
@@ -38,6 +38,63 @@ bool AnySdlAsked(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     if (!b.sdl.empty()) return true;
   return false;
+}
+
+// What the machine did during the runs, per build: the medians, the worst
+// shares, and how many runs it disturbed. With one run, only when it did.
+std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool sdlColumn) {
+  bool anyDisturbed = false, anyRetried = false, anyKnown = false;
+  for (const BuildResult& b : results)
+    for (const RunMeasures& m : b.measures) {
+      anyDisturbed |= !Disturbance(m).empty();
+      anyRetried |= m.retries > 0 || m.interruptions > 0;
+      anyKnown |= m.cpuSeconds >= 0;
+    }
+  if (!anyKnown || (runs < 2 && !anyDisturbed && !anyRetried)) return "";
+  std::string out =
+      "\nThe machine during the runs: medians, and the worst run's shares of its time\n";
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> head = {"build", "cpu s", "xvfb s", "inv cs", "off-cpu", "steal",
+                                   "disturbed", "run again"};
+  if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+  rows.push_back(head);
+  auto median = [](std::vector<double> v) { return v.empty() ? -1.0 : Summarise(v).median; };
+  auto share = [](double v) { return v < 0 ? std::string("-") : Format("%.0f%%", v * 100); };
+  for (const BuildResult& b : results) {
+    if (b.measures.empty()) continue;
+    std::vector<double> cpu, server, switches;
+    double off = -1, steal = -1;
+    int disturbed = 0, again = 0;
+    for (const RunMeasures& m : b.measures) {
+      if (m.cpuSeconds >= 0) cpu.push_back(m.cpuSeconds);
+      if (m.serverCpuSeconds >= 0) server.push_back(m.serverCpuSeconds);
+      if (m.involuntarySwitches >= 0) switches.push_back(double(m.involuntarySwitches));
+      off = std::max(off, OffCpuShare(m));
+      steal = std::max(steal, StealShare(m));
+      disturbed += !Disturbance(m).empty();
+      again += m.retries + m.interruptions;
+    }
+    const double c = median(cpu), x = median(server), n = median(switches);
+    std::vector<std::string> cells = {
+        b.info.name,
+        c < 0 ? "-" : Format("%.2f", c),
+        x < 0 ? "-" : Format("%.2f", x),
+        n < 0 ? "-" : Format("%.0f", n),
+        share(off),
+        share(steal),
+        Format("%d of %zu", disturbed, b.measures.size()),
+        std::to_string(again)};
+    if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+    rows.push_back(cells);
+  }
+  out += Columns(rows, sdlColumn ? "ll" : "l");
+  out += Format("disturbed: over %.0f%% of the run's time stolen from its CPU (a virtual machine's "
+                "other tenants),\n  or over %.0f%% of it off the CPU, neither the build nor its "
+                "Xvfb running (the CPU busy with something else);\n  --retry N runs such a run "
+                "again, up to N times\nrun again: the runs made again, disturbed or stopped "
+                "(Ctrl-Z)\n",
+                kStealShareMark * 100, kOffCpuShareMark * 100);
+  return out;
 }
 
 }  // namespace
@@ -69,6 +126,7 @@ struct TableParts {
   std::vector<std::string> notes;
   std::vector<std::vector<std::string>> spread;
   std::string spreadAlign;
+  std::string machine;  // what the machine did during the runs, as text
 };
 
 TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
@@ -85,8 +143,8 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
                             c.logicalCpus, c.kernel.c_str()));
   t.header.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
   if (runs >= 3)
-    t.header.push_back(
-        "Figures are medians of the runs, each followed by its spread, (max - min) / median.");
+    t.header.push_back("Figures are medians of the runs, each followed by how much the runs vary "
+                       "(standard deviation / mean).");
   else if (runs == 2)
     t.header.push_back("Figures are medians of the runs; the spread follows the table.");
 
@@ -95,32 +153,36 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     t.rows.push_back(cells);
   };
-  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "fire",
-       "zoom"},
+  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "rest s",
+       "fire", "zoom"},
       "sdl");
-  row({"", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
+  row({"", "", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
   for (const BuildResult& b : results) {
     std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
                                       std::to_string(b.info.sources)};
     if (b.runs.empty()) {
-      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-"});
+      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-", "-"});
     } else {
       cells.insert(cells.end(),
                    {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
                     Cell(b.fire, "%.2f", runs), Cell(b.zoom, "%.2f", runs),
-                    Cell(b.blit, "%.2f", runs), SpeedText(b.fireSpeedUp),
+                    Cell(b.blit, "%.2f", runs), Cell(b.uncovered, "%.2f", runs),
+                    SpeedText(b.fireSpeedUp),
                     SpeedText(b.zoomSpeedUp)});
     }
     row(cells, b.sdl);
   }
   t.align = sdlColumn ? "lllll" : "lll";
+  t.notes.push_back("rest: the run's time that no stage covers: the seeding of every frame and the set-up");
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
                            "over this one's",
                            sdlColumn ? " on the same SDL 1.2" : ""));
   if (AnyNoisy(results))
-    t.notes.push_back(Format("*: spread over %.0f%% of the median, a noisy figure: try more runs "
-                             "(--runs 9), a warm-up run (--warmup 1), or a quieter machine",
-                             kNoisySpread * 100));
+    t.notes.push_back(Format("*: the runs vary by over %.0f%%: the machine disturbed them (see the "
+                             "runs' steal and off-CPU time below) and the median is less sure. More "
+                             "runs make the median surer, not the noise smaller: quiet the machine, "
+                             "or warm up (--warmup 1)",
+                             kNoisyCv * 100));
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();
   if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
@@ -144,6 +206,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     }
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
+  t.machine = MachineBlock(results, runs, sdlColumn);
   return t;
 }
 
@@ -158,6 +221,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   out += "\n" + Columns(t.rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n";
   if (!t.spread.empty()) out += std::string("\n") + kSpreadTitle + "\n" + Columns(t.spread, t.spreadAlign);
+  out += t.machine;
   return out;
 }
 
@@ -173,6 +237,7 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   out += "\n" + MarkdownTable(rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n\n";
   if (!t.spread.empty()) out += std::string("## ") + kSpreadTitle + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
+  if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
   return out;
 }
 

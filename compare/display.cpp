@@ -1,10 +1,15 @@
 #include "display.h"
 
+#include <fcntl.h>
+#include <netdb.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 
 #include "run_process.h"
@@ -28,6 +33,59 @@ bool OnPath(const char* program) {
 std::string Setting(const char* name) {
   const char* value = getenv(name);
   return value ? value : "";
+}
+
+// Connects `fd` within two seconds; false when nobody answers.
+bool ConnectWithin(int fd, const sockaddr* address, socklen_t length) {
+  fcntl(fd, F_SETFL, O_NONBLOCK);
+  if (connect(fd, address, length) == 0) return true;
+  if (errno != EINPROGRESS) return false;
+  pollfd wait{fd, POLLOUT, 0};
+  if (poll(&wait, 1, 2000) != 1) return false;
+  int error = 0;
+  socklen_t size = sizeof error;
+  return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+// Does an X server listen at `name` ("[host]:N[.S]")? Locally through its
+// socket (the abstract one first, then the file), elsewhere through TCP port
+// 6000 + N. Whether it would let us in is left to the builds.
+bool XServerAnswers(const std::string& name) {
+  const size_t colon = name.rfind(':');
+  if (colon == std::string::npos) return false;
+  const std::string host = name.substr(0, colon);
+  const std::string number = name.substr(colon + 1, name.find('.', colon) - colon - 1);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (host.empty() || host == "unix") {
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (bool abstract : {true, false}) {
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      const size_t at = abstract ? 1 : 0;
+      memcpy(address.sun_path + at, path.c_str(), path.size());
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return false;
+      const bool answered = ConnectWithin(
+          fd, reinterpret_cast<sockaddr*>(&address),
+          socklen_t(offsetof(sockaddr_un, sun_path) + at + path.size()));
+      close(fd);
+      if (answered) return true;
+    }
+    return false;
+  }
+  addrinfo hints{}, *found = nullptr;
+  hints.ai_socktype = SOCK_STREAM;
+  const std::string port = std::to_string(6000 + atoi(number.c_str()));
+  if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return false;
+  bool answered = false;
+  for (addrinfo* a = found; a && !answered; a = a->ai_next) {
+    const int fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    answered = ConnectWithin(fd, a->ai_addr, a->ai_addrlen);
+    close(fd);
+  }
+  freeaddrinfo(found);
+  return answered;
 }
 
 }  // namespace
@@ -88,7 +146,11 @@ Display OpenDisplay(bool forceDummy, int serverCpu) {
   // A driver the user chose is honoured as it is, with no server of ours.
   const std::string driver = Setting("SDL_VIDEODRIVER");
   const std::string current = Setting("DISPLAY");
+  const std::string wayOut = ": unset DISPLAY to have emberlux-compare start an Xvfb of its own, "
+                             "or use --dummy";
   if (!driver.empty()) {
+    if (driver == "x11" && !current.empty() && !XServerAnswers(current))
+      display.refusal = "no X server answers at DISPLAY=" + current + wayOut;
     display.description = "SDL_VIDEODRIVER=" + driver + " from the environment";
     if (driver == "x11" && !current.empty()) display.description += ", display " + current;
     display.dummy = driver == "dummy";
@@ -97,6 +159,8 @@ Display OpenDisplay(bool forceDummy, int serverCpu) {
   // On a display, X11 only: without it SDL would fall back to a text-mode
   // driver that draws into the terminal.
   if (!current.empty()) {
+    if (!XServerAnswers(current))
+      display.refusal = "no X server answers at DISPLAY=" + current + wayOut;
     display.description = "display " + current;
     display.environment = {"SDL_VIDEODRIVER=x11"};
     return display;

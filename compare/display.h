@@ -10,6 +10,7 @@ struct Display {
   std::string description;               // for the user: "display :0", "Xvfb :5", ...
   std::vector<std::string> environment;  // what each build's environment gets
   std::string notice;                    // why it fell back, with Xvfb's own words
+  std::string refusal;                   // a display named that nobody serves: no run can go
   bool dummy = false;                    // SDL's dummy driver: nothing is presented
   int serverPid = -1;                    // the Xvfb server we started, if any
   int serverLog = -1;                    // its standard error

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "run_measures.h"
 #include "stop_signals.h"
 
 extern char** environ;
@@ -162,6 +164,7 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
     setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
+    signal(SIGPIPE, SIG_DFL);  // the runner ignores it; the build gets its own
     PlaceOn(request.cpu, execPipe[1]);
     const int devNull = open("/dev/null", O_RDONLY);
     if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outPipe[1], 1) < 0 ||
@@ -200,7 +203,8 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
 // for the end of its output: a process it left behind may keep the pipes
 // open. A pidfd says when it exits; without one, look every kExitPollMs.
 // Returns its wait status.
-int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& result) {
+int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& result,
+                rusage& usage) {
   const int pidFd = int(syscall(SYS_pidfd_open, child.pid, 0));
   fcntl(child.outFd, F_SETFL, O_NONBLOCK);
   fcntl(child.errFd, F_SETFL, O_NONBLOCK);
@@ -210,11 +214,18 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
                                           std::chrono::duration<double>(request.timeoutSeconds));
   bool mapsRead = false;
   int status = 0;
+  // A pause of the runner (Ctrl-Z) does not count against the time limit.
+  const double pausedBefore = StoppedSecondsSoFar();
+  auto pause = [&] {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(StoppedSecondsSoFar() - pausedBefore));
+  };
   for (;;) {
     int waitMs = pidFd < 0 ? kExitPollMs : -1;
     if (!mapsRead) waitMs = kMapsPollMs;
     if (request.timeoutSeconds > 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline + pause() - Clock::now());
       const int leftMs = int(std::max<int64_t>(left.count(), 0)) + 1;
       waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
@@ -230,12 +241,11 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
       result.sdlLibraries = MappedSdl(child.pid);
       mapsRead = !result.sdlLibraries.empty() || Clock::now() - child.start > kMapsGiveUp;
     }
-    const pid_t ended = waitpid(child.pid, &status, WNOHANG);
+    const pid_t ended = wait4(child.pid, &status, WNOHANG, &usage);
     if (ended == child.pid) break;
-    if (request.timeoutSeconds > 0 && Clock::now() >= deadline) {
+    if (request.timeoutSeconds > 0 && Clock::now() >= deadline + pause()) {
       kill(-child.pid, SIGKILL);
-      while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-      }
+      ReapWithin(child.pid, 2000, &status);
       result.timedOut = true;
       break;
     }
@@ -261,6 +271,20 @@ void Reap(Child& child, ProcessResult& result) {
     }
 }
 
+// What the machine did during the run, from the readings before it and
+// after it.
+void Measure(const LaunchRequest& request, const rusage& usage, double stealBefore,
+             double serverBefore, ProcessResult& result) {
+  if (result.timedOut) return;
+  result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  result.involuntarySwitches = usage.ru_nivcsw;
+  const double steal = StealSeconds(request.cpu);
+  if (stealBefore >= 0 && steal >= stealBefore) result.stealSeconds = steal - stealBefore;
+  const double server = ProcessCpuSeconds(request.serverPid);
+  if (serverBefore >= 0 && server >= serverBefore) result.serverCpuSeconds = server - serverBefore;
+}
+
 }  // namespace
 
 ProcessResult Run(const LaunchRequest& request) {
@@ -268,9 +292,17 @@ ProcessResult Run(const LaunchRequest& request) {
   Child child;
   if (!Spawn(request, child, result)) return result;
   result.started = true;
-  const int status = WaitForExit(request, child, result);
+  const double steal = StealSeconds(request.cpu);
+  const double server = ProcessCpuSeconds(request.serverPid);
+  rusage usage{};
+  const int stops = StopsSoFar();
+  const double stopped = StoppedSecondsSoFar();
+  const int status = WaitForExit(request, child, result, usage);
+  result.interrupted = StopsSoFar() != stops;
+  result.stoppedSeconds = StoppedSecondsSoFar() - stopped;
   result.seconds = std::chrono::duration<double>(Clock::now() - child.start).count();
   Reap(child, result);
+  Measure(request, usage, steal, server, result);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   if (WIFSIGNALED(status) && !result.timedOut) result.signal = WTERMSIG(status);
   return result;
@@ -320,6 +352,7 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the runner
     if (getppid() != parent) _exit(127);
+    signal(SIGPIPE, SIG_DFL);
     PlaceOn(cpu, execPipe[1]);
     const int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(logFd, 2) < 0)
@@ -346,10 +379,8 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
 
 void StopBackground(int pid) {
   if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  // A server that ignores SIGTERM must not hold the runner up.
+  EndChild(pid, SIGTERM, 3000);
   WatchServer(0);
 }
 

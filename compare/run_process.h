@@ -14,6 +14,7 @@ struct LaunchRequest {
   int cpu = -1;               // run it on this CPU alone; -1 leaves it where it is
   double timeoutSeconds = 0;  // past this it is killed; 0: no limit
   std::string workingDir;     // empty: this process's own
+  int serverPid = -1;         // the X server it draws through, whose CPU time is read
 };
 
 struct ProcessResult {
@@ -26,6 +27,17 @@ struct ProcessResult {
   double seconds = 0;       // wall time from start to exit
   // The SDL libraries mapped into it while it ran (from /proc/PID/maps).
   std::vector<std::string> sdlLibraries;
+  // What the machine did meanwhile (-1: unknown): the program's own CPU
+  // time, user and system (wait4's rusage, with the children it waited
+  // for); the times the kernel took its CPU from it; the CPU's steal; the
+  // server's CPU time.
+  double cpuSeconds = -1;
+  long involuntarySwitches = -1;
+  double stealSeconds = -1;
+  double serverCpuSeconds = -1;
+  // Stopped on the way (Ctrl-Z of the runner), and for how long.
+  bool interrupted = false;
+  double stoppedSeconds = 0;
 };
 
 ProcessResult Run(const LaunchRequest& request);
@@ -44,7 +56,8 @@ std::string DescribeEnd(const ProcessResult& result, double timeoutSeconds = 0);
 int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd,
                     std::string& error);
 
-// Ends a program started by StartBackground: SIGTERM, then waits for it.
+// Ends a program started by StartBackground: SIGTERM, then waits for it a
+// few seconds, then SIGKILL.
 void StopBackground(int pid);
 
 // The last `count` lines written to the file behind `fd`.

@@ -1,9 +1,12 @@
 #include "stop_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 
@@ -11,30 +14,146 @@ namespace {
 
 volatile sig_atomic_t childGroup = 0;
 volatile sig_atomic_t serverPid = 0;
+// The temporary file being written, removed when a signal ends the runner.
+char tempPath[4096];
+volatile sig_atomic_t tempSet = 0;
+// The write end of the keeper's pipe, or -1.
+int keeperFd = -1;
+// Stops of the runner (Ctrl-Z) so far, and the time they lasted.
+volatile sig_atomic_t stops = 0;
+volatile sig_atomic_t stoppedMs = 0;
+
+// How long a build and a server get to end once told (they are killed
+// outright after that).
+constexpr int kBuildGraceMs = 2000;
+constexpr int kServerGraceMs = 3000;
 
 void Say(const char* text) {
   ssize_t ignored = write(2, text, strlen(text));
   (void)ignored;
 }
 
+void Nap(int ms) {
+  timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 // Only async-signal-safe calls from here on.
 void Stop(int signal) {
   const pid_t group = childGroup, server = serverPid;
-  int status;
   if (group > 0) {
     kill(-group, SIGKILL);
-    waitpid(group, &status, 0);
+    ReapWithin(group, kBuildGraceMs);
   }
-  if (server > 0) {
-    kill(server, SIGTERM);
-    waitpid(server, &status, 0);
-  }
-  Say(signal == SIGINT ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
-                       : "\nemberlux-compare: terminated; stopped the build and the server\n");
+  if (server > 0) EndChild(server, SIGTERM, kServerGraceMs);
+  if (tempSet) unlink(tempPath);
+  Say(signal == SIGINT    ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
+      : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
+                          : "\nemberlux-compare: terminated; stopped the build and the server\n");
   _exit(128 + signal);
 }
 
+long NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return long(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void StopOnTerminalStop(int);
+
+// Ctrl-Z (SIGTSTP): the build's process group and the server stop with the
+// runner, and go on with it when it is continued (SIGCONT, as `fg` sends).
+// The run that was going is then marked as interrupted. Only
+// async-signal-safe calls here.
+void Pause(int) {
+  const int saved = errno;
+  const pid_t group = childGroup, server = serverPid;
+  if (group > 0) kill(-group, SIGSTOP);
+  if (server > 0) kill(server, SIGSTOP);
+  const long from = NowMs();
+  // Stop this process as the default action would: with the handler off and
+  // the signal unblocked, until SIGCONT.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  StopOnTerminalStop(0);
+  if (server > 0) kill(server, SIGCONT);
+  if (group > 0) kill(-group, SIGCONT);
+  stoppedMs = sig_atomic_t(stoppedMs + (NowMs() - from));
+  stops = sig_atomic_t(stops + 1);
+  errno = saved;
+}
+
+void StopOnTerminalStop(int) {
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = Pause;
+  sigemptyset(&action.sa_mask);
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Tells the keeper what to kill should the runner die: 'g' and a process
+// group, or 's' and the server.
+void TellKeeper(char what, pid_t pid) {
+  if (keeperFd < 0) return;
+  char message[1 + sizeof(pid_t)];
+  message[0] = what;
+  memcpy(message + 1, &pid, sizeof pid);
+  ssize_t ignored = write(keeperFd, message, sizeof message);
+  (void)ignored;
+}
+
+// The keeper's whole life: read what to kill until the pipe closes, then
+// kill it. Its descriptors are /dev/null, so that it keeps no pipe or
+// terminal of the runner's open.
+[[noreturn]] void Keep(int readFd) {
+  const int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+  pid_t group = 0, server = 0;
+  char message[1 + sizeof(pid_t)];
+  for (;;) {
+    const ssize_t n = read(readFd, message, sizeof message);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != ssize_t(sizeof message)) break;  // the runner has ended
+    pid_t pid;
+    memcpy(&pid, message + 1, sizeof pid);
+    (message[0] == 'g' ? group : server) = pid;
+  }
+  if (group > 0) kill(-group, SIGKILL);
+  if (server > 0 && kill(server, SIGTERM) == 0) {
+    // No longer our child's child to reap: look until it has gone.
+    for (int waited = 0; waited < kServerGraceMs && kill(server, 0) == 0; waited += 50) Nap(50);
+    kill(server, SIGKILL);
+  }
+  _exit(0);
+}
+
 }  // namespace
+
+bool ReapWithin(pid_t pid, int ms, int* status) {
+  int ignored;
+  if (!status) status = &ignored;
+  for (int waited = 0;; waited += 10) {
+    const pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid || (r < 0 && errno == ECHILD)) return true;
+    if (waited >= ms) return false;
+    Nap(10);
+  }
+}
+
+void EndChild(pid_t pid, int first, int graceMs, int* status) {
+  if (pid <= 0) return;
+  kill(pid, first);
+  if (ReapWithin(pid, graceMs, status)) return;
+  kill(pid, SIGKILL);
+  ReapWithin(pid, 2000, status);
+}
 
 void StopOnSignals() {
   struct sigaction action;
@@ -43,7 +162,44 @@ void StopOnSignals() {
   sigemptyset(&action.sa_mask);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, s);
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  StopOnTerminalStop(0);
 }
 
-void WatchChild(pid_t processGroup) { childGroup = processGroup; }
-void WatchServer(pid_t pid) { serverPid = pid; }
+int StopsSoFar() { return stops; }
+double StoppedSecondsSoFar() { return stoppedMs / 1000.0; }
+
+void StartKeeper() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[1]);
+    setpgid(0, 0);  // out of the terminal's reach: Ctrl-C and Ctrl-Z are the runner's
+    for (int s : {SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGPIPE}) signal(s, SIG_IGN);
+    Keep(fds[0]);
+  }
+  close(fds[0]);
+  if (pid < 0) {
+    close(fds[1]);
+    return;
+  }
+  keeperFd = fds[1];
+}
+
+void WatchChild(pid_t processGroup) {
+  childGroup = processGroup;
+  TellKeeper('g', processGroup);
+}
+
+void WatchServer(pid_t pid) {
+  serverPid = pid;
+  TellKeeper('s', pid);
+}
+
+void RemoveOnSignal(const char* path) {
+  tempSet = 0;
+  if (!path || strlen(path) >= sizeof tempPath) return;
+  memcpy(tempPath, path, strlen(path) + 1);
+  tempSet = 1;
+}

@@ -1,15 +1,45 @@
-// Stopping the runner from outside (Ctrl-C, `kill PID`, a job controller's
-// time-out) stops what it started too: the build that is running, with
-// everything in its process group, and the Xvfb server. Then the runner exits
-// with 128 + the signal's number (130 for SIGINT, 143 for SIGTERM).
+// Stopping the runner from outside (Ctrl-C, `kill PID`, a hang-up, a job
+// controller's time-out) stops what it started too: the build that is
+// running, with everything in its process group, and the Xvfb server. Then
+// the runner exits with 128 + the signal's number (130 for SIGINT, 143 for
+// SIGTERM, 129 for SIGHUP). Killed outright (SIGKILL, which no handler
+// sees), a keeper process that outlives it does the same.
 #pragma once
 
 #include <sys/types.h>
 
-// Installs the handlers for SIGINT, SIGTERM and SIGHUP.
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for SIGTSTP
+// (Ctrl-Z: the build's group and the server stop with the runner and go on
+// with it), and ignores SIGPIPE
+// (a reader of the progress that went away costs the progress, not the
+// run; the children get the default action back).
 void StopOnSignals();
+
+// How often the runner was stopped (Ctrl-Z) so far, and for how long in
+// all: a run during which this changed was interrupted.
+int StopsSoFar();
+double StoppedSecondsSoFar();
+
+// Starts the keeper: a small process of its own group, with a pipe from the
+// runner that closes when the runner ends, however it ends. Then it kills
+// the build's process group and the server that it was last told of. The
+// build itself dies with the runner (PR_SET_PDEATHSIG), but that reaches
+// only the direct child, not what the build started.
+void StartKeeper();
 
 // What a signal must stop: the process group of the build now running (0:
 // none), and the server (0: none).
 void WatchChild(pid_t processGroup);
 void WatchServer(pid_t pid);
+
+// A temporary file that a signal removes before the runner exits (null:
+// none any more).
+void RemoveOnSignal(const char* path);
+
+// Waits up to `ms` milliseconds for the child `pid` to end, reaping it;
+// false when it is still there. Async-signal-safe.
+bool ReapWithin(pid_t pid, int ms, int* status = nullptr);
+
+// Ends the child `pid`: `first` (SIGTERM, say), then SIGKILL when it is still
+// there after `graceMs`. Every wait bounded. Async-signal-safe.
+void EndChild(pid_t pid, int first, int graceMs, int* status = nullptr);

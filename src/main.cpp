@@ -13,6 +13,7 @@
 #include "fire_state.h"
 #include "platform.h"
 #include "report.h"
+#include "start_up.h"
 #include "video_driver.h"
 
 #if !defined(FIRE_HEADER) || !defined(FIRE_SOURCES) || !defined(FIRE_KERNEL)
@@ -30,6 +31,14 @@ constexpr ReportHeader kHeader = ReportHeader::Percent;
 int main(int argc, char* argv[]) {
   (void)argc;
   (void)argv;
+  // Before anything can write to them: a closed standard error cannot say
+  // why the run failed, and still fails it.
+  bool outputOpen, errorOpen;
+  if (!StandardStreamsOpen(outputOpen, errorOpen)) {
+    if (errorOpen)
+      fprintf(stderr, "emberlux: standard output is closed: the report has nowhere to go\n");
+    return 1;
+  }
 #if FIRE_KERNEL == FIRE_KERNEL_AVX2
   // Before anything else, and without opening a window.
   if (!CpuHasAvx2()) {
@@ -46,7 +55,9 @@ int main(int argc, char* argv[]) {
 #endif
   StartClock();
 
+  const StopActions stopActions = SaveStopActions();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);
+  RestoreStopActions(stopActions);
   char refusal[256];
   if (RefuseTextModeDriver(refusal, sizeof refusal)) FailRun(refusal, false);
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 0, 0);
@@ -65,11 +76,18 @@ int main(int argc, char* argv[]) {
   figures.fireTicks = fireTicks;
   figures.zoomTicks = zoomTicks;
   figures.blitTicks = blitTicks;
+  // A reader that has gone (a closed pipe) is a failed write, said as such,
+  // rather than a silent death by SIGPIPE.
+  struct sigaction ignore = {}, pipeAction;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &pipeAction);
   PrintReport(stdout, figures, kHeader, FIRE_SOURCES);
   // A report that did not reach its reader (a full disk, a closed pipe) is
   // a failed run, not a successful one.
-  if (fflush(stdout) != 0 || ferror(stdout)) {
-    const int error = errno;
+  const bool reported = fflush(stdout) == 0 && !ferror(stdout);
+  const int error = errno;
+  sigaction(SIGPIPE, &pipeAction, nullptr);
+  if (!reported) {
     SDL_Quit();
     fprintf(stderr, "emberlux: cannot write the report: %s\n", strerror(error));
     return 1;

@@ -44,7 +44,10 @@ TEST(BenchOptions, TakesItsOwnAndLeavesTheRestInOrder) {
   } const cases[] = {
       {{}, true, -1, false, {}},
       {{"--benchmark_filter=rand", "--no-pin"}, false, -1, false, {"--benchmark_filter=rand"}},
-      {{"--a", "--cpu", "3", "--b"}, true, 3, false, {"--a", "--b"}},
+      {{"--benchmark_a", "--cpu", "3", "--benchmark_b"}, true, 3, false,
+       {"--benchmark_a", "--benchmark_b"}},
+      {{"--no-pin", "--", "--cpu=3"}, false, -1, false, {"--cpu=3"}},  // after --: the benchmark's
+      {{"--a"}, true, -1, true, {}},
       {{"--cpu=12", "--benchmark_repetitions=3"}, true, 12, false, {"--benchmark_repetitions=3"}},
       {{"--cpu"}, true, -1, true, {}},
       {{"--cpu", "--no-pin"}, false, -1, true, {}},
@@ -53,7 +56,9 @@ TEST(BenchOptions, TakesItsOwnAndLeavesTheRestInOrder) {
       {{"--cpu=2k"}, true, -1, true, {}},
       {{"--cpu", "99999999999"}, true, -1, true, {}},
       {{"--cpu", "1", "--no-pin"}, false, 1, true, {}},
-      {{"--cpuset=1"}, true, -1, false, {"--cpuset=1"}},  // not ours: Google Benchmark's to refuse
+      {{"--cpuset=1"}, true, -1, true, {}},
+      {{"--no-pin=1"}, true, -1, true, {}},
+      {{"stray"}, true, -1, true, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> storage{"emberlux-bench"};

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "compare_figures.h"
+#include "display.h"
 #include "placement.h"
 #include "run_process.h"
 #include "standin_builds.h"
@@ -44,6 +45,17 @@ const std::string kRecord =
     "  echo ${p#/proc/} > \"$LOG/xvfb.pid\"\n"
     "  awk '/^Cpus_allowed_list/ {print $2}' $p/status > \"$LOG/xvfb.cpus\"\n"
     "done";
+
+// An Xvfb that the test starts, as a user's display, stopped when it ends.
+struct XvfbOfOurOwn {
+  int pid = -1, log = -1, number = -1;
+  std::string error;
+  XvfbOfOurOwn() { number = StartXvfb(640, 480, 24, -1, pid, log, error); }
+  ~XvfbOfOurOwn() {
+    StopBackground(pid);
+    if (log >= 0) close(log);
+  }
+};
 
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
@@ -93,6 +105,23 @@ TEST(Compare, TwoRealBuildsTwice) {
     EXPECT_NE(b["sdlFile"].get<std::string>().find("libSDL-1.2.so"), std::string::npos);
     EXPECT_TRUE(b["placed"].get<bool>());
     ASSERT_EQ(b["runs"].size(), 2u);
+    // What the machine did, per run: a build's own CPU time lies within its
+    // life (one thread; the dummy driver runs no server), its stages and the
+    // rest add up to its run.
+    for (const json& r : b["runs"]) {
+      const double wall = r["wallSeconds"].get<double>(), cpu = r["cpuSeconds"].get<double>();
+      EXPECT_GT(cpu, 0.05) << r;
+      EXPECT_LE(cpu, wall + 0.02) << r;
+      EXPECT_GE(r["stealSeconds"].get<double>(), 0.0) << r;
+      EXPECT_LE(r["stealSeconds"].get<double>(), wall) << r;
+      EXPECT_GE(r["involuntarySwitches"].get<long>(), 0) << r;
+      EXPECT_TRUE(r["serverCpuSeconds"].is_null()) << r;
+      EXPECT_NEAR(r["offCpuShare"].get<double>(), std::max(0.0, (wall - cpu) / wall), 1e-9) << r;
+      EXPECT_NEAR(r["uncoveredSeconds"].get<double>(),
+                  r["executionSeconds"].get<double>() - r["stageSeconds"].get<double>(), 0.006)
+          << r;
+      EXPECT_GT(r["uncoveredSeconds"].get<double>(), 0.0) << r;
+    }
   }
 
   // The CSV holds the same runs as the JSON, figure for figure.
@@ -133,6 +162,10 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
   const int cpu = ChooseCpu(-1, error);
   ASSERT_GE(cpu, 0) << error;
   const std::vector<std::string> log = {"LOG=" + dir};
+  // The user's display: an Xvfb of this test's own, which the runner does
+  // not start and so does not place.
+  XvfbOfOurOwn users;
+  ASSERT_GE(users.number, 0) << users.error;
 
   struct Case {
     std::vector<std::string> args;
@@ -147,9 +180,8 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
       {{"--dummy", "--no-pin"}, {}, allowed, "Placement: not placed (--no-pin)", false},
       {{}, {"DISPLAY=", "SDL_VIDEODRIVER="}, std::to_string(cpu),
        "Placement: CPU " + std::to_string(cpu) + ", for Xvfb and every build", true},
-      // The user's display (the stand-in never connects to it): the builds
-      // alone are placed.
-      {{}, {"DISPLAY=:77", "SDL_VIDEODRIVER="}, std::to_string(cpu),
+      // The user's display: the builds alone are placed.
+      {{}, {"DISPLAY=:" + std::to_string(users.number), "SDL_VIDEODRIVER="}, std::to_string(cpu),
        "Placement: CPU " + std::to_string(cpu) +
            ", for every build (the display's server is not placed)",
        false},
@@ -200,12 +232,37 @@ TEST(Compare, RefusesBadCommandLines) {
       {{"--sdl", "sdl2"}, "--sdl takes classic, compat or both, not sdl2"},
       {{"--cpu", "1", "--no-pin"}, "--cpu and --no-pin contradict each other"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--runs=0"}, "--runs takes a whole number from 1 to 1000"},
+      {{"--runs"}, "--runs needs a value"},
+      {{"--json="}, "--json needs a file name"},
+      {{"--dummy=yes"}, "--dummy takes no value"},
+      {{"-x"}, "unknown option -x"},
+      {{"--r", "2"}, "--r is ambiguous: --runs, --retry"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--", "--dummy"}, "unexpected argument --dummy"},
   };
   for (const Case& c : cases) {
     const ProcessResult run = Runner(c.args);
     EXPECT_EQ(run.exitStatus, 2) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "") << c.says;
+  }
+}
+
+// Options as every tool takes them: the value after a blank or after '=',
+// a unique abbreviation, "--" ending the options, -h.
+TEST(Compare, TakesOptionsEitherWay) {
+  const std::string dir = UniqueFolder("compare-getopt");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run =
+      Runner({"--dummy", "--bin=" + dir, "--only=mmx", "--runs=2", "--warm", "1", "--"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("Emberlux: 2 runs of each build, after 1 warm-up run"), std::string::npos)
+      << run.out;
+  for (const char* help : {"-h", "--help"}) {
+    const ProcessResult h = Runner({help});
+    EXPECT_EQ(h.exitStatus, 0) << help;
+    EXPECT_EQ(h.out.rfind("usage: emberlux-compare", 0), 0u) << h.out;
   }
 }
 
@@ -280,7 +337,7 @@ TEST(Compare, NamesEveryKindOfFailedRun) {
             std::string::npos) << err;
   for (const std::string& line : Lines(err)) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
   EXPECT_EQ(err.find("emberlux-scalar-flip:"), std::string::npos) << err;
-  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 2.00 "), std::string::npos) << run.out;
+  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 1.00 "), std::string::npos) << run.out;
   EXPECT_NE(RowOf(run.out, "emberlux-mmx").find("failed"), std::string::npos) << run.out;
   // Nothing that the builds started is left running.
   EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/hang.pid"))));
@@ -351,7 +408,7 @@ TEST(Compare, ShowsWhyXvfbFailed) {
 // Stopped by its process id, as a job controller's time-out does, the runner
 // stops the build it is running and its Xvfb, and exits 128 + the signal.
 TEST(Compare, ASignalStopsTheBuildAndTheServer) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dir = UniqueFolder("compare-signal");
     // The build, and a process of its own that the runner never knew of.
     GoodStandIn(dir, "emberlux-mmx",
@@ -397,7 +454,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   auto standIn = [&](const std::vector<double>& fire) {
     for (double f : fire) {
       const std::string file = dir + "/fire-" + std::to_string(int(f * 100));
-      std::ofstream(file) << MadeUpReport(Known("emberlux-mmx"), 3.0, f, 1.0, 0.1);
+      std::ofstream(file) << MadeUpReport(Known("emberlux-mmx"), 1.2, f, 0.1, 0.1);
     }
     std::ofstream(dir + "/emberlux-mmx")
         << "#!/bin/sh\nn=$(cat '" << dir << "/count' 2>/dev/null || echo 0)\n"
@@ -407,7 +464,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
              for (double f : fire) list += " " + std::to_string(int(f * 100));
              return list;
            }()
-        << "\nshift $n\ncat '" << dir << "/fire-'$1\n";
+        << "\nshift $n\nsleep 1.2\ncat '" << dir << "/fire-'$1\n";
     chmod((dir + "/emberlux-mmx").c_str(), 0755);
     unlink((dir + "/count").c_str());
   };
@@ -418,7 +475,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
               dir + "/old.json"});
   ASSERT_EQ(first.exitStatus, 0) << first.err;
   EXPECT_NE(first.out.find("5 runs of each build, after 1 warm-up run"), std::string::npos);
-  EXPECT_EQ(first.out.find("*: spread over 5%"), std::string::npos) << first.out;
+  EXPECT_EQ(first.out.find("*: the runs vary by over 3%"), std::string::npos) << first.out;
   const json old = json::parse(Slurp(dir + "/old.json"));
   EXPECT_EQ(old["builds"][0]["runs"].size(), 5u);
   EXPECT_EQ(old["warmupRuns"], 1);
@@ -429,8 +486,8 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   const ProcessResult second = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "5",
                                        "--baseline", dir + "/old.json"});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
-  EXPECT_NE(second.out.find("*: spread over 5% of the median"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("0.95  11%*"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("0.95   5%*"), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
   bool fireLine = false, zoomLine = false;
   const std::string against = second.out.substr(second.out.find("Against the baseline"));
@@ -457,6 +514,35 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   ASSERT_EQ(few.exitStatus, 0) << few.err;
   EXPECT_NE(few.out.find("too few runs to tell (5 and 2; 5 needed on each side)"),
             std::string::npos) << few.out;
+}
+
+// A stand-in that sleeps through its run is off the CPU nearly all of it:
+// each run is marked as disturbed, and --retry runs it again that often.
+TEST(Compare, MarksDisturbedRunsAndRetriesThem) {
+  for (int retry : {0, 2}) {
+    SCOPED_TRACE(retry);
+    const std::string dir = UniqueFolder("compare-retry");
+    GoodStandIn(dir, "emberlux-mmx", "echo x >> \"$LOG/runs\"");
+    const ProcessResult run =
+        Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2", "--retry",
+                std::to_string(retry), "--json", dir + "/r.json"},
+               {"LOG=" + dir});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(Lines(Slurp(dir + "/runs")).size(), size_t(2 * (retry + 1))) << run.err;
+    const json j = json::parse(Slurp(dir + "/r.json"));
+    ASSERT_EQ(j["builds"][0]["runs"].size(), 2u);
+    for (const json& r : j["builds"][0]["runs"]) {
+      EXPECT_EQ(r["retries"], retry);
+      EXPECT_EQ(r["disturbed"].get<std::string>().rfind("off the CPU ", 0), 0u) << r;
+    }
+    const std::string row = RowOf(run.out.substr(run.out.find("The machine during the runs")),
+                                  "emberlux-mmx");
+    EXPECT_NE(row.find(" 2 of 2 "), std::string::npos) << run.out;
+    EXPECT_EQ(row.substr(row.size() - 2), " " + std::to_string(2 * retry)) << row;
+    if (retry) {
+      EXPECT_NE(run.err.find("disturbed: off the CPU "), std::string::npos) << run.err;
+    }
+  }
 }
 
 // Both SDL 1.2 implementations side by side, when both are on this machine.

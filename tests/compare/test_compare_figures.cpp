@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,17 +26,81 @@ TEST(Summarise, MedianAndSpread) {
   EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
 }
 
-TEST(Summarise, MarksSpreadsOverFivePercentFromThreeRuns) {
+TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
   struct Case {
     std::vector<double> values;
+    double cv;
     bool noisy;
   } cases[] = {
-      {{1.00, 1.05, 1.02}, false},  // exactly 5%: not over it
-      {{1.00, 1.06, 1.02}, true},
-      {{1.00, 1.20}, false},        // two runs say too little to mark
-      {{0.00, 0.00, 0.01}, false},  // a median of 0 has no share to be over
+      {{0.98, 1.00, 1.02}, 0.02, false},
+      {{0.96, 1.00, 1.04}, 0.04, true},
+      {{1.00, 1.20}, 0.1286, false},      // two runs say too little to mark
+      {{0.00, 0.00, 0.01}, 1.7321, false},  // a median of 0 has no share to be over
   };
-  for (const Case& c : cases) EXPECT_EQ(Summarise(c.values).Noisy(), c.noisy) << c.values[1];
+  for (const Case& c : cases) {
+    const Spread s = Summarise(c.values);
+    EXPECT_NEAR(s.cv, c.cv, 1e-4) << c.values[1];
+    EXPECT_EQ(s.Noisy(), c.noisy) << c.values[1];
+  }
+}
+
+// How often the mark falls on runs of a known noise (normal, with the given
+// coefficient of variation), in a seeded simulation: the same noise is
+// marked less often with more runs when it is under the threshold, and more
+// surely when it is over it. A range, (max - min) / median, does the
+// opposite below the threshold: it grows with every run added.
+TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
+  std::mt19937 random(20261223);
+  auto markedShare = [&](double noise, int runs) {
+    std::normal_distribution<double> seconds(2.0, 2.0 * noise);
+    const int trials = 4000;
+    int marked = 0;
+    for (int t = 0; t < trials; ++t) {
+      std::vector<double> values;
+      for (int r = 0; r < runs; ++r) values.push_back(seconds(random));
+      marked += Summarise(values).Noisy();
+    }
+    return double(marked) / trials;
+  };
+  // Quiet: 1% noise is hardly ever marked.
+  EXPECT_LT(markedShare(0.01, 3), 0.01);
+  // Under the threshold: fewer marks at 9 runs than at 3, and few at either.
+  const double under3 = markedShare(0.02, 3), under9 = markedShare(0.02, 9);
+  EXPECT_LT(under9, under3);
+  EXPECT_LT(under3, 0.2);
+  EXPECT_LT(under9, 0.05);
+  // Over it: 5% noise is marked mostly at 3 runs and nearly always at 9.
+  const double over3 = markedShare(0.05, 3), over9 = markedShare(0.05, 9);
+  EXPECT_GT(over3, 0.5);
+  EXPECT_GT(over9, 0.9);
+}
+
+// Which runs the machine disturbed: from what the build, its server and the
+// CPU's steal took of the run's wall time.
+TEST(Disturbance, StealOrTimeOffTheCpu) {
+  struct Case {
+    const char* what;
+    double wall, cpu, server, steal;
+    bool presents;
+    const char* says;  // "" when not disturbed
+  } const cases[] = {
+      {"a quiet run", 2.0, 1.98, 0.0, 0.0, false, ""},
+      {"its CPU shared with another process", 2.0, 1.2, 0.0, 0.0, false,
+       "off the CPU 40% of its time"},
+      {"a presenting run, its server doing the rest", 6.0, 4.2, 1.7, 0.0, true, ""},
+      {"a presenting run whose server's time is unknown", 6.0, 4.2, -1, 0.0, true, ""},
+      {"a presenting run without its server's time, stolen from", 6.0, 4.2, -1, 0.6, true,
+       "steal 10% of its time"},
+      {"a virtual machine's neighbours", 2.0, 1.9, 0.0, 0.08, false, "steal 4% of its time"},
+      {"steal within the noise", 2.0, 1.9, 0.0, 0.04, false, ""},
+      {"nothing known", 2.0, -1, -1, -1, false, ""},
+  };
+  for (const Case& c : cases) {
+    RunMeasures m;
+    m.wallSeconds = c.wall, m.cpuSeconds = c.cpu, m.serverCpuSeconds = c.server;
+    m.stealSeconds = c.steal, m.presents = c.presents;
+    EXPECT_EQ(Disturbance(m), c.says) << c.what;
+  }
 }
 
 // Results of made-up runs: fire, zoom and blit seconds of each run.
@@ -60,7 +125,8 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     ParsedReport report;
     report.width = 800, report.height = 600, report.bitsPerPixel = 32;
     report.fireSeconds = r[0], report.zoomSeconds = r[1], report.blitSeconds = r[2];
-    report.executionSeconds = r[0] + r[1] + r[2] + 0.1;
+    report.stageSeconds = r[0] + r[1] + r[2];
+    report.executionSeconds = report.stageSeconds + 0.1;
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     b.runs.push_back(report);
     b.wallSeconds.push_back(report.executionSeconds + 0.2);
@@ -135,11 +201,11 @@ TEST(Table, EachColumnHoldsItsFigure) {
   } const rows[] = {
       {lines[header + 2],
        {{"run s", "1.99"}, {"fps", "5025"}, {"fire s", "0.83"}, {"zoom s", "1.05"},
-        {"blit s", "0.02"}},
+        {"blit s", "0.02"}, {"rest s", "0.10"}},
        " 1.0x   1.0x"},
       {lines[header + 3],
        {{"run s", "0.62"}, {"fps", "16129"}, {"fire s", "0.40"}, {"zoom s", "0.12"},
-        {"blit s", "0.00"}},
+        {"blit s", "0.00"}, {"rest s", "0.10"}},
        " 2.1x   8.8x"},
   };
   for (const Row& r : rows) {
@@ -147,12 +213,12 @@ TEST(Table, EachColumnHoldsItsFigure) {
     EXPECT_EQ(r.line.substr(r.line.size() - r.speeds.size()), r.speeds) << r.line;  // fire, then zoom
   }
   const std::string mmx = lines[header + 3], flip = lines[header + 4];
-  EXPECT_NE(mmx.find(" 0.12  17%*"), std::string::npos) << mmx;   // (0.13 - 0.11) / 0.12
+  EXPECT_NE(mmx.find(" 0.12   8%*"), std::string::npos) << mmx;   // deviation 0.01 over 0.12
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
   bool noisyLine = false;
   size_t spreadHeader = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    noisyLine |= lines[i].rfind("*: spread over 5% of the median", 0) == 0;
+    noisyLine |= lines[i].rfind("*: the runs vary by over 3%", 0) == 0;
     if (lines[i].rfind("Spread, min to max", 0) == 0) spreadHeader = i + 1;
   }
   EXPECT_TRUE(noisyLine);

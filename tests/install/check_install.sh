@@ -79,7 +79,10 @@ check_runs() {
     grep -qE "^$b +[a-z0-9]+ +no +70 +[0-9]+\.[0-9]{2} " <<<"$out" || fail "no row of $b in:
 $out"
   done
-  [ "$(grep -c '^emberlux-' <<<"$out")" -eq 2 ] || fail "not exactly two rows in:
+  # The table's rows: those up to the blank line after its header (the block
+  # of what the machine did, when shown, has a row per build too).
+  rows=$(awk '/^build / {t = 1} t && /^$/ {exit} t && /^emberlux-/' <<<"$out" | wc -l)
+  [ "$rows" -eq 2 ] || fail "not exactly two rows in:
 $out"
   local gone=emberlux-${two#*,}
   mv "$root/bin/$gone" "$tmp/moved"

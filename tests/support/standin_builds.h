@@ -76,19 +76,32 @@ inline const BuildInfo& Known(const std::string& name) {
   return KnownBuilds().front();
 }
 
+// The run seconds of a made-up report ("  - Execution time: 2.00 seg"), or "".
+inline std::string RunSecondsOf(const std::string& report) {
+  const std::string mark = "Execution time: ";
+  const size_t at = report.find(mark);
+  if (at == std::string::npos) return "";
+  const size_t from = at + mark.size();
+  return report.substr(from, report.find(' ', from) - from);
+}
+
 // Writes the stand-in `name` into `dir`: it runs `before` (shell), prints
-// `report` and runs `after`.
+// `report` and runs `after`. It lives as long as its report says it ran:
+// the runner refuses a report of a run longer than the process.
 inline void StandIn(const std::string& dir, const std::string& name, const std::string& before,
                     const std::string& report, const std::string& after = "") {
   const std::string path = dir + "/" + name;
   const std::string reportFile = path + ".report";
   std::ofstream(reportFile) << report;
-  std::ofstream(path) << "#!/bin/sh\n" << before << "\ncat '" << reportFile << "'\n" << after << "\n";
+  const std::string seconds = RunSecondsOf(report);
+  std::ofstream(path) << "#!/bin/sh\n" << before << "\n"
+                      << (seconds.empty() ? "" : "sleep " + seconds + "\n") << "cat '"
+                      << reportFile << "'\n" << after << "\n";
   chmod(path.c_str(), 0755);
 }
 
 // The same with an ordinary report of `build`.
 inline void GoodStandIn(const std::string& dir, const std::string& name,
                         const std::string& before = "", double fire = 0.8) {
-  StandIn(dir, name, before, MadeUpReport(Known(name), 2.0, fire, 1.0, 0.1));
+  StandIn(dir, name, before, MadeUpReport(Known(name), 1.0, fire, 0.1, 0.05));
 }

@@ -1,0 +1,205 @@
+#include "output_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "stop_signals.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The path with its links followed: the file itself where it exists, else
+// its folder's real path and its name.
+std::string Resolved(const std::string& path) {
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real)) return real;
+  if (realpath(FolderOf(path).c_str(), real)) return std::string(real) + "/" + BaseOf(path);
+  return path;
+}
+
+// One output, as the checks see it.
+struct Target {
+  bool exists = false;
+  bool device = false;  // a character device (/dev/null): written in place, and twice if asked
+  dev_t dev = 0;
+  ino_t inode = 0;
+  std::string normalised;
+};
+
+bool Same(const Target& a, const Target& b) {
+  if (a.device || b.device) return false;
+  if (a.exists && b.exists) return a.dev == b.dev && a.inode == b.inode;
+  return !a.exists && !b.exists && a.normalised == b.normalised;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+std::string Failed(const std::string& path, int error) {
+  return "cannot write " + path + ": " + strerror(error);
+}
+
+// In place, for a device or a pipe, which a rename would replace.
+bool WriteInPlace(const std::string& path, const std::string& text, std::string& error) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0 || !WriteAll(fd, text)) {
+    error = Failed(path, errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  if (close(fd) != 0) {
+    error = Failed(path, errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, bool& usage) {
+  usage = false;
+  std::vector<Target> seen;
+  std::vector<std::string> options;
+  struct stat standardOutput;
+  const bool outputKnown = fstat(1, &standardOutput) == 0;
+  for (const NamedOutput& o : outputs) {
+    if (o.path.empty()) continue;
+    Target t;
+    struct stat st;
+    if (stat(o.path.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) {
+        error = Failed(o.path, EISDIR);
+        return false;
+      }
+      t.exists = true;
+      t.device = S_ISCHR(st.st_mode);
+      t.dev = st.st_dev;
+      t.inode = st.st_ino;
+      if (outputKnown && st.st_dev == standardOutput.st_dev && st.st_ino == standardOutput.st_ino &&
+          !S_ISCHR(st.st_mode)) {
+        error = o.option + " " + o.path + " is this program's standard output, where the table "
+                "goes: give it another file";
+        usage = true;
+        return false;
+      }
+    } else if (errno != ENOENT) {
+      error = Failed(o.path, errno);
+      return false;
+    }
+    // The folder must take a new file (the one renamed over the old).
+    const std::string folder = FolderOf(o.path);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+      error = Failed(o.path, errno);
+      return false;
+    }
+    t.normalised = Resolved(o.path);
+    for (size_t i = 0; i < seen.size(); ++i)
+      if (Same(seen[i], t)) {
+        error = options[i] + " and " + o.option + " name the same file, " + o.path +
+                ": the second would overwrite the first";
+        usage = true;
+        return false;
+      }
+    seen.push_back(t);
+    options.push_back(o.option);
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& given, const std::string& text, std::string& error) {
+  // Through a link, the file it points at is the one replaced.
+  struct stat old;
+  const bool existed = stat(given.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode)) return WriteInPlace(given, text, error);
+  const std::string path = existed ? Resolved(given) : given;
+  const std::string folder = FolderOf(path);
+  std::string temp = folder + "/." + BaseOf(path) + ".XXXXXX";
+
+  // Unnamed while it is written: a crash then leaves nothing. Where the file
+  // system has no unnamed files, a named one that a signal removes.
+  bool unnamed = true;
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    unnamed = false;
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+      error = Failed(given, errno);
+      return false;
+    }
+    RemoveOnSignal(temp.c_str());
+    // mkostemp makes it private; a new results file gets what umask allows.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  if (existed) fchmod(fd, old.st_mode & 07777);  // the old file's permissions carry over
+  auto fail = [&](int errorNumber) {
+    close(fd);
+    if (!unnamed || temp.find("XXXXXX") == std::string::npos) unlink(temp.c_str());
+    RemoveOnSignal(nullptr);
+    error = Failed(given, errorNumber);
+    return false;
+  };
+  if (!WriteAll(fd, text)) return fail(errno ? errno : ENOSPC);
+  if (fsync(fd) != 0) return fail(errno);
+  if (unnamed) {
+    // Given a name of its own for the moment before the rename.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0;; ++attempt) {
+      temp = folder + "/." + BaseOf(path) + "." + std::to_string(getpid()) + "." +
+             std::to_string(attempt);
+      RemoveOnSignal(temp.c_str());
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      if (errno != EEXIST || attempt > 100) {
+        const int e = errno;
+        temp = "XXXXXX";  // nothing to remove
+        return fail(e);
+      }
+    }
+  }
+  if (close(fd) != 0) {
+    fd = -1;
+    const int e = errno;
+    unlink(temp.c_str());
+    RemoveOnSignal(nullptr);
+    error = Failed(given, e);
+    return false;
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    const int e = errno;
+    unlink(temp.c_str());
+    RemoveOnSignal(nullptr);
+    error = Failed(given, e);
+    return false;
+  }
+  RemoveOnSignal(nullptr);
+  // The rename itself on the disk too.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}

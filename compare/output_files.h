@@ -1,0 +1,26 @@
+// The files a user keeps (the JSON, CSV and SVG of a comparison): checked
+// before the first run, and written so that a full disk, a signal or a crash
+// leaves the earlier file as it was and no stray file beside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct NamedOutput {
+  std::string option;  // "--json", for the messages
+  std::string path;    // empty: not asked for
+};
+
+// Can each file be written (its folder exists and takes new files, and it is
+// not a folder)? Does no file come twice, or as this process's standard
+// output? Files are compared by device and inode where they exist, and by
+// their normalised path where they do not. False with `error` set, and
+// `usage` true when it is the command line's fault (two names for one file).
+bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, bool& usage);
+
+// Writes `text` into a file of its own in the folder of `path` (unnamed
+// while it is written, where the file system allows), flushes it to the disk
+// and renames it over `path`. An existing file that is not a regular file
+// (a device, a pipe) is written in place instead. False with `error` set;
+// the earlier file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);

@@ -1,0 +1,153 @@
+// The runner in a terminal, as a user runs it (in tmux, started and ended
+// by the test): the progress is one line rewritten in place, and Ctrl-Z then
+// fg stops and continues the build and its Xvfb together with the runner,
+// and the run that was stopped is run again rather than reported as slow.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_process.h"
+#include "standin_builds.h"
+
+namespace {
+
+const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// A tmux server of the test's own (its own socket), with one shell.
+struct Terminal {
+  std::string socket = "emberlux-test-" + std::to_string(getpid());
+  bool started = false;
+  ProcessResult Tmux(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"-L", socket, "-f", "/dev/null"});
+    return RunProcess("/usr/bin/tmux", args, {});
+  }
+  explicit Terminal(const std::vector<std::string>& env) {
+    std::vector<std::string> args = {"new-session", "-d", "-x", "200", "-y", "50"};
+    for (const std::string& e : env) args.insert(args.end(), {"-e", e});
+    args.insert(args.end(), {"bash --norc --noprofile -i"});
+    started = Tmux(args).exitStatus == 0;
+  }
+  ~Terminal() { Tmux({"kill-server"}); }
+  void Keys(const std::vector<std::string>& keys) const {
+    std::vector<std::string> args = {"send-keys", "-t", "0"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Tmux(args);
+  }
+  std::string Screen() const { return Tmux({"capture-pane", "-p", "-t", "0"}).out; }
+};
+
+// The state letter of a process (R, S, T ...) from /proc, or "" when gone.
+std::string State(const std::string& pid) {
+  const std::string stat = Slurp("/proc/" + pid + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? "" : stat.substr(close + 2, 1);
+}
+
+// Waits up to `ms` for `done` to hold.
+template <typename F>
+bool Within(int ms, F done) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+TEST(Terminal, CtrlZStopsTheBuildAndItsXvfbTogether) {
+  if (access("/usr/bin/tmux", X_OK) != 0) {
+    if (getenv("CI")) FAIL() << "tmux is missing (scripts/install-deps test installs it)";
+    GTEST_SKIP() << "needs tmux (scripts/install-deps test)";
+  }
+  const std::string dir = UniqueFolder("terminal");
+  // The build: the first of its runs waits to be stopped, recording its
+  // process, a process of its own and the runner's Xvfb.
+  GoodStandIn(dir, "emberlux-mmx",
+              "n=$(cat \"$LOG/count\" 2>/dev/null || echo 0); echo $((n + 1)) > \"$LOG/count\"\n"
+              "if [ $n = 0 ]; then\n"
+              "  for p in /proc/[0-9]*; do\n"
+              "    [ \"$(awk '/^PPid:/ {print $2}' $p/status 2>/dev/null)\" = \"$PPID\" ] || continue\n"
+              "    [ \"$(cat $p/comm 2>/dev/null)\" = Xvfb ] && echo ${p#/proc/} > \"$LOG/xvfb.pid\"\n"
+              "  done\n"
+              "  sleep 4 & echo $! > \"$LOG/own.pid\"; echo $$ > \"$LOG/build.pid\"; wait\n"
+              "fi");
+  Terminal terminal({"LOG=" + dir});
+  ASSERT_TRUE(terminal.started) << "tmux did not start";
+  // One job for the shell: the runner, then its status into a file.
+  std::ofstream(dir + "/go") << "unset DISPLAY SDL_VIDEODRIVER\n'" << kRunner << "' --bin '" << dir
+                             << "' --only mmx --runs 2 --json '" << dir << "/r.json'\n"
+                             << "echo \"ended $?\" > '" << dir << "/status'\n";
+  terminal.Keys({"bash '" + dir + "/go'", "Enter"});
+  std::string build, own, xvfb;
+  ASSERT_TRUE(Within(20000, [&] {
+    build = Trimmed(Slurp(dir + "/build.pid"));
+    own = Trimmed(Slurp(dir + "/own.pid"));
+    xvfb = Trimmed(Slurp(dir + "/xvfb.pid"));
+    return !build.empty() && !own.empty() && !xvfb.empty();
+  })) << terminal.Screen();
+
+  // On a terminal the progress is one line, rewritten in place.
+  EXPECT_TRUE(Within(2000, [&] {
+    return terminal.Screen().find("[1/2] emberlux-mmx, run 1 of 2; 0:0") != std::string::npos;
+  })) << terminal.Screen();
+
+  terminal.Keys({"C-z"});
+  auto all = [&](const std::string& state) {
+    return State(build) == state && State(own) == state && State(xvfb) == state;
+  };
+  EXPECT_TRUE(Within(3000, [&] { return all("T"); }))
+      << "after Ctrl-Z: build " << State(build) << ", its own process " << State(own)
+      << ", Xvfb " << State(xvfb);
+  // Stopped for longer than the build's own wait would have lasted.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+  EXPECT_TRUE(all("T")) << "build " << State(build) << ", Xvfb " << State(xvfb);
+  terminal.Keys({"fg", "Enter"});
+  EXPECT_TRUE(Within(3000, [&] { return State(xvfb) != "T" && State(build) != "T"; }))
+      << "after fg: build " << State(build) << ", Xvfb " << State(xvfb);
+
+  ASSERT_TRUE(Within(30000, [&] { return !Slurp(dir + "/status").empty(); }))
+      << terminal.Screen();
+  EXPECT_EQ(Trimmed(Slurp(dir + "/status")), "ended 0") << terminal.Screen();
+  // The stopped run was run again: three runs for two measured.
+  EXPECT_EQ(Trimmed(Slurp(dir + "/count")), "3");
+  const nlohmann::json j = nlohmann::json::parse(Slurp(dir + "/r.json"));
+  ASSERT_EQ(j["builds"][0]["runs"].size(), 2u);
+  EXPECT_EQ(j["builds"][0]["runs"][0]["interruptions"], 1);
+  EXPECT_LT(j["builds"][0]["runs"][0]["wallSeconds"].get<double>(), 3.0);
+  const std::string screen = terminal.Screen();
+  EXPECT_NE(screen.find("interrupted: stopped for "), std::string::npos) << screen;
+  // No plain progress lines: those are for a pipe or a file.
+  EXPECT_EQ(screen.find("run 1 of 2 ... "), std::string::npos) << screen;
+}
+
+// Elsewhere than on a terminal, a plain line per run; with --quiet, none.
+TEST(Terminal, PlainLinesElsewhereAndQuiet) {
+  const std::string dir = UniqueFolder("terminal-plain");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult plain =
+      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2"}, {});
+  ASSERT_EQ(plain.exitStatus, 0) << plain.err;
+  EXPECT_NE(plain.err.find("[2/2] emberlux-mmx, run 2 of 2 ... 1.0"), std::string::npos)
+      << plain.err;
+  EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
+  const ProcessResult quiet =
+      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--quiet"}, {});
+  ASSERT_EQ(quiet.exitStatus, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_NE(quiet.out.find("emberlux-mmx "), std::string::npos) << quiet.out;
+}
+
+}  // namespace
