@@ -45,13 +45,15 @@ browser() {
 }
 
 # A stand-in build NAME in $work/bin: each call prints the next of its three
-# reports (seconds for Fire, Zoom, Blit from RUNS, "f z b" per run, comma-separated).
+# reports (seconds for Fire, Zoom, Blit from RUNS, "f z b" per run, comma-separated),
+# after living as long as the report says it ran (the runner refuses a report
+# of a run longer than the process).
 standin() {
   local name=$1 sources=$2 header=$3 runs=$4 k=0 f z b
   IFS=, read -ra triples <<<"$runs"
   for t in "${triples[@]}"; do
     read -r f z b <<<"$t"
-    awk -v f="$f" -v z="$z" -v b="$b" -v src="$sources" -v header="$header" 'BEGIN {
+    awk -v f="$f" -v z="$z" -v b="$b" -v src="$sources" -v seconds="$work/bin/$name.$k.seconds" -v header="$header" 'BEGIN {
       sum = f + z + b; run = sum + 0.05
       printf " Emberlux v1.2\n ---------------\n\n  - 800x600x8bps \n"
       printf "  - Screen on System Memory (RAM)\n  - Execution time: %.2f seg\n", run
@@ -61,6 +63,7 @@ standin() {
       printf "   + Fire: %.2fs - %d%%\n", f, int(f * 100 / sum)
       printf "   + Zoom: %.2fs - %d%%\n", z, int(z * 100 / sum)
       printf "   + Blit: %.2fs - %d%%\n\n\n", b, int(b * 100 / sum)
+      printf "%.2f\n", run >seconds
     }' >"$work/bin/$name.$k"
     k=$((k + 1))
   done
@@ -68,12 +71,14 @@ standin() {
 #!/bin/sh
 n=$(cat "$0.count" 2>/dev/null || echo 0)
 echo $((n + 1)) >"$0.count"
+sleep "$(cat "$0.$((n % 3)).seconds")"
 cat "$0.$((n % 3))"
 SCRIPT
   chmod +x "$work/bin/$name"
 }
 
-# A set of four builds; SCALE makes one machine slower than the other.
+# A set of four builds; SCALE makes one machine slower than the other (the
+# figures are a tenth of real ones, so that the runs are short).
 make_set() {
   local label=$1 scale=$2
   rm -rf "$work/bin"
@@ -89,8 +94,8 @@ make_set() {
     fail "emberlux-compare for $label: $(tail -3 "$work/compare-$label.out")"
 }
 
-make_set desk 1.0
-make_set laptop 1.7
+make_set desk 0.1
+make_set laptop 0.17
 timeout -k 5 60 "$bin/emberlux-report" "$work/results" --html "$work/page.html" >"$work/report.out" 2>&1 ||
   fail "emberlux-report: $(tail -3 "$work/report.out")"
 [ -s "$work/page.html" ] || { fail "no page"; exit 1; }

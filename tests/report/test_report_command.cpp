@@ -119,8 +119,8 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
       called.push_back(line);
   }
   ASSERT_EQ(mmxRows.size(), 2u) << run.out;
-  EXPECT_NE(mmxRows[0].find(" 2.00    0.60    1.00    0.10 "), std::string::npos) << mmxRows[0];
-  EXPECT_NE(mmxRows[1].find(" 2.00    0.80    1.00    0.10 "), std::string::npos) << mmxRows[1];
+  EXPECT_NE(mmxRows[0].find(" 1.00    0.60    0.10    0.05 "), std::string::npos) << mmxRows[0];
+  EXPECT_NE(mmxRows[1].find(" 1.00    0.80    0.10    0.05 "), std::string::npos) << mmxRows[1];
   ASSERT_EQ(called.size(), 1u) << run.out;
   EXPECT_NE(called[0].find("fire"), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
@@ -303,9 +303,9 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   const std::string md = Slurp(dir + "/t.md");
   EXPECT_EQ(md.rfind("# Emberlux: 1 run of each build", 0), 0u) << md;
   EXPECT_NE(md.find("| build | kernel | show | src | run s | fps | fire s | zoom s | blit s | "
-                    "fire speed | zoom speed |"),
+                    "rest s | fire speed | zoom speed |"),
             std::string::npos) << md;
-  EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 2.00 |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 1.00 |"), std::string::npos) << md;
 }
 
 // On a display of its own Xvfb the file names the X server, as xdpyinfo
