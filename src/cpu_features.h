@@ -7,6 +7,10 @@
 bool CpuHasAvx2();
 
 // True when this processor can run a build that needs `needs`, as the list of
-// builds names it: "-" (or "") for nothing beyond the baseline, "avx2". An
+// builds names it: "-" (or "") for nothing beyond the baseline, "avx2", "rvv". An
 // unknown name is never offered.
 bool CpuOffers(const char* needs);
+
+// True when the processor has the RISC-V vector extension 1.0 (V) and the
+// kernel lets programs use it.
+bool CpuHasRvv();

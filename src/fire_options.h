@@ -7,6 +7,7 @@
 #define FIRE_KERNEL_SSE2 3
 #define FIRE_KERNEL_AVX2 4
 #define FIRE_KERNEL_NEON 5  // 64-bit ARM
+#define FIRE_KERNEL_RVV 7   // 64-bit RISC-V
 
 #define FIRE_HEADER_COUNT 1
 #define FIRE_HEADER_PERCENT 2

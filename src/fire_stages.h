@@ -17,6 +17,7 @@ void SpreadFireMmx(uint8_t* fireBuffer);
 void SpreadFireSse2(uint8_t* fireBuffer);
 void SpreadFireAvx2(uint8_t* fireBuffer);
 void SpreadFireNeon(uint8_t* fireBuffer);
+void SpreadFireRvv(uint8_t* fireBuffer);
 
 // The shown rows of the buffer, doubled into the lower 384 rows of the picture.
 void ZoomFireScalar(const uint8_t* fireBuffer, SDL_Surface* offscreen);
@@ -24,6 +25,7 @@ void ZoomFireMmx(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 
 #if defined(FIRE_KERNEL)
 #if FIRE_KERNEL == FIRE_KERNEL_SCALAR
@@ -41,7 +43,10 @@ inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireAvx2(b, s); }
 #elif FIRE_KERNEL == FIRE_KERNEL_NEON
 inline void SpreadFire(uint8_t* b) { SpreadFireNeon(b); }
 inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireNeon(b, s); }
+#elif FIRE_KERNEL == FIRE_KERNEL_RVV
+inline void SpreadFire(uint8_t* b) { SpreadFireRvv(b); }
+inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireRvv(b, s); }
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2 or FIRE_KERNEL_NEON"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON or FIRE_KERNEL_RVV"
 #endif
 #endif
