@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
 #if defined(__aarch64__)
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireNeon", SpreadFireNeon, nullptr},
       {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireNeon", nullptr, ZoomFireNeon},
+#elif defined(__riscv)
+      {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireRvv", SpreadFireRvv, nullptr},
+      {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireRvv", nullptr, ZoomFireRvv},
 #else
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireMmx", SpreadFireMmx, nullptr},
       {"SpreadFireSse2", SpreadFireSse2, nullptr},     {"SpreadFireAvx2", SpreadFireAvx2, nullptr},
