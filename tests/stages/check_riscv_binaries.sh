@@ -18,8 +18,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
 
 # The routines of one executable that hold a vector instruction (a mnemonic
-# starting with v, or a v register among the operands), one demangled name a
-# line. A failed or empty disassembly is an error: no instructions would pass
+# starting with v, or a v register among the operands), demangled, joined by
+# commas. A failed or empty disassembly is an error: no instructions would pass
 # every check below.
 vector_routines() {
   local exe=$1 listing
@@ -28,7 +28,7 @@ vector_routines() {
   awk '/^[0-9a-f]+ <.*>:$/ { name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name) }
        /^ +[0-9a-f]+:/ {
          if ($2 ~ /^v/ || $0 ~ /[\t ,(]v[0-9]+([,)]|$)/) print name
-       }' <<<"$listing" | sed 's/(.*//' | sort -u
+       }' <<<"$listing" | sed 's/(.*//' | sort -u | paste -sd, -
 }
 
 count=0
@@ -36,14 +36,14 @@ while read -r name kernel present sources header needs; do
   count=$((count + 1))
   case $kernel in
     scalar) want="" ;;
-    rvv) want=$'SpreadFireRvv\nZoomFireRvv' ;;
+    rvv) want=SpreadFireRvv,ZoomFireRvv ;;
     *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
   esac
   exe="$bin/$name"
   [ -x "$exe" ] || { fail "$exe is missing"; continue; }
   got=$(vector_routines "$exe") || { fail "$exe: cannot disassemble"; continue; }
   [ "$got" = "$want" ] ||
-    fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing})" 
+    fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing})"
   # Exactly one form of each stage is built in, and no other processor's.
   form=$(tr a-z A-Z <<<"${kernel:0:1}")${kernel:1}
   for other in Scalar Rvv Neon Mmx Sse2 Avx2; do
