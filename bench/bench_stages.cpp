@@ -376,6 +376,20 @@ int main(int argc, char** argv) {
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!sve) fprintf(stderr, "emberlux-bench: no SVE here, leaving out the SVE rows\n");
+#elif defined(__riscv)
+  // 64-bit RISC-V: its two forms, the RVV one where the processor has V.
+  const bool rvv = CpuHasRvv();
+  Register("SeedFire", Seed);
+  Register("rand", Rand);
+  RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
+  if (rvv) RegisterWith("SpreadFire/rvv", Spread, SpreadFireRvv);
+  RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
+  RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
+  if (rvv) RegisterWith("ZoomFire/rvv", Zoom, ZoomPass(ZoomFireRvv), setup.offscreen);
+  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
+  Register("memset-307200", Memset);
+  Register("memcpy-307200", Memcpy);
+  if (!rvv) fprintf(stderr, "emberlux-bench: no V here, leaving out the RVV rows\n");
 #else
   const bool avx2 = CpuHasAvx2();
   Register("SeedFire", Seed);

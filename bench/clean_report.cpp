@@ -39,6 +39,18 @@ bool Compute(const std::string& name, const std::vector<double>& v, double& out)
   return true;
 }
 
+// A repetition that ended in an error: Google Benchmark 1.7 (Debian 12) says
+// so in error_occurred, 1.8 and later in skipped.
+template <typename Run>
+auto Failed(const Run& run, int) -> decltype(bool(run.error_occurred)) {
+  return run.error_occurred;
+}
+template <typename Run>
+bool Failed(const Run& run, long) {
+  return run.skipped != decltype(run.skipped)(0);
+}
+bool Failed(const BenchRun& run) { return Failed(run, 0); }
+
 }  // namespace
 
 bool IsContended(const BenchRun& run) {
@@ -49,13 +61,13 @@ bool IsContended(const BenchRun& run) {
 int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun>& aggregates) {
   std::vector<const BenchRun*> kept;
   for (const BenchRun& run : repetitions)
-    if (!run.error_occurred && !IsContended(run)) kept.push_back(&run);
+    if (!Failed(run) && !IsContended(run)) kept.push_back(&run);
   int dropped = 0;
-  for (const BenchRun& run : repetitions) dropped += !run.error_occurred && IsContended(run);
+  for (const BenchRun& run : repetitions) dropped += !Failed(run) && IsContended(run);
   const bool allMarked = kept.empty() && dropped > 0;
   if (allMarked) {
     for (const BenchRun& run : repetitions)
-      if (!run.error_occurred) kept.push_back(&run);
+      if (!Failed(run)) kept.push_back(&run);
   }
   std::string note;
   if (allMarked)

@@ -46,6 +46,47 @@ int64_t TimeOrStream(int rounds) {
       : [rounds] "+r"(rounds)
       :
       : "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v16", "cc");
+#elif defined(__riscv)
+  // Integer ORs: the vector unit is not there on every RISC-V processor.
+  asm volatile(
+      "1:\n\t"
+      "or      t0, t0, a7\n\t"
+      "or      t1, t1, a7\n\t"
+      "or      t2, t2, a7\n\t"
+      "or      t3, t3, a7\n\t"
+      "or      t4, t4, a7\n\t"
+      "or      t5, t5, a7\n\t"
+      "or      t6, t6, a7\n\t"
+      "or      a6, a6, a7\n\t"
+      "or      t0, t0, a7\n\t"
+      "or      t1, t1, a7\n\t"
+      "or      t2, t2, a7\n\t"
+      "or      t3, t3, a7\n\t"
+      "or      t4, t4, a7\n\t"
+      "or      t5, t5, a7\n\t"
+      "or      t6, t6, a7\n\t"
+      "or      a6, a6, a7\n\t"
+      "or      t0, t0, a7\n\t"
+      "or      t1, t1, a7\n\t"
+      "or      t2, t2, a7\n\t"
+      "or      t3, t3, a7\n\t"
+      "or      t4, t4, a7\n\t"
+      "or      t5, t5, a7\n\t"
+      "or      t6, t6, a7\n\t"
+      "or      a6, a6, a7\n\t"
+      "or      t0, t0, a7\n\t"
+      "or      t1, t1, a7\n\t"
+      "or      t2, t2, a7\n\t"
+      "or      t3, t3, a7\n\t"
+      "or      t4, t4, a7\n\t"
+      "or      t5, t5, a7\n\t"
+      "or      t6, t6, a7\n\t"
+      "or      a6, a6, a7\n\t"
+      "addi    %[rounds], %[rounds], -1\n\t"
+      "bnez    %[rounds], 1b\n\t"
+      : [rounds] "+r"(rounds)
+      :
+      : "t0", "t1", "t2", "t3", "t4", "t5", "t6", "a6", "a7");
 #else
   asm volatile(
       "1:\n\t"

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireNeon", SpreadFireNeon, nullptr},
       {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireNeon", nullptr, ZoomFireNeon},
       {"SpreadFireSve", SpreadFireSve, nullptr},       {"ZoomFireSve", nullptr, ZoomFireSve},
+#elif defined(__riscv)
+      {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireRvv", SpreadFireRvv, nullptr},
+      {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireRvv", nullptr, ZoomFireRvv},
 #else
       {"SpreadFireScalar", SpreadFireScalar, nullptr}, {"SpreadFireMmx", SpreadFireMmx, nullptr},
       {"SpreadFireSse2", SpreadFireSse2, nullptr},     {"SpreadFireAvx2", SpreadFireAvx2, nullptr},

@@ -2,7 +2,8 @@
 #
 # Optimised, no debug information, the processor's baseline and nothing
 # newer: on x86-64 its baseline with SSE2, on 64-bit ARM ARMv8-A, whose NEON
-# every such processor has. The optimisation flags are the ones the figures in
+# every such processor has, on 64-bit RISC-V RV64GC (the V extension only
+# inside the RVV forms' asm blocks). The optimisation flags are the ones the figures in
 # the docs were measured with; -DEMBERLUX_FLAGS=... changes them for a release
 # build (CMAKE_CXX_FLAGS_RELEASE is replaced by them, and said so if set).
 set(EMBERLUX_FLAGS "-O2 -DNDEBUG" CACHE STRING
@@ -16,17 +17,27 @@ endif()
 set(CMAKE_CXX_FLAGS_RELEASE "${EMBERLUX_FLAGS}")
 
 # Each processor gets its own set of stage forms, and builds nothing else.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+set(EMBERLUX_X86_64 OFF)
+set(EMBERLUX_ARM64 OFF)
+set(EMBERLUX_RISCV64 OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  set(EMBERLUX_X86_64 ON)
+  set(EMBERLUX_KERNELS scalar mmx sse2 avx2)
+  set(EMBERLUX_TARGET_FLAGS -march=x86-64 -mtune=generic)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
   set(EMBERLUX_ARM64 ON)
   # SVE's instructions are enabled inside its forms' own asm blocks alone:
   # -march=...+sve on a whole target would let the compiler vectorise plain
   # loops with SVE, which dies on a processor that has NEON only.
   set(EMBERLUX_KERNELS scalar neon sve)
   set(EMBERLUX_TARGET_FLAGS -march=armv8-a -mtune=generic)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(riscv64|RISCV64)$")
+  set(EMBERLUX_RISCV64 ON)
+  set(EMBERLUX_KERNELS scalar rvv)
+  set(EMBERLUX_TARGET_FLAGS -march=rv64gc -mabi=lp64d)
 else()
-  set(EMBERLUX_ARM64 OFF)
-  set(EMBERLUX_KERNELS scalar mmx sse2 avx2)
-  set(EMBERLUX_TARGET_FLAGS -march=x86-64 -mtune=generic)
+  message(FATAL_ERROR "Emberlux builds for x86-64, 64-bit ARM and 64-bit RISC-V, "
+    "not for ${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 set(EMBERLUX_WARNING_FLAGS -Wall -Wextra)
 

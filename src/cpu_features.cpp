@@ -44,3 +44,18 @@ bool CpuHasSve() { return (getauxval(AT_HWCAP) & HWCAP_SVE) != 0; }
 bool CpuHasSve() { return false; }
 
 #endif
+
+#if defined(__riscv)
+
+#include <sys/auxv.h>
+
+// Bit 'V' - 'A' of AT_HWCAP, as for every single-letter extension; the
+// kernel sets it only for the ratified 1.0 extension and only when it saves
+// the vector registers itself.
+bool CpuHasRvv() { return (getauxval(AT_HWCAP) & (1UL << ('V' - 'A'))) != 0; }
+
+#else
+
+bool CpuHasRvv() { return false; }
+
+#endif

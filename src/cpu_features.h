@@ -11,6 +11,10 @@ bool CpuHasAvx2();
 bool CpuHasSve();
 
 // True when this processor can run a build that needs `needs`, as the list of
-// builds names it: "-" (or "") for nothing beyond the baseline, "avx2", "sve".
-// An unknown name is never offered.
+// builds names it: "-" (or "") for nothing beyond the baseline, "avx2", "sve",
+// "rvv". An unknown name is never offered.
 bool CpuOffers(const char* needs);
+
+// True when the processor has the RISC-V vector extension 1.0 (V) and the
+// kernel lets programs use it.
+bool CpuHasRvv();

@@ -9,5 +9,6 @@ bool CpuOffers(const char* needs) {
   if (needs == nullptr || needs[0] == '\0' || strcmp(needs, "-") == 0) return true;
   if (strcmp(needs, "avx2") == 0) return CpuHasAvx2();
   if (strcmp(needs, "sve") == 0) return CpuHasSve();
+  if (strcmp(needs, "rvv") == 0) return CpuHasRvv();
   return false;
 }

@@ -18,6 +18,7 @@ void SpreadFireSse2(uint8_t* fireBuffer);
 void SpreadFireAvx2(uint8_t* fireBuffer);
 void SpreadFireNeon(uint8_t* fireBuffer);
 void SpreadFireSve(uint8_t* fireBuffer);
+void SpreadFireRvv(uint8_t* fireBuffer);
 
 // The shown rows of the buffer, doubled into the lower 384 rows of the picture.
 void ZoomFireScalar(const uint8_t* fireBuffer, SDL_Surface* offscreen);
@@ -26,6 +27,7 @@ void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 
 #if defined(FIRE_KERNEL)
 #if FIRE_KERNEL == FIRE_KERNEL_SCALAR
@@ -46,7 +48,10 @@ inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireNeon(b, s); }
 #elif FIRE_KERNEL == FIRE_KERNEL_SVE
 inline void SpreadFire(uint8_t* b) { SpreadFireSve(b); }
 inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireSve(b, s); }
+#elif FIRE_KERNEL == FIRE_KERNEL_RVV
+inline void SpreadFire(uint8_t* b) { SpreadFireRvv(b); }
+inline void ZoomFire(const uint8_t* b, SDL_Surface* s) { ZoomFireRvv(b, s); }
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON or FIRE_KERNEL_SVE"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON, FIRE_KERNEL_SVE or FIRE_KERNEL_RVV"
 #endif
 #endif

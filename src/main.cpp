@@ -52,6 +52,12 @@ int main(int argc, char* argv[]) {
                     "and an operating system that enables it\n");
     return 1;
   }
+#elif FIRE_KERNEL == FIRE_KERNEL_RVV
+  if (!CpuHasRvv()) {
+    fprintf(stderr, "emberlux: this build needs a processor with the RISC-V vector "
+                    "extension 1.0, and an operating system that saves its registers\n");
+    return 1;
+  }
 #endif
   StartClock();
 

@@ -9,12 +9,14 @@
 bool RefuseTextModeDriver(char* message, size_t size) {
   char driver[64] = "";
   if (!SDL_VideoDriverName(driver, sizeof driver)) return false;
-  if (strcmp(driver, "aalib") != 0 && strcmp(driver, "caca") != 0) return false;
+  const bool textMode = strcmp(driver, "aalib") == 0 || strcmp(driver, "caca") == 0;
+  const bool offscreen = strcmp(driver, "offscreen") == 0;
+  if (!textMode && !offscreen) return false;
   const char* asked = getenv("SDL_VIDEODRIVER");
   if (asked && strcmp(asked, driver) == 0) return false;
   snprintf(message, size,
-           "no usable display: SDL fell back to its text-mode video driver %s "
+           "no usable display: SDL fell back to its %s video driver %s "
            "(set SDL_VIDEODRIVER=%s to use it anyway)",
-           driver, driver);
+           textMode ? "text-mode" : "offscreen", driver, driver);
   return true;
 }

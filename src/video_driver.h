@@ -4,7 +4,9 @@
 #include <cstddef>
 
 // After SDL_Init: when SDL fell back to a text-mode driver (aalib, libcaca)
-// that the user did not name in SDL_VIDEODRIVER, writes why into `message`
-// and returns true. Such a driver draws the fire as characters into the
-// terminal, and its "screen" is no window at all.
+// or to SDL 2's offscreen driver that the user did not name in
+// SDL_VIDEODRIVER, writes why into `message` and returns true. A text-mode
+// driver draws the fire as characters into the terminal; the offscreen one
+// (which SDL 2.32 falls back to when no display answers) shows nothing at all.
+// The "screen" of either is no window.
 bool RefuseTextModeDriver(char* message, size_t size);

@@ -19,7 +19,7 @@ TEST(PlainKernels, MatchTheReferences) {
     void (*zoom)(const uint8_t*, SDL_Surface*);
     bool needsAvx2;
   } forms[] = {{"baseline", SpreadFirePlainBaseline, ZoomFirePlainBaseline, false},
-#if !defined(__aarch64__)  // 64-bit ARM has the baseline alone
+#if defined(__x86_64__)  // 64-bit ARM and RISC-V have the baseline alone
                {"avx2", SpreadFirePlainAvx2, ZoomFirePlainAvx2, true},
 #endif
   };

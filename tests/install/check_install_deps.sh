@@ -68,7 +68,10 @@ needs=(
   "test     openssh-server               the recipe's two machines"
   "test-x86 g++-aarch64-linux-gnu        the ARM cross build"
   "test-x86 binutils-aarch64-linux-gnu   the ARM disassembly checks"
-  "test-x86 qemu-user                    the ARM tests' emulator"
+  "test-x86 qemu-user                    the ARM and RISC-V tests' emulator"
+  "test-x86 g++-riscv64-linux-gnu          the RISC-V cross build"
+  "test-x86 binutils-riscv64-linux-gnu     the RISC-V disassembly checks"
+  "test-x86 googletest                     GoogleTest's sources, built for RISC-V"
 )
 # Which of those a job asks for, on MACHINE.
 wanted() {
@@ -103,13 +106,18 @@ for machine in x86_64 aarch64; do
   done
 done
 
-# Either emulator package will do: with qemu-aarch64-static there, no qemu-user.
+# Either emulator package will do: with qemu-aarch64-static and
+# qemu-riscv64-static there (qemu-user-static), no qemu-user; with only the
+# first, qemu-user still, for qemu-riscv64.
 printf '#!/bin/true\n' >"$stubs/qemu-aarch64-static"
 chmod +x "$stubs/qemu-aarch64-static"
 run test ""
-[[ $asked == *" qemu-user "* ]] && fail "installs qemu-user beside qemu-aarch64-static"
-[[ $asked == *" g++-aarch64-linux-gnu "* ]] || fail "with qemu-aarch64-static there, no cross compiler"
-rm "$stubs/qemu-aarch64-static"
+[[ $asked == *" qemu-user "* ]] || fail "with qemu-aarch64-static alone there, no qemu-user"
+cp "$stubs/qemu-aarch64-static" "$stubs/qemu-riscv64-static"
+run test ""
+[[ $asked == *" qemu-user "* ]] && fail "installs qemu-user beside qemu-aarch64-static and qemu-riscv64-static"
+[[ $asked == *" g++-aarch64-linux-gnu "* ]] || fail "with the static emulators there, no cross compiler"
+rm "$stubs/qemu-aarch64-static" "$stubs/qemu-riscv64-static"
 
 # Everything there: no apt-get at all.
 for job in compare package test; do

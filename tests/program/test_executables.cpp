@@ -35,6 +35,9 @@ using Build = BuildInfo;
 // One build of each form for the failure cases, one presenting and one not.
 const char* const kFailingPair[] = {"emberlux-neon", "emberlux-scalar-flip"};
 const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-neon-flip"};
+#elif defined(__riscv)
+const char* const kFailingPair[] = {"emberlux-rvv", "emberlux-scalar-flip"};
+const char* const kFaultPair[] = {"emberlux-scalar", "emberlux-rvv-flip"};
 #else
 const char* const kFailingPair[] = {"emberlux-sse2", "emberlux-scalar-flip"};
 const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
@@ -289,7 +292,7 @@ std::vector<StartUpFailure> StartUpFailures() {
   cases.push_back({"sve_refuses_max_with_sve_off", "emberlux-sve-flip",
                    {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=max,sve=off"}, nullptr, noSve, false});
 #endif
-#else
+#elif defined(__x86_64__)
   // An AVX2 build refuses an older processor before touching SDL: its test
   // build links a processor check that finds no AVX2.
   cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
@@ -297,6 +300,18 @@ std::vector<StartUpFailure> StartUpFailures() {
                    "emberlux: this build needs a processor with AVX2, and an operating system "
                    "that saves its registers\n",
                    false});
+#elif defined(__riscv) && defined(EMBERLUX_EMULATOR)
+  // An RVV build refuses a processor without V before touching SDL: the
+  // emulator runs it on one (its QEMU_CPU for this run alone).
+  for (const char* executable : {"emberlux-rvv", "emberlux-rvv-flip"}) {
+    std::string name = std::string("rvv_refuses_a_processor_without_v_") + (executable + 9);
+    std::replace(name.begin(), name.end(), '-', '_');
+    cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=rv64,v=false"},
+                     nullptr,
+                     "emberlux: this build needs a processor with the RISC-V vector extension "
+                     "1.0, and an operating system that saves its registers\n",
+                     false});
+  }
 #endif
   const struct {
     const char* fault;

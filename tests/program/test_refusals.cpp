@@ -39,7 +39,8 @@ TEST(Refusal, AReportThatCannotBeWrittenIsAFailure) {
 }
 
 // On a display that is not there, the classic library falls back to its
-// text-mode drivers; the layer over SDL 2 has none and fails to start video.
+// text-mode drivers; the layer over SDL 2 has none and fails to start video,
+// or with SDL 2.32 (Debian 13) falls back to SDL 2's offscreen driver.
 TEST(Refusal, NoTextModeDriverUnlessNamed) {
   for (const char* name : {"emberlux-scalar-flip", "emberlux-scalar"}) {
     const ProcessResult run = RunBuild(name, {"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"});
@@ -47,11 +48,15 @@ TEST(Refusal, NoTextModeDriverUnlessNamed) {
     EXPECT_EQ(run.signal, 0) << name;
     const size_t refusal = run.err.find(
         "emberlux: no usable display: SDL fell back to its text-mode video driver ");
+    const size_t offscreen = run.err.find(
+        "emberlux: no usable display: SDL fell back to its offscreen video driver offscreen "
+        "(set SDL_VIDEODRIVER=offscreen to use it anyway)");
     const bool noVideo = run.err.find("emberlux: cannot start SDL video") != std::string::npos;
     if (getenv("EMBERLUX_SDL") && std::string(getenv("EMBERLUX_SDL")) == "classic") {
       EXPECT_NE(refusal, std::string::npos) << run.err;
     } else {
-      EXPECT_TRUE(refusal != std::string::npos || noVideo) << run.err;
+      EXPECT_TRUE(refusal != std::string::npos || offscreen != std::string::npos || noVideo)
+          << run.err;
     }
     EXPECT_EQ(run.out.find("Emberlux"), std::string::npos) << name;  // no report
   }

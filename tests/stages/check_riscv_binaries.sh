@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks the 64-bit RISC-V executables themselves, with binutils (the cross
+# tools on x86-64, the native ones on a RISC-V machine):
+#  - the scalar builds hold no vector instruction anywhere (the compiler's
+#    vectors would show here, and such a build must run without V);
+#  - the RVV builds hold vector instructions in their two stage forms and
+#    nowhere else, so that everything before the start-up check for V runs
+#    on a processor without it;
+#  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
+set -u
+bin=${1:?usage: check_riscv_binaries.sh BIN_DIR [OBJDUMP] [NM]}
+objdump=${2:-objdump}
+nm=${3:-nm}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The builds, as the build configuration lists them (one per line: name
+# kernel present sources header needs).
+list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
+
+# The routines of one executable that hold a vector instruction (a mnemonic
+# starting with v, or a v register among the operands), demangled, joined by
+# commas. A failed or empty disassembly is an error: no instructions would pass
+# every check below.
+vector_routines() {
+  local exe=$1 listing
+  listing=$("$objdump" -d -C --no-show-raw-insn "$exe") || { echo "$objdump failed on $exe" >&2; return 1; }
+  grep -qE '^ +[0-9a-f]+:' <<<"$listing" || { echo "nothing disassembled in $exe" >&2; return 1; }
+  awk '/^[0-9a-f]+ <.*>:$/ { name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name) }
+       /^ +[0-9a-f]+:/ {
+         if ($2 ~ /^v/ || $0 ~ /[\t ,(]v[0-9]+([,)]|$)/) print name
+       }' <<<"$listing" | sed 's/(.*//' | sort -u | paste -sd, -
+}
+
+count=0
+while read -r name kernel present sources header needs; do
+  count=$((count + 1))
+  case $kernel in
+    scalar) want="" ;;
+    rvv) want=SpreadFireRvv,ZoomFireRvv ;;
+    *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
+  esac
+  exe="$bin/$name"
+  [ -x "$exe" ] || { fail "$exe is missing"; continue; }
+  got=$(vector_routines "$exe") || { fail "$exe: cannot disassemble"; continue; }
+  [ "$got" = "$want" ] ||
+    fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing})"
+  # Exactly one form of each stage is built in, and no other processor's.
+  form=$(tr a-z A-Z <<<"${kernel:0:1}")${kernel:1}
+  for other in Scalar Rvv Neon Mmx Sse2 Avx2; do
+    [ "$other" = "$form" ] && continue
+    "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
+  done
+  undefined=$("$nm" -D --undefined-only "$exe")
+  for call in SDL_UpperBlit SDL_Flip; do
+    if [ "$present" = 1 ]; then
+      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
+    else
+      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
+    fi
+  done
+done < "$list"
+[ $count -gt 0 ] || fail "the list of builds $list is empty"
+
+[ $failures -eq 0 ] && echo "all $count RISC-V executables hold their forms and their links"
+exit $((failures > 0))
