@@ -321,43 +321,9 @@ void SayContention(const ContentionTally& tally) {
     fprintf(stderr, "  %s: every repetition contended, all kept; run again\n", row.c_str());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-    fputs(VersionText("emberlux-bench").c_str(), stdout);
-    return 0;
-  }
-  for (int i = 1; i < argc; ++i)
-    if (strcmp(argv[i], "--help") == 0)
-      printf("emberlux-bench [--cpu N | --no-pin] [Google Benchmark options]\n"
-             "  --cpu N     run on CPU N (default: the first allowed CPU other than 0)\n"
-             "  --no-pin    leave the placement to the system\n"
-             "  --version   say how this program was built\n\n");
-  const PlacementOptions placement = TakePlacementOptions(argc, argv);
-  if (!placement.error.empty()) {
-    fprintf(stderr, "emberlux-bench: %s\n", placement.error.c_str());
-    return 2;
-  }
-  if (!Place(placement)) return 1;
-
-  Arguments arguments = ArgumentsFor(argc, argv);
-  std::vector<char*>& all = arguments.forBenchmark;
-  int allCount = int(all.size());
-  all.push_back(nullptr);
-
-  setup = MakeStageSetup();
-  if (!setup.fireBuffer || !setup.pixels || !setup.offscreen || !MakeOffsetPicture()) {
-    fprintf(stderr, "emberlux-bench: cannot allocate the fire buffer and picture\n");
-    return 1;
-  }
-  // Where a 32-byte store falls against the cache lines depends on this.
-  benchmark::AddCustomContext(
-      "storage", "fire buffer at " + std::to_string(uintptr_t(setup.fireBuffer) % 64) +
-                     " mod 64, picture at " + std::to_string(uintptr_t(setup.pixels) % 64) +
-                     " mod 64");
-  for (int i = 0; i < 5; ++i) ProbeSlowdown(probe);  // a first best, on a settled CPU
-
+// The rows of this processor: its forms beside the plain loops left to the
+// compiler, memset and memcpy; a form the processor lacks is left out, said so.
+void RegisterTheRows() {
 #if defined(__aarch64__)
   // 64-bit ARM: its forms, and the plain loops left to the compiler's NEON;
   // the SVE forms where the processor has SVE.
@@ -414,6 +380,46 @@ int main(int argc, char** argv) {
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+    fputs(VersionText("emberlux-bench").c_str(), stdout);
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (strcmp(argv[i], "--help") == 0)
+      printf("emberlux-bench [--cpu N | --no-pin] [Google Benchmark options]\n"
+             "  --cpu N     run on CPU N (default: the first allowed CPU other than 0)\n"
+             "  --no-pin    leave the placement to the system\n"
+             "  --version   say how this program was built\n\n");
+  const PlacementOptions placement = TakePlacementOptions(argc, argv);
+  if (!placement.error.empty()) {
+    fprintf(stderr, "emberlux-bench: %s\n", placement.error.c_str());
+    return 2;
+  }
+  if (!Place(placement)) return 1;
+
+  Arguments arguments = ArgumentsFor(argc, argv);
+  std::vector<char*>& all = arguments.forBenchmark;
+  int allCount = int(all.size());
+  all.push_back(nullptr);
+
+  setup = MakeStageSetup();
+  if (!setup.fireBuffer || !setup.pixels || !setup.offscreen || !MakeOffsetPicture()) {
+    fprintf(stderr, "emberlux-bench: cannot allocate the fire buffer and picture\n");
+    return 1;
+  }
+  // Where a 32-byte store falls against the cache lines depends on this.
+  benchmark::AddCustomContext(
+      "storage", "fire buffer at " + std::to_string(uintptr_t(setup.fireBuffer) % 64) +
+                     " mod 64, picture at " + std::to_string(uintptr_t(setup.pixels) % 64) +
+                     " mod 64");
+  for (int i = 0; i < 5; ++i) ProbeSlowdown(probe);  // a first best, on a settled CPU
+
+  RegisterTheRows();
   benchmark::AddCustomContext("contention_probe",
                               "repetitions with a probe over " + Fixed2(kContendedSlowdown) +
                                   "x its best, or whose thread waited for its CPU, are marked "
