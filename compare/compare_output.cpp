@@ -178,10 +178,12 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
                            "over this one's",
                            sdlColumn ? " on the same SDL 1.2" : ""));
   if (AnyNoisy(results))
-    t.notes.push_back(Format("*: the runs vary by over %.0f%%: the machine disturbed them (see the "
-                             "runs' steal and off-CPU time below) and the median is less sure. More "
-                             "runs make the median surer, not the noise smaller: quiet the machine, "
-                             "or warm up (--warmup 1)",
+    // Whether the machine caused it is for the block of the runs' measures to
+    // say: a quiet machine varies too (frequency, caches, the X server).
+    t.notes.push_back(Format("*: the runs vary by over %.0f%%, so the median is less sure; the "
+                             "runs' steal and off-CPU time below say whether the machine took "
+                             "time from them. More runs make the median surer, not the noise "
+                             "smaller: quiet the machine, or warm up (--warmup 1)",
                              kNoisyCv * 100));
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();
