@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "set_statistics.h"
+
 std::string ShortName(const std::string& name) {
   const std::string prefix = kBuildPrefix;
   return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
@@ -49,17 +51,35 @@ Spread Summarise(std::vector<double> values) {
 namespace {
 
 template <typename Field>
-Spread Over(const std::vector<ParsedReport>& runs, Field field) {
+std::vector<double> Values(const std::vector<ParsedReport>& runs, Field field) {
   std::vector<double> values;
   for (const ParsedReport& r : runs) values.push_back(field(r));
-  return Summarise(values);
+  return values;
 }
 
-SpeedUp Ratio(const Spread& base, const Spread& build) {
+template <typename Field>
+Spread Over(const std::vector<ParsedReport>& runs, Field field) {
+  return Summarise(Values(runs, field));
+}
+
+template <typename Field>
+SpeedUp Ratio(const std::vector<ParsedReport>& baseRuns, const std::vector<ParsedReport>& buildRuns,
+              Field field) {
+  const std::vector<double> base = Values(baseRuns, field), build = Values(buildRuns, field);
+  const Spread b = Summarise(base), f = Summarise(build);
   SpeedUp s;
-  if (build.median > 0) s.median = base.median / build.median;
-  if (build.max > 0) s.low = base.min / build.max;
-  if (build.min > 0) s.high = base.max / build.min;
+  if (f.median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
+  s.median = b.median / f.median;
+  if (int(base.size()) >= kMinRunsPerSide && int(build.size()) >= kMinRunsPerSide) {
+    // The base's times over the build's: the build as "before", the base as "after".
+    const RatioInterval r = RatioOfTimes(build, base);
+    s.low = r.low;
+    s.high = r.high;
+    s.interval = true;
+    return s;
+  }
+  if (f.max > 0) s.low = b.min / f.max;
+  if (f.min > 0) s.high = b.max / f.min;
   return s;
 }
 
@@ -85,8 +105,8 @@ void Summarise(std::vector<BuildResult>& results) {
         b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
         continue;
       }
-      b.fireSpeedUp = Ratio(base.fire, b.fire);
-      b.zoomSpeedUp = Ratio(base.zoom, b.zoom);
+      b.fireSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
+      b.zoomSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
     }
   }
 }

@@ -56,8 +56,15 @@ Spread Summarise(std::vector<double> values);
 // A speed-up: the ratio of the medians, and the lowest and highest ratio
 // that the runs allow (the base's fastest over this one's slowest, and the
 // other way round). 0 where there is none.
+// A stage's speed-up over the scalar build: the ratio of the medians, and
+// its bounds. With kMinRunsPerSide runs a side or more, the bounds are the
+// 95% Hodges-Lehmann interval of the ratio, the one the comparison of two
+// sets uses, which narrows as runs are added; with fewer, the range that the
+// runs allow (the base's fastest over the build's slowest, and the other way
+// round), which could only widen with more runs.
 struct SpeedUp {
   double median = 0, low = 0, high = 0;
+  bool interval = false;
 };
 
 // What the machine did during one run, besides the build's own work (-1:

@@ -15,7 +15,8 @@ json SpreadJson(const Spread& s) {
 
 json SpeedJson(const SpeedUp& s) {
   if (s.median <= 0) return nullptr;
-  return {{"median", s.median}, {"low", s.low}, {"high", s.high}};
+  return {{"median", s.median}, {"low", s.low}, {"high", s.high},
+          {"bounds", s.interval ? "95% Hodges-Lehmann interval" : "min to max"}};
 }
 
 json RunJson(const RunFigures& run) {

@@ -1,5 +1,6 @@
 #include "compare_output.h"
 #include "run_fields.h"
+#include "set_statistics.h"
 #include "text.h"
 #include "text_table.h"
 
@@ -212,7 +213,11 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   return t;
 }
 
-constexpr const char kSpreadTitle[] = "Spread, min to max; speed: the range that the runs allow";
+std::string SpreadTitle() {
+  return Format("Spread, min to max; speed: its 95%% interval (Hodges-Lehmann) from %d runs a "
+                "side, with fewer the range that the runs allow",
+                kMinRunsPerSide);
+}
 
 }  // namespace
 
@@ -222,7 +227,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   for (const std::string& line : t.header) out += line + "\n";
   out += "\n" + Columns(t.rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n";
-  if (!t.spread.empty()) out += std::string("\n") + kSpreadTitle + "\n" + Columns(t.spread, t.spreadAlign);
+  if (!t.spread.empty()) out += "\n" + SpreadTitle() + "\n" + Columns(t.spread, t.spreadAlign);
   out += t.machine;
   return out;
 }
@@ -238,7 +243,7 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   rows.insert(rows.end(), t.rows.begin() + 2, t.rows.end());
   out += "\n" + MarkdownTable(rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n\n";
-  if (!t.spread.empty()) out += std::string("## ") + kSpreadTitle + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
+  if (!t.spread.empty()) out += "## " + SpreadTitle() + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
   if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
   return out;
 }

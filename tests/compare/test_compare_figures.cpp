@@ -3,6 +3,7 @@
 // holds which figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -157,6 +158,56 @@ TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
   EXPECT_DOUBLE_EQ(results[3].zoomSpeedUp.median, 20.0);
   EXPECT_DOUBLE_EQ(results[5].fireSpeedUp.median, 8.0);
   EXPECT_DOUBLE_EQ(results[5].zoomSpeedUp.median, 10.0);
+}
+
+// With enough runs a side the speed-up's bounds are the interval the
+// comparison of two sets uses, which narrows as runs are added with the same
+// noise; the range the runs allow only widens.
+TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
+  std::mt19937 random(20261223);
+  auto widths = [&](int runs) {
+    std::normal_distribution<double> scalar(0.90, 0.045), sse2(0.18, 0.009);
+    double interval = 0, range = 0;
+    const int trials = 200;
+    for (int t = 0; t < trials; ++t) {
+      std::vector<std::vector<double>> base, form;
+      for (int r = 0; r < runs; ++r) {
+        base.push_back({scalar(random), 1.0, 0.0});
+        form.push_back({sse2(random), 0.1, 0.0});
+      }
+      std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                          Result("emberlux-sse2", form)};
+      Summarise(results);
+      const SpeedUp& s = results[1].fireSpeedUp;
+      EXPECT_TRUE(s.interval);
+      EXPECT_LE(s.low, s.median);
+      EXPECT_GE(s.high, s.median);
+      interval += s.high / s.low;
+      std::vector<double> b, f;
+      for (const auto& r : base) b.push_back(r[0]);
+      for (const auto& r : form) f.push_back(r[0]);
+      range += (*std::max_element(b.begin(), b.end()) / *std::min_element(f.begin(), f.end())) /
+               (*std::min_element(b.begin(), b.end()) / *std::max_element(f.begin(), f.end()));
+    }
+    return std::pair<double, double>{interval / trials, range / trials};
+  };
+  const auto [interval5, range5] = widths(5);
+  const auto [interval20, range20] = widths(20);
+  EXPECT_LT(interval20, interval5);
+  EXPECT_GT(range20, range5);
+  // Runs close to a speed-up of 5: the interval holds it, and is narrow.
+  std::vector<std::vector<double>> base, form;
+  for (int r = 0; r < 9; ++r) {
+    base.push_back({0.90 + 0.01 * (r % 3), 1.0, 0.0});
+    form.push_back({0.18 + 0.002 * (r % 4), 0.1, 0.0});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                      Result("emberlux-sse2", form)};
+  Summarise(results);
+  const SpeedUp& s = results[1].fireSpeedUp;
+  EXPECT_LT(s.low, 5.1);
+  EXPECT_GT(s.high, 4.9);
+  EXPECT_LT(s.high / s.low, 1.1);
 }
 
 // The table read by column: each header's column holds that figure.
