@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compare_figures.h"
+#include "text.h"
 #include "compare_output.h"
 #include "run_context.h"
 #include "standin_builds.h"
@@ -337,3 +338,23 @@ TEST(Chart, EachBarShowsItsStage) {
 }
 
 }  // namespace
+
+// The text helpers every message goes through: Format is not cut at any
+// buffer's size, and OneLine quotes a program's output on one short line.
+TEST(Text, FormatAndOneLine) {
+  const std::string long5000(5000, 'x');
+  EXPECT_EQ(Format("[%s] %d", long5000.c_str(), 7), "[" + long5000 + "] 7");
+  EXPECT_EQ(Format("%s", ""), "");
+  struct Case {
+    std::string text;
+    size_t limit;
+    std::string line;
+  } const cases[] = {
+      {"one\ntwo\n", 200, "one | two"},
+      {"\x1b[31mred\x1b[0m", 200, "red"},  // escape sequences dropped whole
+      {"abcdefghij", 6, "abc..."},
+      {"", 200, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OneLine(c.text, c.limit), c.line) << c.text;
+  EXPECT_EQ(UpperCase("avx2"), "AVX2");
+}
