@@ -10,25 +10,7 @@ set -u
 bin=${1:?usage: check_arm_binaries.sh BIN_DIR [OBJDUMP] [NM]}
 objdump=${2:-objdump}
 nm=${3:-nm}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# The builds, as the build configuration lists them (one per line: name
-# kernel present sources header needs).
-list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
-
-# The disassembly of one routine, found by its (demangled) name. A failed or
-# empty disassembly is an error: no instructions would pass every check below.
-routine() {
-  local exe=$1 name=$2 symbols symbol listing code
-  symbols=$("$nm" "$exe") || { echo "$nm failed on $exe" >&2; return 1; }
-  symbol=$(awk -v n="$name" '$3 ~ n {print $3; exit}' <<<"$symbols")
-  [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
-  listing=$("$objdump" -d --no-show-raw-insn --disassemble="$symbol" "$exe") ||
-    { echo "$objdump failed on $symbol in $exe" >&2; return 1; }
-  code=$(awk '/^ +[0-9a-f]+:/' <<<"$listing")
-  [ -n "$code" ] || { echo "no instructions disassembled for $symbol in $exe" >&2; return 1; }
-  printf '%s\n' "$code"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/binary_checks.sh"
 
 # v0.16b and the like, or a q, d, s, h or b view of the same registers.
 vector='\bv[0-9]+\.|\b[qdshb][0-9]+\b'
@@ -87,18 +69,7 @@ while read -r name kernel present sources header needs; do
   check_stage "$exe" "$form" ZoomFire
   # Exactly one form of each stage is built in, and no x86 form at all.
   check_no_stray_sve "$exe"
-  for other in Scalar Neon Sve Mmx Sse2 Avx2; do
-    [ "$other" = "$form" ] && continue
-    "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
-  done
-  undefined=$("$nm" -D --undefined-only "$exe")
-  for call in SDL_UpperBlit SDL_Flip; do
-    if [ "$present" = 1 ]; then
-      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
-    else
-      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
-    fi
-  done
+  check_forms_and_links "$exe" "$form" "$present" Scalar Neon Sve Mmx Sse2 Avx2
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 

@@ -3,26 +3,10 @@
 #  - the stage routines use the instructions of their form and no others;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
-bin=${1:?usage: check_binaries.sh BIN_DIR}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# The builds, as the build configuration lists them (one per line: name
-# kernel present sources header needs).
-list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
-
-# The disassembly of one routine, found by its (demangled) name. A failed or
-# empty disassembly is an error: no instructions would pass every check below.
-routine() {
-  local exe=$1 name=$2 symbols symbol listing code
-  symbols=$(nm "$exe") || { echo "nm failed on $exe" >&2; return 1; }
-  symbol=$(awk -v n="$name" '$3 ~ n {print $3; exit}' <<<"$symbols")
-  [ -n "$symbol" ] || { echo "no symbol $name in $exe" >&2; return 1; }
-  listing=$(objdump -d --no-show-raw-insn --disassemble="$symbol" "$exe") ||
-    { echo "objdump failed on $symbol in $exe" >&2; return 1; }
-  code=$(awk '/^ +[0-9a-f]+:/' <<<"$listing")
-  [ -n "$code" ] || { echo "no instructions disassembled for $symbol in $exe" >&2; return 1; }
-  printf '%s\n' "$code"
-}
+bin=${1:?usage: check_binaries.sh BIN_DIR [OBJDUMP] [NM]}
+objdump=${2:-objdump}
+nm=${3:-nm}
+source "$(dirname "${BASH_SOURCE[0]}")/binary_checks.sh"
 
 check_stage() {
   local exe=$1 form=$2 stage=$3 code
@@ -59,20 +43,7 @@ while read -r name kernel present sources header needs; do
   check_stage "$exe" "$form" SpreadFire
   check_stage "$exe" "$form" ZoomFire
   # Exactly one form of each stage is built in.
-  symbols=$(nm "$exe") || { fail "nm failed on $exe"; continue; }
-  for other in Scalar Mmx Sse2 Avx2; do
-    [ "$other" = "$form" ] && continue
-    grep -qE "(SpreadFire|ZoomFire)$other" <<<"$symbols" && fail "$exe also holds the $other form"
-  done
-  undefined=$(nm -D --undefined-only "$exe") || { fail "nm -D failed on $exe"; continue; }
-  [ -n "$undefined" ] || { fail "$exe lists no undefined dynamic symbols"; continue; }
-  for call in SDL_UpperBlit SDL_Flip; do
-    if [ "$present" = 1 ]; then
-      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
-    else
-      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
-    fi
-  done
+  check_forms_and_links "$exe" "$form" "$present" Scalar Mmx Sse2 Avx2
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 

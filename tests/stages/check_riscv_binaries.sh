@@ -11,11 +11,7 @@ set -u
 bin=${1:?usage: check_riscv_binaries.sh BIN_DIR [OBJDUMP] [NM]}
 objdump=${2:-objdump}
 nm=${3:-nm}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# The builds, as the build configuration lists them (one per line: name
-# kernel present sources header needs).
-list=${BUILDS_LIST:?BUILDS_LIST names the list of builds, generated/builds.txt in the build tree}
+source "$(dirname "${BASH_SOURCE[0]}")/binary_checks.sh"
 
 # The routines of one executable that hold a vector instruction (a mnemonic
 # starting with v, or a v register among the operands), demangled, joined by
@@ -46,18 +42,7 @@ while read -r name kernel present sources header needs; do
     fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing})"
   # Exactly one form of each stage is built in, and no other processor's.
   form=$(tr a-z A-Z <<<"${kernel:0:1}")${kernel:1}
-  for other in Scalar Rvv Neon Mmx Sse2 Avx2; do
-    [ "$other" = "$form" ] && continue
-    "$nm" "$exe" | grep -qE "(SpreadFire|ZoomFire)$other" && fail "$exe also holds the $other form"
-  done
-  undefined=$("$nm" -D --undefined-only "$exe")
-  for call in SDL_UpperBlit SDL_Flip; do
-    if [ "$present" = 1 ]; then
-      grep -qw "$call" <<<"$undefined" || fail "$exe does not reference $call"
-    else
-      grep -qw "$call" <<<"$undefined" && fail "$exe references $call"
-    fi
-  done
+  check_forms_and_links "$exe" "$form" "$present" Scalar Rvv Neon Sve Mmx Sse2 Avx2
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 
