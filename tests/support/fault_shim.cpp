@@ -12,16 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "real_function.h"
+
 namespace {
 
 bool Fault(const char* name) {
   const char* fault = getenv("EMBERLUX_FAULT");
   return fault && strcmp(fault, name) == 0;
-}
-
-template <typename F>
-F Real(const char* symbol) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, symbol));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "real_function.h"
+
 namespace {
 
 constexpr size_t kFireBufferBytes = 120415;
@@ -27,11 +29,6 @@ void Save(const char* path, const uint8_t* bytes, size_t rowBytes, size_t rows, 
   if (!out) return;  // the test reports the missing file
   for (size_t row = 0; row < rows; ++row) fwrite(bytes + row * stride, 1, rowBytes, out);
   fclose(out);
-}
-
-template <typename F>
-F Real(const char* symbol) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, symbol));
 }
 
 }  // namespace

@@ -14,16 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "real_function.h"
+
 namespace {
 
 bool At(const char* moment) {
   const char* at = getenv("EMBERLUX_SIGNAL_AT");
   return at && strcmp(at, moment) == 0;
-}
-
-template <typename F>
-F Real(const char* symbol) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, symbol));
 }
 
 }  // namespace
