@@ -259,7 +259,7 @@ std::string FormatCsv(const std::vector<BuildResult>& results) {
       out += Format("%s,%s,%d,%d,%zu", b.info.name, b.info.kernel, b.info.presents,
                     b.info.sources, k + 1);
       for (const RunField& f : RunFields()) out += "," + CsvValue(f, run);
-      out += "," + b.sdlLoaded + "\n";
+      out += "," + CsvCell(b.sdlLoaded) + "\n";
     }
   return out;
 }

@@ -54,13 +54,6 @@ int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
   return 0;
 }
 
-std::string CsvCell(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 constexpr const char kSetAlign[] = "lll";
 constexpr const char kMethodNote[] =
     "speed: the stage's median in the scalar build that presents alike on the same SDL 1.2, "

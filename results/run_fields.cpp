@@ -38,3 +38,10 @@ std::string CsvValue(const RunField& field, const RunFigures& run) {
   }
   return "";
 }
+
+std::string CsvCell(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}

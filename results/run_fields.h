@@ -31,3 +31,7 @@ const std::vector<RunField>& RunFields();
 
 // A field's value as the CSV writes it.
 std::string CsvValue(const RunField& field, const RunFigures& run);
+
+// A text as one CSV cell: quoted, its quotes doubled, when it holds a comma,
+// a quote or a line break (a label, a library's path).
+std::string CsvCell(const std::string& text);
