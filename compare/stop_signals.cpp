@@ -1,5 +1,7 @@
 #include "stop_signals.h"
 
+#include "output_files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,9 +16,6 @@ namespace {
 
 volatile sig_atomic_t childGroup = 0;
 volatile sig_atomic_t serverPid = 0;
-// The temporary file being written, removed when a signal ends the runner.
-char tempPath[4096];
-volatile sig_atomic_t tempSet = 0;
 // The write end of the keeper's pipe, or -1.
 int keeperFd = -1;
 // Stops of the runner (Ctrl-Z) so far, and the time they lasted.
@@ -47,7 +46,7 @@ void Stop(int signal) {
     ReapWithin(group, kBuildGraceMs);
   }
   if (server > 0) EndChild(server, SIGTERM, kServerGraceMs);
-  if (tempSet) unlink(tempPath);
+  RemoveTheTemporaryFile();
   Say(signal == SIGINT    ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
       : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
                           : "\nemberlux-compare: terminated; stopped the build and the server\n");
@@ -197,9 +196,3 @@ void WatchServer(pid_t pid) {
   TellKeeper('s', pid);
 }
 
-void RemoveOnSignal(const char* path) {
-  tempSet = 0;
-  if (!path || strlen(path) >= sizeof tempPath) return;
-  memcpy(tempPath, path, strlen(path) + 1);
-  tempSet = 1;
-}

@@ -32,10 +32,6 @@ void StartKeeper();
 void WatchChild(pid_t processGroup);
 void WatchServer(pid_t pid);
 
-// A temporary file that a signal removes before the runner exits (null:
-// none any more).
-void RemoveOnSignal(const char* path);
-
 // Waits up to `ms` milliseconds for the child `pid` to end, reaping it;
 // false when it is still there. Async-signal-safe.
 bool ReapWithin(pid_t pid, int ms, int* status = nullptr);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "html_page.h"
-#include "output_file.h"
+#include "output_files.h"
 #include "report_tables.h"
 #include "result_reader.h"
 #include "version_text.h"
@@ -80,7 +80,7 @@ Options ParseOptions(int argc, char** argv) {
                             {o.csv, "--csv"}, {o.html, "--html"}}) {
     if (path.empty()) continue;
     for (const auto& other : outputs)
-      if (SameFileKey(other.first) == SameFileKey(path))
+      if (Resolved(other.first) == Resolved(path))
         Usage(std::string(other.second) + " and " + name + " name the same file, " + path);
     outputs.push_back({path, name});
   }
@@ -144,8 +144,8 @@ bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& set
 bool Write(const std::string& path, const std::string& text) {
   if (path.empty()) return true;
   std::string error;
-  if (WriteFileSafely(path, text, error)) return true;
-  fprintf(stderr, "emberlux-report: cannot write %s: %s\n", path.c_str(), error.c_str());
+  if (WriteFileAtomically(path, text, error)) return true;
+  fprintf(stderr, "emberlux-report: %s\n", error.c_str());  // "cannot write PATH: why"
   return false;
 }
 

@@ -1,6 +1,7 @@
-// The files a user keeps (the JSON, CSV and SVG of a comparison): checked
-// before the first run, and written so that a full disk, a signal or a crash
-// leaves the earlier file as it was and no stray file beside it.
+// The files a user keeps (the runner's JSON, CSV, SVG and Markdown, the
+// report's Markdown, CSV and page): checked before anything is run or read,
+// and written so that a full disk, a signal or a crash leaves the earlier
+// file as it was and no stray file beside it.
 #pragma once
 
 #include <string>
@@ -24,3 +25,13 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
 // (a device, a pipe) is written in place instead. False with `error` set;
 // the earlier file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+// The path with its links followed: the file itself where it exists, else
+// its folder's real path and its name. Two spellings of one file
+// ("a/../r.csv" and "r.csv") resolve alike.
+std::string Resolved(const std::string& path);
+
+// The temporary file now being written (null: none any more), and its
+// removal from a signal handler that ends the program (async-signal-safe).
+void RemoveOnSignal(const char* path);
+void RemoveTheTemporaryFile();

@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "stop_signals.h"
+#include <csignal>
 
 namespace {
 
@@ -22,14 +21,31 @@ std::string FolderOf(const std::string& path) {
 
 std::string BaseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The path with its links followed: the file itself where it exists, else
-// its folder's real path and its name.
+// The temporary file being written, for a signal handler to remove.
+char tempPath[4096];
+volatile sig_atomic_t tempSet = 0;
+
+}  // namespace
+
+void RemoveOnSignal(const char* path) {
+  tempSet = 0;
+  if (!path || strlen(path) >= sizeof tempPath) return;
+  memcpy(tempPath, path, strlen(path) + 1);
+  tempSet = 1;
+}
+
+void RemoveTheTemporaryFile() {
+  if (tempSet) unlink(tempPath);
+}
+
 std::string Resolved(const std::string& path) {
   char real[PATH_MAX];
   if (realpath(path.c_str(), real)) return real;
   if (realpath(FolderOf(path).c_str(), real)) return std::string(real) + "/" + BaseOf(path);
   return path;
 }
+
+namespace {
 
 // One output, as the checks see it.
 struct Target {
