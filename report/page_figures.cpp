@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "set_statistics.h"
+
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
   std::vector<double> values;
   values.reserve(build.runs.size());
@@ -17,15 +19,8 @@ std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
   return values;
 }
 
-double MedianOf(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double StageMedian(const SetBuild& build, Stage stage) {
-  return MedianOf(StageSeconds(build, stage));
+  return Median(StageSeconds(build, stage));
 }
 
 const SetBuild* ScalarAlike(const ResultSet& set, const SetBuild& build) {

@@ -13,10 +13,6 @@ enum class Stage { kRun, kFire, kZoom, kBlit };
 // The stage's seconds of every run of the build, in the order they ran.
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage);
 
-// The median of the values (the mean of the middle two for an even count);
-// 0 for none.
-double MedianOf(std::vector<double> values);
-
 double StageMedian(const SetBuild& build, Stage stage);
 
 // The scalar build of the set that presents as `build` does, on the same SDL;

@@ -11,13 +11,6 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::string MachineKey(const ResultSet& s) {
   return s.machineId != kUnknown ? s.machineId : s.label + "|" + s.cpuModel;
 }

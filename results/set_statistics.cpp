@@ -33,14 +33,14 @@ std::vector<double> CountsOfU(int m, int n) {
   return f[n];
 }
 
+}  // namespace
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   const size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
-
-}  // namespace
 
 double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b) {
   const double n1 = double(a.size()), n2 = double(b.size()), n = n1 + n2;

@@ -17,6 +17,9 @@ constexpr double kFamilyErrorRate = 0.05;
 // smallest two-sided p-value the rank test can give is 2/70 = 0.029, which
 // no family of more than one row could call.
 constexpr int kMinRunsPerSide = 5;
+// The median of the values (the mean of the middle two for an even count);
+// 0 for none.
+double Median(std::vector<double> v);
 // Times as the report prints them are rounded to 0.01 s, so a 0.00 means
 // under 0.005 s: the ratios and their logarithms take it as that.
 constexpr double kSmallestTime = 0.005;
