@@ -23,10 +23,8 @@ fi
 
 work=$(mktemp -d)
 sshd_pids=()
-made_run_sshd=no
 cleanup() {
   for pid in "${sshd_pids[@]}"; do stop "$pid"; done
-  [ $made_run_sshd = yes ] && rmdir /run/sshd 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,9 +33,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # As root sshd wants its privilege-separation folder; as another user it runs
-# unprivileged and lets only that user in.
+# unprivileged and lets only that user in. The folder is the system's (the
+# sshd service makes it too) and stays: removed at the end, it would pull it
+# from under any other sshd started meanwhile, another run of this test's
+# among them.
 if [ "$(id -u)" -eq 0 ] && [ ! -d /run/sshd ]; then
-  mkdir -p /run/sshd && made_run_sshd=yes
+  mkdir -p /run/sshd && chmod 0755 /run/sshd
 fi
 user=$(id -un)
 
