@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "clean_report.h"
+#include "contention_filter.h"
 #include "contention_probe.h"
 #include "cpu_features.h"
 #include "fire_layout.h"
@@ -268,11 +268,11 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::vector<cha
                                                           ContentionTally* tally,
                                                           bool toTerminal) {
   if (format == "json")
-    return std::make_unique<CleanReporter<benchmark::JSONReporter>>(aggregatesOnly, tally);
+    return std::make_unique<UncontendedReporter<benchmark::JSONReporter>>(aggregatesOnly, tally);
   if (format == "csv") {
 #pragma GCC diagnostic push  // still offered, if marked for removal some day
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    return std::make_unique<CleanReporter<benchmark::CSVReporter>>(aggregatesOnly, tally);
+    return std::make_unique<UncontendedReporter<benchmark::CSVReporter>>(aggregatesOnly, tally);
 #pragma GCC diagnostic pop
   }
   const std::string color = FlagValue(given, "--benchmark_color", "auto");
@@ -281,7 +281,7 @@ std::unique_ptr<benchmark::BenchmarkReporter> MakeReporter(const std::vector<cha
     options |= benchmark::ConsoleReporter::OO_Color;
   if (Yes(FlagValue(given, "--benchmark_counters_tabular", "false")))
     options |= benchmark::ConsoleReporter::OO_Tabular;
-  return std::make_unique<CleanReporter<benchmark::ConsoleReporter>>(
+  return std::make_unique<UncontendedReporter<benchmark::ConsoleReporter>>(
       aggregatesOnly, tally, benchmark::ConsoleReporter::OutputOptions(options));
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compare_figures.h"
-#include "compare_json.h"
+#include "run_figures.h"
+#include "runner_json.h"
 #include "text.h"
 
 namespace {

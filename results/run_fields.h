@@ -1,7 +1,7 @@
 // The figures of one run, written once: for each, its name in words, its key
 // in a results file's run object, its CSV column, where the program's report
-// prints it, and how it is written. The report parser, the JSON writer and
-// reader and the CSV all go through this table.
+// prints it, and how it is written. The parser of a build's output, the JSON
+// writer and reader and the CSV all go through this table.
 #pragma once
 
 #include <string>

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "clean_report.h"
+#include "contention_filter.h"
 #include "contention_probe.h"
 #include "bench_placement.h"
 
@@ -193,7 +193,7 @@ double PerIteration(const BenchRun& a) {
                                               : a.real_accumulated_time;
 }
 
-TEST(CleanReport, LeavesTheContendedRepetitionsOutOfTheStatistics) {
+TEST(UncontendedReport, LeavesTheContendedRepetitionsOutOfTheStatistics) {
   // The 40 ns one and the 8 ns one marked: 10, 11 and 12 remain.
   std::vector<BenchRun> aggregates = Aggregates();
   EXPECT_EQ(DropContended(Repetitions({false, true, false, true, false}), aggregates), 2);
@@ -234,7 +234,7 @@ struct RecordingReporter : benchmark::BenchmarkReporter {
   std::vector<std::vector<BenchRun>> shown;
 };
 
-TEST(CleanReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
+TEST(UncontendedReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
   std::vector<BenchRun> repetitions = Repetitions({false, true, false, true, false});
   std::vector<BenchRun> lone = Repetitions({false, false, false, false, false});
   lone.resize(1);
@@ -244,7 +244,7 @@ TEST(CleanReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
   // The console: aggregates only, from the unmarked repetitions; a row of
   // one repetition (no aggregates) as it is.
   ContentionTally tally;
-  CleanReporter<RecordingReporter> console(true, &tally);
+  UncontendedReporter<RecordingReporter> console(true, &tally);
   console.ReportRuns(repetitions);
   EXPECT_TRUE(console.shown.empty());
   console.ReportRuns(Aggregates());
@@ -260,7 +260,7 @@ TEST(CleanReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
   EXPECT_EQ(tally.dropped, 2);
 
   // JSON: every repetition with its marks, then the same aggregates.
-  CleanReporter<RecordingReporter> json(false, nullptr);
+  UncontendedReporter<RecordingReporter> json(false, nullptr);
   json.ReportRuns(repetitions);
   json.ReportRuns(Aggregates());
   ASSERT_EQ(json.shown.size(), 2u);
@@ -270,7 +270,7 @@ TEST(CleanReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
 
   // Every repetition marked: named in the tally, for the closing line.
   ContentionTally allTally;
-  CleanReporter<RecordingReporter> all(true, &allTally);
+  UncontendedReporter<RecordingReporter> all(true, &allTally);
   std::vector<BenchRun> marked = Repetitions({true, true, true, true, true});
   for (BenchRun& run : marked) run.run_name.function_name = "busy";
   all.ReportRuns(marked);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "asked_sve_length.h"
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "cpu_features.h"
 #include "fire_reference.h"
-#include "report_parser.h"
+#include "build_output_parser.h"
 #include "run_process.h"
 #include "temp_folder.h"
 
@@ -51,7 +51,12 @@ bool CannotRunHere(const Build& build) {
   return !CpuOffers(build.needs);
 }
 
-std::string PathOf(const char* name) { return std::string(EMBERLUX_BIN_DIR) + "/" + name; }
+// The builds are in the folder the runner reads; the stand-in builds (named
+// "-pretend-") live with the test programs, never among them.
+std::string PathOf(const char* name) {
+  const bool standIn = std::string(name).find("-pretend-") != std::string::npos;
+  return std::string(standIn ? EMBERLUX_TESTS_BIN_DIR : EMBERLUX_BIN_DIR) + "/" + name;
+}
 
 // Which SDL 1.2 the executables run against: CTest registers these tests once
 // with the library they linked (EMBERLUX_SDL) and once with the compatibility

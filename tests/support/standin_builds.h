@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 
 // The folders UniqueFolder made, removed with their contents when the test
 // program ends.

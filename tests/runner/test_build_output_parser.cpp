@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "report_parser.h"
+#include "build_output_parser.h"
 #include "run_fields.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The comparison's results as JSON, for scripts, for the report and for a
+// The runner's results as JSON, for scripts, for the report and for a
 // later comparison against this one (--baseline). Reading them back is the
 // results library's (result_reader.h).
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "result_reader.h"
 #include "run_context.h"
 

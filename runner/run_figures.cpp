@@ -1,4 +1,4 @@
-#include "compare_figures.h"
+#include "run_figures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-// What a comparison needs to know about the run it is compared with: the
-// machine, where the builds ran, how they were built and which SDL 1.2 they
-// loaded.
+// What a comparison of two sets needs to know about the run it is compared
+// with: the machine, where the builds ran, how they were built and which
+// SDL 1.2 they loaded.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "compare_options.h"
+#include "runner_options.h"
 
 #include <getopt.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "machine_context.h"
 #include "version_text.h"
 

@@ -1,4 +1,4 @@
-#include "clean_report.h"
+#include "contention_filter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-// The builds the comparison knows, and its figures: every run's report, and
+// The builds the runner knows, and its figures: every run's ten-line report, and
 // per build the median with its spread.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "report_parser.h"
+#include "build_output_parser.h"
 
 struct BuildInfo {
   const char* name;
@@ -53,9 +53,6 @@ struct Spread {
 // One figure per run, summarised.
 Spread Summarise(std::vector<double> values);
 
-// A speed-up: the ratio of the medians, and the lowest and highest ratio
-// that the runs allow (the base's fastest over this one's slowest, and the
-// other way round). 0 where there is none.
 // A stage's speed-up over the scalar build: the ratio of the medians, and
 // its bounds. With kMinRunsPerSide runs a side or more, the bounds are the
 // 95% Hodges-Lehmann interval of the ratio, the one the comparison of two

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "result_set.h"
 
 // This run's builds as a result set: each build with the SDL 1.2 its runs

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "text.h"
-#include "compare_output.h"
+#include "runner_output.h"
 #include "run_context.h"
 #include "standin_builds.h"
 

@@ -33,10 +33,10 @@ struct ContentionTally {
 // that hands it the aggregates without the contended repetitions. With
 // `aggregatesOnly` the repetitions themselves are not shown.
 template <class Base>
-class CleanReporter : public Base {
+class UncontendedReporter : public Base {
  public:
   template <typename... BaseArgs>
-  CleanReporter(bool aggregatesOnly, ContentionTally* tally, BaseArgs... args)
+  UncontendedReporter(bool aggregatesOnly, ContentionTally* tally, BaseArgs... args)
       : Base(args...), aggregatesOnly_(aggregatesOnly), tally_(tally) {}
 
   void ReportRuns(const std::vector<BenchRun>& runs) override {
@@ -82,7 +82,7 @@ class CleanReporter : public Base {
 bool IsContended(const BenchRun& run);
 
 template <class Base>
-bool CleanReporter<Base>::AllMarked(const std::vector<BenchRun>& runs) {
+bool UncontendedReporter<Base>::AllMarked(const std::vector<BenchRun>& runs) {
   if (runs.empty()) return false;
   for (const BenchRun& run : runs)
     if (!IsContended(run)) return false;

@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "display.h"
 #include "placement.h"
 #include "run_process.h"
@@ -78,7 +78,7 @@ std::string RowOf(const std::string& table, const std::string& build) {
 
 // Two real builds, twice: the table, the JSON and the CSV agree, and the
 // JSON says where and with what the builds ran.
-TEST(Compare, TwoRealBuildsTwice) {
+TEST(Runner, TwoRealBuildsTwice) {
   const std::string dir = UniqueFolder("compare-real");
   const std::string jsonFile = dir + "/r.json", csvFile = dir + "/r.csv", svgFile = dir + "/r.svg";
   const ProcessResult run =
@@ -154,7 +154,7 @@ TEST(Compare, TwoRealBuildsTwice) {
 
 // Where the builds run: on the CPU asked for, on one the runner picks, or
 // where the system likes; an Xvfb of the runner's own goes on the same CPU.
-TEST(Compare, PlacesTheBuildsAndItsXvfb) {
+TEST(Runner, PlacesTheBuildsAndItsXvfb) {
   const std::string dir = UniqueFolder("compare-place");
   GoodStandIn(dir, "emberlux-mmx", kRecord);
   const std::string allowed = AllowedCpus();
@@ -215,7 +215,7 @@ TEST(Compare, PlacesTheBuildsAndItsXvfb) {
 }
 
 // Usage errors are refused before anything runs, with what is valid.
-TEST(Compare, RefusesBadCommandLines) {
+TEST(Runner, RefusesBadCommandLines) {
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -251,7 +251,7 @@ TEST(Compare, RefusesBadCommandLines) {
 
 // Options as every tool takes them: the value after a blank or after '=',
 // a unique abbreviation, "--" ending the options, -h.
-TEST(Compare, TakesOptionsEitherWay) {
+TEST(Runner, TakesOptionsEitherWay) {
   const std::string dir = UniqueFolder("compare-getopt");
   GoodStandIn(dir, "emberlux-mmx");
   const ProcessResult run =
@@ -268,7 +268,7 @@ TEST(Compare, TakesOptionsEitherWay) {
 
 // Output files that cannot be made are named, with the reason, before the
 // first run; a baseline that is not one is refused likewise.
-TEST(Compare, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
+TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
   const std::string dir = UniqueFolder("compare-refuse");
   GoodStandIn(dir, "emberlux-mmx", "echo ran > \"$LOG/ran\"");
   std::ofstream(dir + "/not.json") << "this is not json";
@@ -304,7 +304,7 @@ TEST(Compare, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
 // Builds that fail, hang, leave a process behind, flood their output or
 // print a report that is not theirs: each is named with its reason, and the
 // others still run.
-TEST(Compare, NamesEveryKindOfFailedRun) {
+TEST(Runner, NamesEveryKindOfFailedRun) {
   const std::string dir = UniqueFolder("compare-fail");
   StandIn(dir, "emberlux-mmx", "echo 'no video for you' >&2; exit 1", "");
   StandIn(dir, "emberlux-sse2", "echo $$ > \"$LOG/hang.pid\"; sleep 60", "");
@@ -346,7 +346,7 @@ TEST(Compare, NamesEveryKindOfFailedRun) {
 
 // A report with a fire number that is not the build's is refused, naming
 // the line.
-TEST(Compare, RefusesAnotherBuildsReport) {
+TEST(Runner, RefusesAnotherBuildsReport) {
   const std::string dir = UniqueFolder("compare-number");
   BuildInfo other = Known("emberlux-mmx");
   other.sources = 71;
@@ -359,7 +359,7 @@ TEST(Compare, RefusesAnotherBuildsReport) {
 }
 
 // A table or report that cannot be written is a failure.
-TEST(Compare, AFullDiskIsAFailure) {
+TEST(Runner, AFullDiskIsAFailure) {
   const std::string dir = UniqueFolder("compare-full");
   GoodStandIn(dir, "emberlux-mmx");
   const ProcessResult run = RunProcess(
@@ -371,7 +371,7 @@ TEST(Compare, AFullDiskIsAFailure) {
 }
 
 // A video driver set in the environment is honoured: no Xvfb of ours.
-TEST(Compare, HonoursTheVideoDriverInTheEnvironment) {
+TEST(Runner, HonoursTheVideoDriverInTheEnvironment) {
   const std::string dir = UniqueFolder("compare-driver");
   GoodStandIn(dir, "emberlux-mmx", kRecord);
   const ProcessResult run = Runner({"--bin", dir, "--only", "mmx"},
@@ -384,7 +384,7 @@ TEST(Compare, HonoursTheVideoDriverInTheEnvironment) {
 }
 
 // When Xvfb will not start, its own words come with the fall-back notice.
-TEST(Compare, ShowsWhyXvfbFailed) {
+TEST(Runner, ShowsWhyXvfbFailed) {
   const std::string dir = UniqueFolder("compare-xvfb");
   GoodStandIn(dir, "emberlux-mmx");
   const std::string fake = dir + "/path";
@@ -407,7 +407,7 @@ TEST(Compare, ShowsWhyXvfbFailed) {
 
 // Stopped by its process id, as a job controller's time-out does, the runner
 // stops the build it is running and its Xvfb, and exits 128 + the signal.
-TEST(Compare, ASignalStopsTheBuildAndTheServer) {
+TEST(Runner, ASignalStopsTheBuildAndTheServer) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     const std::string dir = UniqueFolder("compare-signal");
     // The build, and a process of its own that the runner never knew of.
@@ -448,7 +448,7 @@ TEST(Compare, ASignalStopsTheBuildAndTheServer) {
 
 // Warm-up runs are run and not recorded; with three runs or more a noisy
 // figure is marked; --baseline compares with an earlier run's file.
-TEST(Compare, WarmUpNoiseAndBaseline) {
+TEST(Runner, WarmUpNoiseAndBaseline) {
   const std::string dir = UniqueFolder("compare-baseline");
   // Each run of the stand-in reads its Fire seconds from a list, one per run.
   auto standIn = [&](const std::vector<double>& fire) {
@@ -518,7 +518,7 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
 
 // A stand-in that sleeps through its run is off the CPU nearly all of it:
 // each run is marked as disturbed, and --retry runs it again that often.
-TEST(Compare, MarksDisturbedRunsAndRetriesThem) {
+TEST(Runner, MarksDisturbedRunsAndRetriesThem) {
   for (int retry : {0, 2}) {
     SCOPED_TRACE(retry);
     const std::string dir = UniqueFolder("compare-retry");
@@ -546,7 +546,7 @@ TEST(Compare, MarksDisturbedRunsAndRetriesThem) {
 }
 
 // Both SDL 1.2 implementations side by side, when both are on this machine.
-TEST(Compare, BothSdlImplementations) {
+TEST(Runner, BothSdlImplementations) {
   const ProcessResult run = Runner({"--dummy", "--only", "sse2", "--sdl", "classic,compat"});
   if (run.err.find("--sdl: the") != std::string::npos) GTEST_SKIP() << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -561,7 +561,7 @@ TEST(Compare, BothSdlImplementations) {
 
 // File names are taken from the caller's directory, even through
 // scripts/compare, which builds in the repository.
-TEST(Compare, MainCommandWritesWhereItIsCalledFrom) {
+TEST(Runner, MainCommandWritesWhereItIsCalledFrom) {
   const std::string dir = UniqueFolder("compare-cwd");
   LaunchRequest request;
   request.path = std::string(EMBERLUX_SOURCE_DIR) + "/scripts/compare";

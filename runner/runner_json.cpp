@@ -1,4 +1,4 @@
-#include "compare_json.h"
+#include "runner_json.h"
 
 #include <nlohmann/json.hpp>
 

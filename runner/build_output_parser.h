@@ -1,5 +1,6 @@
-// Reads an Emberlux report back into its figures, strictly: every one of the
-// ten lines must have exactly the format the program prints.
+// Reads a build's output, its ten-line report, back into its figures,
+// strictly: every one of the ten lines must have exactly the format the
+// program prints.
 #pragma once
 
 #include <string>

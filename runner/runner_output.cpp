@@ -1,4 +1,4 @@
-#include "compare_output.h"
+#include "runner_output.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "baseline.h"
-#include "compare_json.h"
-#include "compare_output.h"
+#include "runner_json.h"
+#include "runner_output.h"
 #include "context_fields.h"
 #include "result_reader.h"
 #include "run_fields.h"

@@ -1,4 +1,4 @@
-#include "report_parser.h"
+#include "build_output_parser.h"
 
 #include <cctype>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report_parser.h"
+#include "build_output_parser.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-// What the comparison writes: the table for the terminal, every run's figures
-// as CSV, and a bar chart of the stage times as SVG. (JSON: compare_json.h.)
+// What the runner writes: the table for the terminal, every run's figures
+// as CSV, and a bar chart of the stage times as SVG. (JSON: runner_json.h.)
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "compare_figures.h"
+#include "run_figures.h"
 #include "run_context.h"
 #include "text_table.h"
 

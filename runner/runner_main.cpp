@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "baseline.h"
-#include "compare_figures.h"
-#include "compare_json.h"
-#include "compare_options.h"
-#include "compare_output.h"
+#include "run_figures.h"
+#include "runner_json.h"
+#include "runner_options.h"
+#include "runner_output.h"
 #include "cpu_features.h"
 #include "display.h"
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
 #include "progress.h"
-#include "report_parser.h"
+#include "build_output_parser.h"
 #include "result_reader.h"
 #include "run_context.h"
 #include "run_process.h"
@@ -64,8 +64,10 @@ bool ReadBaseline(const std::string& path, ResultSet& run) {
   return true;
 }
 
-// The builds to run: the six always (a missing one is a failure), the
-// optional ones only when built; --only picks among them. Each once per SDL
+// The builds to run: those that need nothing beyond the processor's baseline
+// always (a missing one is a failure: the six on x86-64, the scalar and NEON
+// pairs on ARM, the scalar pair on RISC-V), the ones that need more only when
+// built and offered by this processor; --only picks among them. Each once per SDL
 // 1.2 asked for.
 std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
                                       const std::vector<SdlChoice>& sdl) {
