@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The builds and the runner alone: a tree configured where neither GoogleTest
-# nor Google Benchmark can be found says once what it leaves out, and with the
-# tests and the benchmark turned off builds the eight executables and the
-# runner, and nothing else.
+# nor Google Benchmark can be found says once what it leaves out; and
+# scripts/compare, in a tree of its own, builds the builds, the runner and the
+# report, and nothing else: no test program, no stand-in among the builds.
 set -u
 # BUILDS_LIST: the builds that the full tree made, one line each (name ...).
 source=${1:?usage: check_lean_build.sh SOURCE_DIR WORK_DIR BUILDS_LIST [JOBS]} work=${2:?}
@@ -25,11 +25,16 @@ configure >"$work.out" 2>"$work.err" || fail "configuring again failed"
 grep -qF "$said" "$work.err" && fail "the second configuration said it again on standard error"
 grep -qF "$said" "$work.out" || fail "the second configuration's own output does not say it"
 
-configure -DBUILD_TESTING=OFF -DEMBERLUX_BENCH=OFF >"$work.out" 2>&1 ||
-  { cat "$work.out"; fail "configuring with the tests and benchmark off failed"; exit 1; }
-grep -q "leaving out" "$work.out" && fail "turned off, they are still reported as left out"
-cmake --build "$work" -j "$jobs" >"$work.out" 2>&1 || { tail -30 "$work.out"; fail "the build failed"; exit 1; }
-grep -q "warning:" "$work.out" && fail "the build warned: $(grep warning: "$work.out")"
+# What the main job builds: scripts/compare in a tree of its own, with the
+# tests and the benchmark off, even where both packages are installed.
+rm -rf "$work"
+EMBERLUX_BUILD_DIR="$work" "$source/scripts/compare" --help >"$work.out" 2>"$work.err" ||
+  { cat "$work.out" "$work.err"; fail "scripts/compare failed"; exit 1; }
+grep -q "leaving out" "$work.err" && fail "turned off, they are still reported as left out"
+grep -q "warning:" "$work.err" && fail "the build warned: $(grep warning: "$work.err")"
+grep -q "^usage: emberlux-compare" "$work.out" || fail "scripts/compare did not end in the runner: $(head -3 "$work.out")"
+grep -qE '^(BUILD_TESTING:BOOL=OFF)$' "$work/CMakeCache.txt" || fail "scripts/compare configured the tests"
+grep -qE '^(EMBERLUX_BENCH:BOOL=OFF)$' "$work/CMakeCache.txt" || fail "scripts/compare configured the benchmark"
 
 want="$(awk '{print $1}' "$list") emberlux-compare emberlux-report"
 [ "$(wc -w <<<"$want")" -ge 5 ] || { fail "no list of builds in $list"; exit 1; }
