@@ -2,8 +2,13 @@
 // median and speed-up the sets give on it, nothing fetched, the same bytes
 // every time.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +16,31 @@
 
 #include "html_page.h"
 #include "page_sets.h"
+
+// A stand-in for the wall clock of this whole program, the C++ runtime's
+// clocks included (the test program exports these, so the runtime's calls
+// come here too): the real time moved by `clockShift` seconds.
+namespace {
+long clockShift = 0;
+}  // namespace
+
+extern "C" int clock_gettime(clockid_t id, struct timespec* ts) {
+  const long status = syscall(SYS_clock_gettime, id, ts);
+  if (status == 0) ts->tv_sec += clockShift;
+  return int(status);
+}
+extern "C" int gettimeofday(struct timeval* tv, void*) {
+  struct timespec ts;
+  const int status = clock_gettime(CLOCK_REALTIME, &ts);
+  if (status == 0) *tv = {ts.tv_sec, ts.tv_nsec / 1000};
+  return status;
+}
+extern "C" time_t time(time_t* out) {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  if (out) *out = ts.tv_sec;
+  return ts.tv_sec;
+}
 
 namespace {
 
@@ -154,6 +184,119 @@ TEST(Page, SameSetsSameBytes) {
   // Sets as one would read them again: copies, other addresses.
   const std::vector<ResultSet> copies = sets;
   EXPECT_EQ(FormatHtml(sets, {}), FormatHtml(copies, {}));
+}
+
+TEST(Page, NoTimeGoesIntoIt) {
+  // The same sets made into a page under clocks years apart: the same bytes.
+  const std::vector<ResultSet> sets = {MadeSet(7, "a", 8, 5), MadeSet(8, "b", 8, 5)};
+  const long shifts[] = {0, 40L * 86400 * 365, -20L * 86400 * 365 - 3600 * 7 - 59};
+  std::vector<std::string> pages;
+  for (long shift : shifts) {
+    clockShift = shift;
+    // The stand-in is what every clock of the program reads.
+    const long now = long(std::chrono::duration_cast<std::chrono::seconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count());
+    const long real = long(syscall(SYS_time, nullptr));
+    EXPECT_NEAR(double(now - real), double(shift), 5);
+    EXPECT_NEAR(double(time(nullptr) - real), double(shift), 5);
+    pages.push_back(FormatHtml(sets, {}));
+  }
+  clockShift = 0;
+  for (size_t i = 1; i < pages.size(); ++i) EXPECT_EQ(pages[i], pages[0]) << "shift " << shifts[i];
+}
+
+// The text of each cell of an HTML table row.
+std::vector<std::string> RowCells(const std::string& row) {
+  std::vector<std::string> cells;
+  for (size_t at = 0; (at = row.find("<td", at)) != std::string::npos;) {
+    const size_t from = row.find('>', at) + 1, to = row.find("</td>", from);
+    cells.push_back(row.substr(from, to - from));
+    at = to;
+  }
+  return cells;
+}
+
+TEST(Page, PresentingCostOfEachSetIsItsOwn) {
+  // Sets whose Blit medians differ: each row of the presenting table holds
+  // the medians of its own set's build, and every presenting build of every
+  // set has its row.
+  std::vector<ResultSet> sets = {MadeSet(21, "desk", 8, 5), MadeSet(22, "pi", 8, 4),
+                                 MadeSet(23, "vm", 6, 3)};
+  for (size_t i = 0; i < sets.size(); ++i)
+    for (SetBuild& b : sets[i].builds)
+      for (RunFigures& r : b.runs)
+        if (b.presents) {
+          r.blit += 0.5 * double(i);
+          r.execution += 0.5 * double(i);
+        }
+  const std::string page = FormatHtml(sets, {});
+  const std::string table = Between(page, "id=\"presenting\"", "</table>");
+  ASSERT_FALSE(table.empty());
+  size_t rows = 0;
+  for (size_t at = 0; (at = table.find("<tr><td", at)) != std::string::npos; ++at) ++rows;
+  size_t presenting = 0;
+  for (size_t i = 0; i < sets.size(); ++i)
+    for (const SetBuild& b : sets[i].builds) {
+      if (!b.presents) continue;
+      ++presenting;
+      std::vector<double> blit, run;
+      for (const RunFigures& r : b.runs) {
+        blit.push_back(r.blit);
+        run.push_back(r.execution);
+      }
+      const std::string label = b.name.substr(std::string("emberlux-").size());
+      const std::string row =
+          Between(table, "<tr><td>" + sets[i].label + "</td><td>" + label + "</td>", "</tr>");
+      ASSERT_FALSE(row.empty()) << sets[i].label << " " << label;
+      const std::vector<std::string> cells = RowCells(row);
+      ASSERT_EQ(cells.size(), 5u) << row;
+      const double blitMedian = ReferenceMedian(blit), runMedian = ReferenceMedian(run);
+      EXPECT_EQ(cells[2], Fixed(blitMedian, 3)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[3], Fixed(runMedian, 3)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[4], Fixed(100 * blitMedian / runMedian, 0) + "%")
+          << sets[i].label << " " << label;
+    }
+  EXPECT_EQ(rows, presenting);
+}
+
+// The dots of each bar of a chart, in the order drawn: the count of each
+// path of run dots (a dot is one "M x y h0" move of the path).
+std::vector<int> DotsPerBar(const std::string& chart) {
+  std::vector<int> dots;
+  const std::string open = "<path class=\"runs\" d=\"";
+  for (size_t at = 0; (at = chart.find(open, at)) != std::string::npos;) {
+    const size_t from = at + open.size(), to = chart.find('"', from);
+    dots.push_back(int(std::count(chart.begin() + long(from), chart.begin() + long(to), 'M')));
+    at = to;
+  }
+  return dots;
+}
+
+TEST(Page, EveryRunIsADotOnItsBar) {
+  // One dot per run of each build: on each set's stage chart a Fire, a Zoom
+  // and (presenting) a Blit bar, on the presenting chart one bar per
+  // presenting build of each set. Counts of runs odd, even and one.
+  const std::vector<ResultSet> sets = {MadeSet(31, "desk", 8, 5), MadeSet(32, "pi", 8, 4),
+                                       MadeSet(33, "vm", 6, 1)};
+  const std::string page = FormatHtml(sets, {});
+  std::vector<int> blitBars;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    std::vector<int> expected;
+    for (const SetBuild& b : sets[i].builds) {
+      const int runs = int(b.runs.size());
+      expected.insert(expected.end(), {runs, runs});
+      if (b.presents) {
+        expected.push_back(runs);
+        blitBars.push_back(runs);
+      }
+    }
+    const std::string section =
+        Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
+    EXPECT_EQ(DotsPerBar(Between(section, "<svg", "</svg>")), expected) << sets[i].label;
+  }
+  const std::string presenting = Between(page, "id=\"presenting\"", "</svg>");
+  EXPECT_EQ(DotsPerBar(presenting), blitBars);
 }
 
 TEST(Page, FiguresNoRunCanHaveNeverReachTheCharts) {

@@ -68,6 +68,29 @@ TEST(RatioOfTimes, EstimateAndIntervalOfAScaledSample) {
   EXPECT_GT(same.high, 1.0);
 }
 
+TEST(RatioOfTimes, EndsOfFiveAgainstFiveWorkedOutByHand) {
+  // Logarithms 0.01 * {0..4} before and 0.01 * {0, 5, 10, 15, 20} after: the
+  // 25 differences 0.01 * (5j - i) are the whole numbers -4 to 20, once each.
+  // Of the C(10, 5) = 252 orderings of 5 against 5, U <= 2 takes 1 + 1 + 2 = 4
+  // and U <= 3 takes 7, so 4/252 = 1.6% <= 2.5% < 7/252 = 2.8%: the 95% ends
+  // are the 3rd smallest and 3rd largest difference, -2 and 18 (covering
+  // 1 - 8/252 = 96.8%). The 4th (-1, 17) would cover 94.4%, under 95%; the
+  // 90% ends would be the 5th (0, 16).
+  std::vector<double> before, after;
+  for (int i = 0; i < 5; ++i) {
+    before.push_back(std::exp(0.01 * i));
+    after.push_back(std::exp(0.05 * i));
+  }
+  const RatioInterval r = RatioOfTimes(before, after);
+  EXPECT_NEAR(std::log(r.estimate), 0.08, 1e-9);  // the 13th of 25
+  EXPECT_NEAR(std::log(r.low), -0.02, 1e-9);
+  EXPECT_NEAR(std::log(r.high), 0.18, 1e-9);
+  // The other way round: the same ends, mirrored.
+  const RatioInterval back = RatioOfTimes(after, before);
+  EXPECT_NEAR(std::log(back.low), -0.18, 1e-9);
+  EXPECT_NEAR(std::log(back.high), 0.02, 1e-9);
+}
+
 // Made-up sets: every build of the x86 list, 9 runs each (or `runs`), times
 // with 2% of seeded noise; the non-presenting builds have no Blit.
 const char* kBuilds[] = {"emberlux-scalar", "emberlux-mmx",      "emberlux-sse2",
