@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "markdown_tables.h"
 #include "result_reader.h"
 #include "run_process.h"
 #include "standin_builds.h"
@@ -161,6 +162,10 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(md.find("| build | sdl | runs |"), std::string::npos) << md;
   EXPECT_NE(md.find("| emberlux-mmx |"), std::string::npos) << md;
   EXPECT_NE(md.find("### Set 2 against set 1"), std::string::npos) << md;
+  // Every table (each set's and the comparison's) as a renderer reads it.
+  const std::vector<MarkdownTableShape> tables = MarkdownTables(md);
+  EXPECT_EQ(tables.size(), 3u) << md;
+  for (const MarkdownTableShape& t : tables) EXPECT_EQ(MarkdownShapeFault(t), "") << md;
   EXPECT_EQ(Slurp(dir + "/r.html").rfind("<!DOCTYPE html>", 0), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "text.h"
 #include "runner_output.h"
 #include "run_context.h"
+#include "markdown_tables.h"
 #include "standin_builds.h"
 
 namespace {
@@ -302,6 +303,29 @@ TEST(Table, EachColumnHoldsItsFigure) {
   for (const Row& r : spreadRows)
     for (const auto& c : r.cells)
       EXPECT_EQ(range(r.line, c.first), c.second) << c.first << " in\n" << r.line;
+}
+
+// The Markdown file's tables as a renderer reads them: every row, the
+// delimiter row under the header too, as wide as the header.
+TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
+  std::vector<BuildResult> results = {
+      Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
+      Result("emberlux-mmx", {{0.41, 0.13, 0.00}, {0.39, 0.11, 0.00}, {0.40, 0.12, 0.00}}),
+      Result("emberlux-sse2-flip", {}),
+  };
+  results[2].failures.push_back("exit status 1");
+  Summarise(results);
+  RunContext context;
+  context.runs = 3;
+  context.display = "a made-up | display";
+  const std::string markdown = FormatMarkdown(results, context);
+  const std::vector<MarkdownTableShape> tables = MarkdownTables(markdown);
+  ASSERT_EQ(tables.size(), 2u) << markdown;  // the figures and their spread
+  for (const MarkdownTableShape& t : tables) {
+    EXPECT_GE(t.lines.size(), 4u) << t.lines[0];  // a head, a delimiter row and the builds
+    EXPECT_EQ(MarkdownShapeFault(t), "") << markdown;
+  }
+  EXPECT_EQ(tables[0].cells[0], 12u) << tables[0].lines[0];
 }
 
 // The chart read back: each bar's title names its build, stage and median,
