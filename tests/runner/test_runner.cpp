@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -547,8 +550,20 @@ TEST(Runner, MarksDisturbedRunsAndRetriesThem) {
 
 // Both SDL 1.2 implementations side by side, when both are on this machine.
 TEST(Runner, BothSdlImplementations) {
+  // Both installed, seen here by the files the links lead to (the classic
+  // libSDL-1.2.so.0.*, the layer's libSDL-1.2.so.1.* in its own folder),
+  // not by the runner's word.
+  const std::string lib = EMBERLUX_LIBDIR;
+  for (const auto& [link, prefix] : {std::pair<std::string, std::string>{
+                                         lib + "/libSDL-1.2.so.0", "libSDL-1.2.so.0."},
+                                     {lib + "/sdl12-compat/libSDL-1.2.so.0", "libSDL-1.2.so.1."}}) {
+    char real[PATH_MAX];
+    const std::string name = realpath(link.c_str(), real) ? std::filesystem::path(real).filename().string() : "";
+    if (name.rfind(prefix, 0) != 0)
+      GTEST_SKIP() << link << " does not lead to a file " << prefix << "* (" << (name.empty() ? "none" : name)
+                   << "): this machine lacks that SDL 1.2";
+  }
   const ProcessResult run = Runner({"--dummy", "--only", "sse2", "--sdl", "classic,compat"});
-  if (run.err.find("--sdl: the") != std::string::npos) GTEST_SKIP() << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(RowOf(run.out, "emberlux-sse2").find(" classic "), std::string::npos) << run.out;
   bool compat = false;
