@@ -110,6 +110,10 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       {edited([&](json& j) { run0(j)["framesPerSecond"] = 9999; }),
        "frames per second do not follow from 10000 frames in"},
       {edited([&](json& j) { run0(j)["zoomSeconds"] = 50.0; }), "a stage of 50.00 s in a run of"},
+      // each stage, and the stages together, no longer than the run
+      {edited([&](json& j) { run0(j)["fireSeconds"] = 40.0; }), "a stage of 40.00 s in a run of"},
+      {edited([&](json& j) { run0(j)["blitSeconds"] = 30.0; }), "a stage of 30.00 s in a run of"},
+      {edited([&](json& j) { run0(j)["stageSeconds"] = 20.0; }), "a stage of 20.00 s in a run of"},
       {edited([&](json& j) { run0(j)["zoomPercent"] = 250; }), "a stage's share of 250%"},
       {"{\"format\": \"emberlux-compare results\", \"formatVersion\": 1, \"context\": {}, "
        "\"builds\": [{\"runs\": [1e999]}]}",
@@ -123,6 +127,29 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted: " << c.reason << "\ngot: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;  // one line
   }
+}
+
+// The nesting limit is what the manual says: a file nested 32 deep is read,
+// one nested 33 deep refused before it is parsed; brackets inside a string
+// are text, not nesting.
+TEST(ResultReader, NestedAsDeepAsTheLimitAndNoDeeper) {
+  const json good = json::parse(Slurp(kVersion1));
+  // The file is one level, its context two: an unknown entry of the context
+  // holding `arrays` arrays one in another nests the file 2 + arrays deep.
+  auto nested = [&](int arrays) {
+    json j = good, inner = json::array();
+    for (int i = 1; i < arrays; ++i) inner = json::array({inner});
+    j["context"]["somethingNew"] = inner;
+    return j.dump();
+  };
+  ResultSet set;
+  std::string error;
+  EXPECT_TRUE(ParseResults(nested(30), "f.json", set, error)) << error;
+  EXPECT_FALSE(ParseResults(nested(31), "f.json", set, error));
+  EXPECT_EQ(error, "nested deeper than 32 levels, which no results file is");
+  json text = good;
+  text["context"]["somethingNew"] = std::string(100, '[') + std::string(100, '{');
+  EXPECT_TRUE(ParseResults(text.dump(), "f.json", set, error)) << error;
 }
 
 // Extra fields that a later minor change adds to a run are kept out of the way.

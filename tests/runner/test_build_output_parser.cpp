@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +86,34 @@ TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
   }
 }
 
+// The frame rate's line is printf's "%2.f": a number of one digit takes one
+// blank before it, a longer one none. That padding is read, and the other
+// padding of the same figure refused, at rates whose run times agree.
+TEST(ReportParser, TheFrameRateIsPaddedAsPrintfPadsIt) {
+  auto report = [](double seconds, const std::string& rate) {
+    char execution[64];
+    snprintf(execution, sizeof execution, "%.2f", seconds);
+    return std::string(" Emberlux v1.2\n ---------------\n\n  - 800x600x32bps \n"
+                       "  - Screen on System Memory (RAM)\n  - Execution time: ") +
+           execution + " seg\n  - " + rate +
+           " frames per second\n\n\n - DoEmberlux() 0.20s - 100%\n   + Fire: 0.10s - 50%\n"
+           "   + Zoom: 0.05s - 25%\n   + Blit: 0.05s - 25%\n\n\n";
+  };
+  for (const int rate : {1, 5, 9, 10, 99, 100, 5141, 35336}) {
+    char printed[32];
+    snprintf(printed, sizeof printed, "%2.f", double(rate));
+    const double seconds = 10000.0 / rate;
+    ParsedReport r;
+    std::string error;
+    EXPECT_TRUE(ParseReport(report(seconds, printed), r, error)) << "\"" << printed << "\": " << error;
+    EXPECT_EQ(r.framesPerSecond, rate) << printed;
+    // The other padding: a blank taken from a lone digit, or given to more.
+    const std::string other = rate < 10 ? std::to_string(rate) : " " + std::to_string(rate);
+    EXPECT_FALSE(ParseReport(report(seconds, other), r, error)) << "\"" << other << "\"";
+    EXPECT_EQ(error.rfind("report line 6 (frame rate)", 0), 0u) << error;
+  }
+}
+
 TEST(ReportParser, RejectsWhatIsNotAReport) {
   const std::string good = kCountReport;
   struct Case {
@@ -99,6 +128,12 @@ TEST(ReportParser, RejectsWhatIsNotAReport) {
       {std::string(kCountReport).replace(good.find("Fire number"), 4, "Fyre"), "report line 7"},
       {std::string(kCountReport).replace(good.find("8bps"), 4, "8 bps"), "report line 3"},
       {good + "extra\n", "after report line 10"},
+      // a Blit longer than the run itself, the three stages adding up to the header
+      {" Emberlux v1.2\n ---------------\n\n  - 800x600x32bps \n"
+       "  - Screen on System Memory (RAM)\n  - Execution time: 1.50 seg\n"
+       "  - 6667 frames per second\n\n\n - DoEmberlux() 2.04s - 100%\n"
+       "   + Fire: 0.15s - 7%\n   + Zoom: 0.08s - 3%\n   + Blit: 1.81s - 88%\n\n\n",
+       "report line 7 (header): the stages took longer than the whole run"},
   };
   for (const Case& c : cases) {
     ParsedReport r;
