@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built executables themselves, with binutils:
 #  - the stage routines use the instructions of their form and no others;
-#  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
+#  - only the presenting builds reference SDL_UpperBlit and SDL_Flip;
+#  - the AVX2 builds' start-up check asks the OS, not only the processor,
+#    whether the YMM state is saved (XGETBV, then XCR0's SSE and AVX bits).
 set -u
 bin=${1:?usage: check_binaries.sh BIN_DIR [OBJDUMP] [NM]}
 objdump=${2:-objdump}
@@ -31,6 +33,17 @@ check_stage() {
   esac
 }
 
+# The processor's CPUID bits say that AVX2 exists; only XCR0 says that the
+# OS saves the upper halves of the YMM registers on a switch.
+check_avx2_start_up() {
+  local exe=$1 code
+  code=$(routine "$exe" CpuHasAvx2) || { fail "$exe: cannot disassemble CpuHasAvx2"; return; }
+  grep -qw cpuid <<<"$code" || fail "$(basename "$exe"): CpuHasAvx2 asks no cpuid"
+  grep -qw xgetbv <<<"$code" || { fail "$(basename "$exe"): CpuHasAvx2 never reads XCR0 (xgetbv)"; return; }
+  sed -n '/xgetbv/,$p' <<<"$code" | grep -qE '\$0x6,' ||
+    fail "$(basename "$exe"): CpuHasAvx2 does not test XCR0's bits 1 and 2 (0x6) after xgetbv"
+}
+
 count=0
 while read -r name kernel present sources header needs; do
   count=$((count + 1))
@@ -44,6 +57,7 @@ while read -r name kernel present sources header needs; do
   check_stage "$exe" "$form" ZoomFire
   # Exactly one form of each stage is built in.
   check_forms_and_links "$exe" "$form" "$present" Scalar Mmx Sse2 Avx2
+  [ "$needs" = avx2 ] && check_avx2_start_up "$exe"
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 
