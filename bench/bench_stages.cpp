@@ -83,8 +83,9 @@ struct ContentionCheck {
     const double wallSpent = Seconds(CLOCK_MONOTONIC) - wall;
     const double cpuSpent = Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
     const double after = ProbeSlowdown(probe);
-    state.counters[kProbeCounter] = before > after ? before : after;
-    state.counters[kContendedCounter] = ContendedRepetition(before, after, wallSpent, cpuSpent);
+    const RepetitionMarks marks = MarkRepetition(before, after, wallSpent, cpuSpent);
+    state.counters[kProbeCounter] = marks.probe;
+    state.counters[kContendedCounter] = marks.contended;
   }
 };
 

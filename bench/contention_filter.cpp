@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -32,8 +33,9 @@ bool Compute(const std::string& name, const std::vector<double>& v, double& out)
   if (v.empty()) return false;
   if (name == "mean") out = Mean(v);
   else if (name == "median") out = Median(v);
-  else if (name == "stddev") out = StdDev(v);
-  else if (name == "cv") out = Mean(v) == 0.0 ? 0.0 : StdDev(v) / Mean(v);
+  // One repetition has no spread: unknown, not 0.
+  else if (name == "stddev") out = v.size() < 2 ? NAN : StdDev(v);
+  else if (name == "cv") out = v.size() < 2 ? NAN : Mean(v) == 0.0 ? 0.0 : StdDev(v) / Mean(v);
   else if (name == "min") out = *std::min_element(v.begin(), v.end());
   else return false;
   return true;
@@ -52,6 +54,19 @@ bool Failed(const Run& run, long) {
 bool Failed(const BenchRun& run) { return Failed(run, 0); }
 
 }  // namespace
+
+bool SpreadUnknown(const BenchRun& aggregate) {
+  return aggregate.run_type == BenchRun::RT_Aggregate && std::isnan(aggregate.real_accumulated_time);
+}
+
+std::string DashedLine(const BenchRun& aggregate, size_t nameWidth) {
+  char line[512];
+  snprintf(line, sizeof line, "%-*s %10s %-4s %10s %-4s %10lld", int(nameWidth),
+           aggregate.benchmark_name().c_str(), "-", "", "-", "",
+           static_cast<long long>(aggregate.iterations));
+  return std::string(line) + " one repetition left: no spread" +
+         (aggregate.report_label.empty() ? "" : "; " + aggregate.report_label) + "\n";
+}
 
 bool IsContended(const BenchRun& run) {
   const auto it = run.counters.find(kContendedCounter);

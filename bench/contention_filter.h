@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using BenchRun = benchmark::BenchmarkReporter::Run;
@@ -18,8 +19,14 @@ constexpr const char* kProbeCounter = "probe";
 // Recomputes `aggregates` (mean, median, stddev, cv, min) from those of
 // `repetitions` that are not marked contended, and says on each aggregate how
 // many were left out. When every repetition is marked, all are kept and the
-// aggregates say so. Returns the number left out.
+// aggregates say so. With one left, its spread (stddev, cv) is unknown: NaN,
+// which SpreadUnknown tells. Returns the number left out.
 int DropContended(const std::vector<BenchRun>& repetitions, std::vector<BenchRun>& aggregates);
+bool SpreadUnknown(const BenchRun& aggregate);
+
+// The console's line for an aggregate whose spread is unknown: "-" where
+// Google Benchmark would print its figures.
+std::string DashedLine(const BenchRun& aggregate, size_t nameWidth);
 
 // How many repetitions were left out, for the closing line, and which
 // benchmarks had every repetition contended.
@@ -56,7 +63,20 @@ class UncontendedReporter : public Base {
         tally_->allContended.push_back(held_.front().benchmark_name());
     }
     held_.clear();
-    Base::ReportRuns(aggregates);
+    // A spread that cannot be known is "-" on the console and left out of a
+    // file (missing: unknown), never a 0.
+    std::vector<BenchRun> known;
+    for (const BenchRun& aggregate : aggregates) {
+      if (!SpreadUnknown(aggregate)) {
+        known.push_back(aggregate);
+        continue;
+      }
+      if (!known.empty()) Base::ReportRuns(known);
+      known.clear();
+      if constexpr (std::is_base_of<benchmark::ConsoleReporter, Base>::value)
+        Base::GetOutputStream() << DashedLine(aggregate, this->name_field_width_);
+    }
+    if (!known.empty()) Base::ReportRuns(known);
   }
 
   void Finalize() override {

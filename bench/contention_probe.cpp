@@ -143,3 +143,11 @@ bool ContendedRepetition(double probeBefore, double probeAfter, double wallSecon
   return probeBefore > kContendedSlowdown || probeAfter > kContendedSlowdown ||
          wallSeconds > kWaitedShare * cpuSeconds;
 }
+
+RepetitionMarks MarkRepetition(double probeBefore, double probeAfter, double wallSeconds,
+                               double cpuSeconds) {
+  RepetitionMarks marks;
+  marks.probe = probeBefore > probeAfter ? probeBefore : probeAfter;
+  marks.contended = ContendedRepetition(probeBefore, probeAfter, wallSeconds, cpuSeconds);
+  return marks;
+}

@@ -37,3 +37,12 @@ double ProbeSlowdown(ContentionProbe& probe, int rounds = kProbeRounds);
 // kContendedSlowdown, or its wall time over kWaitedShare times its CPU time.
 bool ContendedRepetition(double probeBefore, double probeAfter, double wallSeconds,
                          double cpuSeconds);
+
+// What a repetition records: the slower of its two probes (the one that can
+// say it was contended) and whether it was.
+struct RepetitionMarks {
+  double probe = 0;
+  bool contended = false;
+};
+RepetitionMarks MarkRepetition(double probeBefore, double probeAfter, double wallSeconds,
+                               double cpuSeconds);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -122,6 +124,28 @@ TEST(ContentionProbe, MarksASlowProbeOrAWaitForTheCpu) {
         << c.before << " " << c.after << " " << c.wall << " " << c.cpu;
 }
 
+// A repetition records the slower of its two probes: the one that can say
+// it was contended, so that a repetition marked on its probes shows a probe
+// over the mark.
+TEST(ContentionProbe, RecordsTheSlowerOfItsTwoProbes) {
+  struct Case {
+    double before, after, wall, cpu, probe;
+    bool contended;
+  } const cases[] = {
+      {1.0, 1.0, 1.0, 1.0, 1.0, false},  {1.3, 1.0, 1.0, 1.0, 1.3, true},
+      {1.0, 1.3, 1.0, 1.0, 1.3, true},   {1.1, 1.02, 1.0, 1.0, 1.1, false},
+      {1.02, 1.1, 1.0, 1.0, 1.1, false}, {1.0, 1.01, 1.5, 1.0, 1.01, true},  // waited for its CPU
+  };
+  for (const Case& c : cases) {
+    const RepetitionMarks marks = MarkRepetition(c.before, c.after, c.wall, c.cpu);
+    EXPECT_EQ(marks.probe, c.probe) << c.before << " then " << c.after;
+    EXPECT_EQ(marks.contended, c.contended) << c.before << " then " << c.after;
+    if (marks.contended && c.wall <= kWaitedShare * c.cpu) {
+      EXPECT_GT(marks.probe, kContendedSlowdown);
+    }
+  }
+}
+
 // The OR stream itself, long enough to span the scheduler's turns: on a CPU
 // that a busy thread shares it runs much slower than its best alone.
 TEST(ContentionProbe, NoticesABusyThreadOnItsCpu) {
@@ -233,6 +257,80 @@ struct RecordingReporter : benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<BenchRun>& runs) override { shown.push_back(runs); }
   std::vector<std::vector<BenchRun>> shown;
 };
+
+TEST(UncontendedReport, TheMedianOfAnEvenCountIsTheMeanOfTheMiddleTwo) {
+  // Only the 40 ns one marked: 8, 10, 11 and 12 remain.
+  std::vector<BenchRun> aggregates = Aggregates();
+  EXPECT_EQ(DropContended(Repetitions({false, false, false, true, false}), aggregates), 1);
+  const double sd = std::sqrt((2.25 * 2.25 + 0.25 * 0.25 + 0.75 * 0.75 + 1.75 * 1.75) / 3);
+  const double expected[] = {10.25, 10.5, sd, sd / 10.25, 8};
+  for (size_t i = 0; i < aggregates.size(); ++i) {
+    SCOPED_TRACE(aggregates[i].aggregate_name);
+    EXPECT_NEAR(PerIteration(aggregates[i]), expected[i], 1e-9);
+    EXPECT_EQ(aggregates[i].iterations, 4);
+  }
+  // Two left: their mean, as Google Benchmark takes the median of two.
+  aggregates = Aggregates();
+  EXPECT_EQ(DropContended(Repetitions({true, false, true, true, false}), aggregates), 3);
+  EXPECT_NEAR(PerIteration(aggregates[1]), 9.5, 1e-9);  // 8 and 11
+}
+
+TEST(UncontendedReport, OneRepetitionLeftHasNoSpread) {
+  // Four of five marked: the 11 ns one is left, whose spread nobody knows.
+  std::vector<BenchRun> aggregates = Aggregates();
+  EXPECT_EQ(DropContended(Repetitions({true, true, true, true, false}), aggregates), 4);
+  for (const BenchRun& a : aggregates) {
+    const bool spread = a.aggregate_name == "stddev" || a.aggregate_name == "cv";
+    EXPECT_EQ(SpreadUnknown(a), spread) << a.aggregate_name;
+    if (!spread) {
+      EXPECT_NEAR(PerIteration(a), 11, 1e-9) << a.aggregate_name;
+    }
+  }
+}
+
+// The console's text for a row left with one repetition: a dash for its
+// spread, never a standard deviation of 0 or a cv of 0.00 %.
+TEST(UncontendedReport, TheConsoleShowsADashForASpreadItCannotKnow) {
+  std::vector<BenchRun> repetitions = Repetitions({true, true, true, true, false});
+  for (BenchRun& run : repetitions) run.run_name.function_name = "row";
+  std::vector<BenchRun> aggregates = Aggregates();
+  for (BenchRun& a : aggregates) a.run_name.function_name = "row";
+  std::stringstream shown;
+  UncontendedReporter<benchmark::ConsoleReporter> console(true, nullptr,
+                                                          benchmark::ConsoleReporter::OO_None);
+  console.SetOutputStream(&shown);
+  console.SetErrorStream(&shown);
+  console.ReportRuns(repetitions);
+  console.ReportRuns(aggregates);
+  console.Finalize();
+  std::map<std::string, std::string> lines;  // by the row's name
+  for (std::string line; std::getline(shown, line);)
+    if (line.rfind("row_", 0) == 0) lines[line.substr(0, line.find(' '))] = line;
+  ASSERT_EQ(lines.size(), 5u) << shown.str();
+  for (const char* name : {"row_stddev", "row_cv"}) {
+    const std::string& line = lines[name];
+    std::stringstream words(line);
+    std::string first, second, third;
+    words >> first >> second >> third;
+    EXPECT_EQ(second, "-") << line;
+    EXPECT_EQ(third, "-") << line;
+    EXPECT_EQ(line.find("0.00"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" 0 "), std::string::npos) << line;
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  }
+  for (const char* name : {"row_mean", "row_median", "row_min"})
+    EXPECT_NE(lines[name].find(" 11.0 ns"), std::string::npos) << lines[name];
+  // A file gets no row for it: missing is unknown.
+  UncontendedReporter<RecordingReporter> json(false, nullptr);
+  json.ReportRuns(repetitions);
+  json.ReportRuns(aggregates);
+  size_t handedOn = 0;
+  for (size_t i = 1; i < json.shown.size(); ++i) {
+    handedOn += json.shown[i].size();
+    for (const BenchRun& a : json.shown[i]) EXPECT_FALSE(SpreadUnknown(a)) << a.aggregate_name;
+  }
+  EXPECT_EQ(handedOn, 3u);
+}
 
 TEST(UncontendedReport, ShowsWhatItIsAskedToAndCountsWhatItLeavesOut) {
   std::vector<BenchRun> repetitions = Repetitions({false, true, false, true, false});
