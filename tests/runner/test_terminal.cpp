@@ -4,10 +4,14 @@
 // and the run that was stopped is run again rather than reported as slow.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -15,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "progress.h"
 #include "run_process.h"
 #include "standin_builds.h"
 
@@ -134,6 +139,65 @@ TEST(Terminal, CtrlZStopsTheBuildAndItsXvfbTogether) {
 }
 
 // Elsewhere than on a terminal, a plain line per run; with --quiet, none.
+// The progress line on a terminal (a pseudo-terminal of the test's own as
+// standard error): its time left goes at each build's own pace, from that
+// build's finished runs, and a run to be run again does not count.
+TEST(Terminal, TimeLeftGoesAtEachBuildsOwnPace) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0) << strerror(errno);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0) << strerror(errno);
+  fflush(stderr);
+  const int savedError = dup(2);
+  dup2(slave, 2);
+  // Two builds of three runs: a's take 1 s, b's 10 s.
+  Progress p;
+  p.Begin(false, 2, 3);
+  p.Starts(0, "a", 1, 3);  // nothing finished
+  p.Ends(0, 1.0, "1.00 s");
+  p.Starts(1, "b", 1, 3);  // a: 2 x 1 s; b, none yet: 3 at the pace of all, 1 s
+  p.Ends(1, 10.0, "10.00 s");
+  p.Starts(0, "a", 2, 3);  // a: 2 x 1 s, b: 2 x 10 s
+  p.Ends(0, 1.0, "1.00 s");
+  p.Starts(1, "b", 2, 3);  // 1 x 1 s + 2 x 10 s
+  p.Ends(1, 10.0, "10.00 s");
+  p.Starts(0, "a", 3, 3);  // 1 x 1 s + 1 x 10 s
+  p.Ends(0, 1.0, "1.00 s");
+  p.Starts(1, "b", 3, 3);  // 1 x 10 s
+  p.Ends(1, 50.0, "disturbed: run again", false);
+  p.Starts(1, "b", 3, 3);  // still 1 x 10 s
+  p.Finish();
+  fflush(stderr);
+  dup2(savedError, 2);
+  close(savedError);
+  close(slave);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
+  close(master);
+  std::vector<std::string> lines;  // each rewriting of the progress line
+  const std::string clear = "\r\033[K";
+  for (size_t at = 0; (at = shown.find(clear, at)) != std::string::npos;) {
+    at += clear.size();
+    const size_t end = shown.find_first_of("\r\n", at);
+    const std::string line = shown.substr(at, end == std::string::npos ? end : end - at);
+    if (line.rfind("[", 0) == 0) lines.push_back(line);  // not a line said above it
+  }
+  const char* const left[] = {"time left not known yet", "about 0:05 left", "about 0:22 left",
+                              "about 0:21 left", "about 0:11 left", "about 0:10 left",
+                              "about 0:10 left"};
+  ASSERT_EQ(lines.size(), std::size(left)) << shown;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    EXPECT_EQ(line.substr(line.size() - std::min(line.size(), strlen(left[i]))), left[i]) << line;
+  }
+  EXPECT_EQ(lines[6].rfind("[6/6] b, run 3 of 3; ", 0), 0u) << lines[6];
+  EXPECT_NE(shown.find("disturbed: run again"), std::string::npos) << shown;
+}
+
 TEST(Terminal, PlainLinesElsewhereAndQuiet) {
   const std::string dir = UniqueFolder("terminal-plain");
   GoodStandIn(dir, "emberlux-mmx");
