@@ -10,10 +10,20 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 stubs=$(mktemp -d)
 trap 'rm -rf "$stubs"' EXIT
-# dpkg-query: installed are the packages named in $INSTALLED ("all": every one).
+# dpkg-query: installed are the packages named in $INSTALLED ("all": every one);
+# $STATES gives others the status dpkg gives a package that it knows but that
+# is not (wholly) installed, as PACKAGE:WANT,ERROR,STATE words ("cmake:unknown,
+# ok,not-installed"), with exit status 0 as dpkg-query has then.
 cat >"$stubs/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
 p=${!#}
+for entry in ${STATES:-}; do
+  if [ "${entry%%:*}" = "$p" ]; then
+    status=${entry#*:}
+    echo "${status//,/ }"
+    exit 0
+  fi
+done
 [ "$INSTALLED" = all ] || [[ " $INSTALLED " == *" $p "* ]] || exit 1
 echo "install ok installed"
 STUB
@@ -30,7 +40,7 @@ ln -s "$(command -v grep)" "$stubs/grep"
 # Runs the set-up for JOB on MACHINE (uname -m) with INSTALLED; the calls to
 # apt-get land in $calls, the packages asked for in $asked.
 run() {
-  export INSTALLED=$2 MACHINE=${3:-x86_64} APT_LOG=$stubs/apt.log
+  export INSTALLED=$2 MACHINE=${3:-x86_64} APT_LOG=$stubs/apt.log STATES=${STATES:-}
   rm -f "$APT_LOG"
   PATH=$stubs "$BASH" "$script" $1 >/dev/null 2>"$stubs/err"
   status=$?
@@ -131,6 +141,23 @@ run compare "libsdl1.2-compat-dev"
 # Only what is missing.
 run compare "g++ cmake"
 [[ $asked == *" cmake "* || $asked == *" g++ "* ]] && fail "installs what is already there: $asked"
+# Known to dpkg but not installed, or not wholly: each one installed again,
+# and only those.
+STATES="cmake:unknown,ok,not-installed g++:deinstall,ok,config-files \
+make:install,ok,half-installed xvfb:install,ok,unpacked"
+run compare all
+for p in cmake g++ make xvfb; do
+  for entry in $STATES; do
+    [ "${entry%%:*}" = "$p" ] && said=${entry#*:}
+  done
+  [[ $asked == *" $p "* ]] || fail "$p counted as installed, which dpkg says is ${said//,/ }"
+done
+[ "$(wc -w <<<"$asked")" -eq 4 ] || fail "beside those four, installs what is there: $asked"
+# The layer's development package known but not installed: the classic one is needed.
+STATES="libsdl1.2-compat-dev:unknown,ok,not-installed"
+run compare ""
+[[ $asked == *" libsdl1.2-dev "* ]] || fail "a not-installed libsdl1.2-compat-dev stands for the classic one"
+STATES=""
 run nonsense ""
 [ $status -eq 2 ] && [ -z "$calls" ] || fail "an unknown job is not refused"
 
