@@ -2,13 +2,14 @@
 // compute, or their times mean nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <vector>
 
 #include "aligned_block.h"
-#include "cpu_features.h"
 #include "fire_reference.h"
 #include "plain_kernels.h"
+#include "processor_has.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ TEST(PlainKernels, MatchTheReferences) {
   };
   std::mt19937 random(5);
   for (const Form& form : forms) {
-    if (form.needsAvx2 && !CpuHasAvx2()) continue;
+    if (form.needsAvx2 && !ProcessorHas("avx2")) {
+      printf("%s: skipped, no AVX2 here (not among /proc/cpuinfo's flags)\n", form.name);
+      continue;
+    }
     AlignedBlock buffer(kBufferBytes), pixels(480000);
     for (int i = 0; i < kBufferBytes; ++i) buffer.bytes[i] = uint8_t(random());
     std::vector<uint8_t> expected(buffer.bytes, buffer.bytes + kBufferBytes);

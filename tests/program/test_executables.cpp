@@ -17,6 +17,7 @@
 #include "asked_sve_length.h"
 #include "run_figures.h"
 #include "cpu_features.h"
+#include "processor_has.h"
 #include "fire_reference.h"
 #include "build_output_parser.h"
 #include "run_process.h"
@@ -48,7 +49,7 @@ const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
 // length (under the emulator): there no SVE is a failure.
 bool CannotRunHere(const Build& build) {
   if (std::string(build.needs) == "sve" && AskedSveBytes() > 0) return false;
-  return !CpuOffers(build.needs);
+  return !ProcessorHas(build.needs);  // asked apart from the builds' own check
 }
 
 // The builds are in the folder the runner reads; the stand-in builds (named
