@@ -4,8 +4,10 @@
 # the configuration writes lands among the tracked files.
 set -u
 source=${1:?usage: check_clean_tree.sh SOURCE_DIR}
-command -v git >/dev/null || { echo "no git here: nothing to check"; exit 0; }
-git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: nothing to check"; exit 0; }
+# Without git, or outside a clone, there is nothing this can check: skipped
+# (exit 77), not passed.
+command -v git >/dev/null || { echo "SKIP: no git here"; exit 77; }
+git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: $source is not a git checkout"; exit 77; }
 tmp=$(mktemp -d) || { echo "FAIL: cannot make a temporary folder"; exit 1; }
 trap 'rm -rf "$tmp"' EXIT
 git clone -q "$source" "$tmp/clone" || { echo "FAIL: cannot clone $source"; exit 1; }

@@ -316,8 +316,10 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
 // On a display of its own Xvfb the file names the X server, as xdpyinfo
 // reads it from that display.
 TEST(Report, RunnerRecordsTheXServerItRanOn) {
-  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdpyinfo", X_OK) != 0)
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdpyinfo", X_OK) != 0) {
+    if (getenv("CI")) FAIL() << "Xvfb or xdpyinfo is missing (scripts/install-deps test installs them)";
     GTEST_SKIP() << "needs Xvfb (xvfb) and xdpyinfo (x11-utils)";
+  }
   const std::string dir = UniqueFolder("report-xserver");
   GoodStandIn(dir, "emberlux-mmx");
   const ProcessResult run =
