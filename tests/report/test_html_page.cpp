@@ -197,7 +197,9 @@ TEST(Page, NoTimeGoesIntoIt) {
     const long now = long(std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count());
-    const long real = long(syscall(SYS_time, nullptr));
+    struct timespec realTime;
+    syscall(SYS_clock_gettime, CLOCK_REALTIME, &realTime);
+    const long real = long(realTime.tv_sec);
     EXPECT_NEAR(double(now - real), double(shift), 5);
     EXPECT_NEAR(double(time(nullptr) - real), double(shift), 5);
     pages.push_back(FormatHtml(sets, {}));
