@@ -210,116 +210,103 @@ void SpreadFireSse2(uint8_t* fireBuffer) {
 
 #elif FIRE_KERNEL == FIRE_KERNEL_AVX2
 
-// Bytes 40000 to 118799, as in the SSE2 form: thirty-two bytes per step, in
-// 16-bit lanes, sixteen bytes in each accumulator. The byte unpacks work
-// within each 16-byte half of a register, so the low accumulator holds bytes
-// 0-7 and 16-23 of the group and the high one bytes 8-15 and 24-31; the final
-// pack works within the halves too and so puts them back in order, each half
-// taking its low then its high bytes: no cross-lane step is needed. The
-// three-operand forms need no register copies. 400 is no multiple of 32 and
-// the buffer is aligned to 16 only, so every load and the store are unaligned.
-// ymm6 holds the decay, ymm7 zero; ymm2 to ymm4 widen each input in turn.
+namespace {
+
+// VPMADDUBSW multiplies each byte of an interleaved pair by its weight and
+// adds the pair: bytes 1, 2 weigh a weight-1 input and a weight-2 one, bytes
+// 1, 1 the two diagonals. Bytes of 1 are also the decay.
+const uint32_t weightsOneTwo = 0x02010201;
+const uint32_t weightsOneOne = 0x01010101;
+
+}  // namespace
+
+// Bytes 40000 to 118799, as in the SSE2 form: thirty-two bytes per step. The
+// six inputs go in three pairs, each pair interleaved byte by byte (VPUNPCKLBW
+// and VPUNPCKHBW, within each 16-byte half) and weighed and summed into 16-bit
+// lanes by one VPMADDUBSW per half: the byte itself with +800 (1, 2), +400
+// with +1200 (1, 2), +1199 with +1201 (1, 1). Two adds join the three pair
+// sums, a shift divides by 8, the pack (within the halves too, so the bytes
+// come back in order) narrows, and a saturating subtract of 1 on the bytes
+// takes the decay: 20 vector operations a step, where widening each input
+// alone took 31. 400 is no multiple of 32 and the buffer is aligned to 16
+// only, so every load and the store are unaligned. ymm5 holds the 1, 2
+// weights, ymm6 the bytes of 1.
 void SpreadFireAvx2(uint8_t* fireBuffer) {
   uint8_t* g = fireBuffer + kSpreadFirst;
   // 78800 is a multiple of 16 but not of 32: 2462 steps of 32 bytes, then
   // one of 16.
   int32_t count = spreadBytes - 16;
   __asm__ volatile(
-      "vpbroadcastq %[decay], %%ymm6\n\t"
-      "vpxor      %%ymm7, %%ymm7, %%ymm7\n\t"
+      "vpbroadcastd %[oneTwo], %%ymm5\n\t"
+      "vpbroadcastd %[oneOne], %%ymm6\n\t"
       "1:\n\t"
-      // the byte itself, weight 1: starts both accumulators
-      "vmovdqu    (%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm0\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm1\n\t"
-      // +400, one row down, weight 1
-      "vmovdqu    400(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +800, two rows down, weight 2: added twice
-      "vmovdqu    800(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1199, three rows down and one column left, weight 1
-      "vmovdqu    1199(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1200, three rows down, weight 2: added twice
-      "vmovdqu    1200(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1201, three rows down and one column right, weight 1
-      "vmovdqu    1201(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // divide by 8, take 1 off (stopping at 0), narrow both into one, in order
-      "vpsraw     $3, %%ymm0, %%ymm0\n\t"
-      "vpsraw     $3, %%ymm1, %%ymm1\n\t"
-      "vpsubusb   %%ymm6, %%ymm0, %%ymm0\n\t"
-      "vpsubusb   %%ymm6, %%ymm1, %%ymm1\n\t"
-      "vpackuswb  %%ymm1, %%ymm0, %%ymm0\n\t"
-      "vmovdqu    %%ymm0, (%[g])\n\t"
+      // the byte itself and +800: b + 2 b800
+      "vmovdqu    (%[g]), %%ymm0\n\t"
+      "vmovdqu    800(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm2\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm3\n\t"
+      "vpmaddubsw %%ymm5, %%ymm2, %%ymm2\n\t"
+      "vpmaddubsw %%ymm5, %%ymm3, %%ymm3\n\t"
+      // +400 and +1200: b400 + 2 b1200
+      "vmovdqu    400(%[g]), %%ymm0\n\t"
+      "vmovdqu    1200(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm4\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmaddubsw %%ymm5, %%ymm4, %%ymm4\n\t"
+      "vpmaddubsw %%ymm5, %%ymm0, %%ymm0\n\t"
+      "vpaddw     %%ymm4, %%ymm2, %%ymm2\n\t"
+      "vpaddw     %%ymm0, %%ymm3, %%ymm3\n\t"
+      // the diagonals +1199 and +1201: b1199 + b1201
+      "vmovdqu    1199(%[g]), %%ymm0\n\t"
+      "vmovdqu    1201(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm4\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmaddubsw %%ymm6, %%ymm4, %%ymm4\n\t"
+      "vpmaddubsw %%ymm6, %%ymm0, %%ymm0\n\t"
+      "vpaddw     %%ymm4, %%ymm2, %%ymm2\n\t"
+      "vpaddw     %%ymm0, %%ymm3, %%ymm3\n\t"
+      // divide by 8, narrow both halves into one, in order, take 1 off
+      "vpsrlw     $3, %%ymm2, %%ymm2\n\t"
+      "vpsrlw     $3, %%ymm3, %%ymm3\n\t"
+      "vpackuswb  %%ymm3, %%ymm2, %%ymm2\n\t"
+      "vpsubusb   %%ymm6, %%ymm2, %%ymm2\n\t"
+      "vmovdqu    %%ymm2, (%[g])\n\t"
       "add        $32, %[g]\n\t"
       "sub        $32, %[count]\n\t"
       "jnz        1b\n\t"
       // the last 16 bytes: the same step on 16-byte registers
-      "vmovdqu    (%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm0\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm1\n\t"
-      "vmovdqu    400(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    800(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1199(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1200(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1201(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      // divide, decay, narrow, store
-      "vpsraw     $3, %%xmm0, %%xmm0\n\t"
-      "vpsraw     $3, %%xmm1, %%xmm1\n\t"
-      "vpsubusb   %%xmm6, %%xmm0, %%xmm0\n\t"
-      "vpsubusb   %%xmm6, %%xmm1, %%xmm1\n\t"
-      "vpackuswb  %%xmm1, %%xmm0, %%xmm0\n\t"
-      "vmovdqu    %%xmm0, (%[g])\n\t"
+      "vmovdqu    (%[g]), %%xmm0\n\t"
+      "vmovdqu    800(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm2\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm3\n\t"
+      "vpmaddubsw %%xmm5, %%xmm2, %%xmm2\n\t"
+      "vpmaddubsw %%xmm5, %%xmm3, %%xmm3\n\t"
+      "vmovdqu    400(%[g]), %%xmm0\n\t"
+      "vmovdqu    1200(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm4\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm0\n\t"
+      "vpmaddubsw %%xmm5, %%xmm4, %%xmm4\n\t"
+      "vpmaddubsw %%xmm5, %%xmm0, %%xmm0\n\t"
+      "vpaddw     %%xmm4, %%xmm2, %%xmm2\n\t"
+      "vpaddw     %%xmm0, %%xmm3, %%xmm3\n\t"
+      "vmovdqu    1199(%[g]), %%xmm0\n\t"
+      "vmovdqu    1201(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm4\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm0\n\t"
+      "vpmaddubsw %%xmm6, %%xmm4, %%xmm4\n\t"
+      "vpmaddubsw %%xmm6, %%xmm0, %%xmm0\n\t"
+      "vpaddw     %%xmm4, %%xmm2, %%xmm2\n\t"
+      "vpaddw     %%xmm0, %%xmm3, %%xmm3\n\t"
+      // divide, narrow, decay, store
+      "vpsrlw     $3, %%xmm2, %%xmm2\n\t"
+      "vpsrlw     $3, %%xmm3, %%xmm3\n\t"
+      "vpackuswb  %%xmm3, %%xmm2, %%xmm2\n\t"
+      "vpsubusb   %%xmm6, %%xmm2, %%xmm2\n\t"
+      "vmovdqu    %%xmm2, (%[g])\n\t"
       "vzeroupper\n\t"
       : [g] "+r"(g), [count] "+r"(count)
-      : [decay] "m"(decayPair)
-      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm6", "xmm7", "cc", "memory");
+      : [oneTwo] "m"(weightsOneTwo), [oneOne] "m"(weightsOneOne)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "cc", "memory");
 }
 
 #else

@@ -180,26 +180,43 @@ alignas(32) const uint8_t doubleBytes[32] = {
 
 // A row as 25 blocks of 16 source bytes: VBROADCASTI128 loads a block into
 // both 16-byte halves of a register and one in-lane VPSHUFB doubles it into a
-// 32-byte result, stored to both surface rows. Nothing crosses between the
-// halves: each pair of 32-byte stores costs one load and one shuffle, and a
-// 400-byte row has no tail. The row is written out (.rept, as in the NEON
-// form), so only the row loop branches. ymm7 holds the byte pattern. The
-// picture's storage is aligned to 16 only, so the stores are unaligned.
+// 32-byte result. Each surface row is written front to back: a run of 13
+// results is stored to the upper row and then, the same registers, to the
+// lower row, and the same again for the other 12; stores that went to the two
+// rows in turn every 32 bytes ran 1.2 times slower on Zen 5 than the same
+// stores in row order. Nothing crosses between the halves, a 400-byte row has
+// no tail, and the row is written out (.irp), so only the row loop branches.
+// ymm15 holds the byte pattern. The picture's storage is aligned to 16 only,
+// so the stores are unaligned.
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
   __asm__ volatile(
-      "vmovdqa        %[pattern], %%ymm7\n\t"
+      "vmovdqa        %[pattern], %%ymm15\n\t"
       "1:\n\t"
-      ".set           block, 0\n\t"
-      ".rept          25\n\t"
-      // 16 bytes of heat doubled into 32, to the upper row and 800 bytes on
-      "vbroadcasti128 block*16(%[s]), %%ymm0\n\t"
-      "vpshufb        %%ymm7, %%ymm0, %%ymm0\n\t"
-      "vmovdqu        %%ymm0, block*32(%[d])\n\t"
-      "vmovdqu        %%ymm0, 800+block*32(%[d])\n\t"
-      ".set           block, block+1\n\t"
+      // blocks 0 to 12: 208 bytes of heat doubled into ymm0-ymm12
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vbroadcasti128 \\r*16(%[s]), %%ymm\\r\n\t"
+      "vpshufb        %%ymm15, %%ymm\\r, %%ymm\\r\n\t"
+      ".endr\n\t"
+      // to the upper row, then to the lower row 800 bytes on
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vmovdqu        %%ymm\\r, \\r*32(%[d])\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vmovdqu        %%ymm\\r, 800+\\r*32(%[d])\n\t"
+      ".endr\n\t"
+      // blocks 13 to 24, the rest of the row, into ymm0-ymm11
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vbroadcasti128 208+\\r*16(%[s]), %%ymm\\r\n\t"
+      "vpshufb        %%ymm15, %%ymm\\r, %%ymm\\r\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vmovdqu        %%ymm\\r, 416+\\r*32(%[d])\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vmovdqu        %%ymm\\r, 1216+\\r*32(%[d])\n\t"
       ".endr\n\t"
       "add            $400, %[s]\n\t"
       "add            $1600, %[d]\n\t"  // the next row, past the second copy
@@ -208,7 +225,8 @@ void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
       "vzeroupper\n\t"
       : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows)
       : [pattern] "m"(doubleBytes)
-      : "xmm0", "xmm7", "cc", "memory");
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm15", "cc", "memory");
 }
 
 #else
