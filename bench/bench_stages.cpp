@@ -25,6 +25,9 @@
 #include "plain_kernels.h"
 #include "stage_setup.h"
 #include "version_text.h"
+#if defined(__x86_64__)
+#include "widening_avx2.h"
+#endif
 
 namespace {
 
@@ -358,6 +361,7 @@ void RegisterTheRows() {
   if (!rvv) fprintf(stderr, "emberlux-bench: no V here, leaving out the RVV rows\n");
 #else
   const bool avx2 = CpuHasAvx2();
+  const bool avx512 = CpuHasAvx512();
   Register("SeedFire", Seed);
   Register("rand", Rand);
   Register("random_r", RandomR);
@@ -365,6 +369,9 @@ void RegisterTheRows() {
   RegisterWith("SpreadFire/mmx", Spread, SpreadFireMmx);
   RegisterWith("SpreadFire/sse2", Spread, SpreadFireSse2);
   if (avx2) RegisterWith("SpreadFire/avx2", Spread, SpreadFireAvx2);
+  // The AVX2 form before its pairs went through VPMADDUBSW.
+  if (avx2) RegisterWith("SpreadFire/avx2-widening", Spread, SpreadFireAvx2Widening);
+  if (avx512) RegisterWith("SpreadFire/avx512", Spread, SpreadFireAvx512);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   if (avx2) RegisterWith("SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
@@ -373,12 +380,15 @@ void RegisterTheRows() {
   if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomPass(ZoomFireAvx2), setup.offscreen);
   if (avx2)
     RegisterWith("ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2), offsetPicture.surface);
+  if (avx512) RegisterWith("ZoomFire/avx512", Zoom, ZoomPass(ZoomFireAvx512), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
   if (avx2)
     RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");
+  if (!avx512)
+    fprintf(stderr, "emberlux-bench: no AVX-512F and BW here, leaving out the AVX-512 rows\n");
 #endif
 }
 

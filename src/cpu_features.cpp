@@ -20,10 +20,23 @@ bool CpuHasAvx2() {
   return ebx & bit_AVX2;
 }
 
+bool CpuHasAvx512() {
+  if (!CpuHasAvx2()) return false;  // the AVX-512 forms use 32-byte AVX2 steps too
+  // XCR0 bits 5 to 7: the OS saves the opmask registers, the upper halves of
+  // zmm0-zmm15 and all of zmm16-zmm31 (bits 1 and 2 checked with AVX2).
+  uint32_t xcr0Low, xcr0High;
+  __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+  if ((xcr0Low & 0xe0) != 0xe0) return false;
+  unsigned eax, ebx, ecx, edx;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return (ebx & bit_AVX512F) && (ebx & bit_AVX512BW);
+}
+
 #else
 
-// No other processor has AVX2: its builds are not made there at all.
+// No other processor has AVX2 or AVX-512: their builds are not made there at all.
 bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512() { return false; }
 
 #endif
 

@@ -16,7 +16,8 @@ void SpreadFireScalar(uint8_t* fireBuffer);
 void SpreadFireMmx(uint8_t* fireBuffer);
 void SpreadFireSse2(uint8_t* fireBuffer);
 void SpreadFireAvx2(uint8_t* fireBuffer);
-// arm/spread_fire.cpp, riscv/spread_fire.cpp
+// avx512/spread_fire.cpp, arm/spread_fire.cpp, riscv/spread_fire.cpp
+void SpreadFireAvx512(uint8_t* fireBuffer);
 void SpreadFireNeon(uint8_t* fireBuffer);
 void SpreadFireSve(uint8_t* fireBuffer);
 void SpreadFireRvv(uint8_t* fireBuffer);
@@ -27,7 +28,8 @@ void ZoomFireScalar(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireMmx(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
-// arm/zoom_fire.cpp, riscv/zoom_fire.cpp
+// avx512/zoom_fire.cpp, arm/zoom_fire.cpp, riscv/zoom_fire.cpp
+void ZoomFireAvx512(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen);
