@@ -11,6 +11,15 @@ bool CpuHasAvx2();
 // registers across context switches.
 bool CpuHasAvx512();
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cstdint>
+
+// CpuHasAvx512's answer from what the processor and the OS report: ECX of
+// CPUID leaf 1 (OSXSAVE, AVX), EBX of leaf 7 (AVX2, AVX-512F, AVX-512BW) and
+// XCR0 as XGETBV reads it.
+bool Avx512Usable(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0);
+#endif
+
 // True when the processor has SVE (scalable vectors, on 64-bit ARM) and the
 // kernel lets programs use it.
 bool CpuHasSve();
