@@ -16,6 +16,7 @@
 
 #include "clean_report.h"
 #include "contention_probe.h"
+#include "cycle_time.h"
 #include "cpu_features.h"
 #include "fire_layout.h"
 #include "fire_stages.h"
@@ -44,6 +45,7 @@ const char* const kDefaultFlags[][2] = {
 
 StageSetup setup;
 ContentionProbe probe;
+double cycleNanoseconds = 0;  // 0: no cycle known, no cycles counted
 
 // A picture on a 16-byte boundary but 16 bytes past a 64-byte one, as
 // 16-byte alignment alone allows: every 32-byte store of the AVX2 Zoom then
@@ -88,6 +90,9 @@ struct ContentionCheck {
     const double after = ProbeSlowdown(probe);
     state.counters[kProbeCounter] = before > after ? before : after;
     state.counters[kContendedCounter] = ContendedRepetition(before, after, wallSpent, cpuSpent);
+    if (cycleNanoseconds > 0)
+      state.counters["cycles"] = benchmark::Counter(wallSpent * 1e9 / cycleNanoseconds,
+                                                    benchmark::Counter::kAvgIterations);
   }
 };
 
@@ -428,6 +433,14 @@ int main(int argc, char** argv) {
                      " mod 64, picture at " + std::to_string(uintptr_t(setup.pixels) % 64) +
                      " mod 64");
   for (int i = 0; i < 5; ++i) ProbeSlowdown(probe);  // a first best, on a settled CPU
+  cycleNanoseconds = NanosecondsPerCycle();
+  if (cycleNanoseconds > 0) {
+    const double imul = CyclesPerImul(cycleNanoseconds);
+    benchmark::AddCustomContext(
+        "cycle", Fixed2(cycleNanoseconds * 1000) + " ps (" + Fixed2(1 / cycleNanoseconds) +
+                     " GHz), from a chain of dependent adds; a dependent imul took " +
+                     Fixed2(imul) + " of them (3 expected); 'cycles' counts them per pass");
+  }
 
   RegisterTheRows();
   benchmark::AddCustomContext("contention_probe",
