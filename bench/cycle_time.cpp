@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 
+#if defined(__x86_64__)
+
 namespace {
 
 constexpr int kRounds = 100000;  // of 10 links: a million, about 0.3 ms
@@ -12,7 +14,6 @@ template <bool multiply>
 double TimeChain() {
   uint64_t value = 1, rounds = kRounds;
   const auto start = std::chrono::steady_clock::now();
-#if defined(__x86_64__)
   if (multiply)
     __asm__ volatile(
         "1:\n\t"
@@ -35,7 +36,6 @@ double TimeChain() {
         : [value] "+r"(value), [rounds] "+r"(rounds)
         :
         : "cc");
-#endif
   const auto end = std::chrono::steady_clock::now();
   return double(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count());
 }
@@ -52,15 +52,17 @@ double LeastOf(int timings) {
 
 }  // namespace
 
-double NanosecondsPerCycle() {
-#if defined(__x86_64__)
-  return LeastOf<false>(20) / (10.0 * kRounds);
-#else
-  return 0;
-#endif
-}
+double NanosecondsPerCycle() { return LeastOf<false>(20) / (10.0 * kRounds); }
 
 double CyclesPerImul(double nanosecondsPerCycle) {
   if (nanosecondsPerCycle <= 0) return 0;
   return LeastOf<true>(20) / (10.0 * kRounds) / nanosecondsPerCycle;
 }
+
+#else
+
+// No chain of known cycles is timed on the other processors.
+double NanosecondsPerCycle() { return 0; }
+double CyclesPerImul(double) { return 0; }
+
+#endif
