@@ -33,7 +33,8 @@ long VectorBits() {
 class FormEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuinfoOffers("avx2"))
+      GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
     if (FIRE_KERNEL == FIRE_KERNEL_AVX512 && !CpuinfoOffers("avx512"))
       GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx512f and avx512bw (or no avx2) here";
     if (FIRE_KERNEL == FIRE_KERNEL_SVE && !CpuHasSve()) {
