@@ -1,6 +1,7 @@
 // Skips a stage test program whose form this processor cannot run (the AVX2
-// form without AVX2, the SVE form without SVE), rather than letting it die on
-// an illegal instruction. Where the test was registered for one SVE vector
+// form without AVX2, the AVX-512 one without AVX-512F and BW, as
+// /proc/cpuinfo lists them; the SVE form without SVE), rather than letting it
+// die on an illegal instruction. Where the test was registered for one SVE vector
 // length (under the emulator), no SVE is a failure: the emulator was not
 // given the processor asked for. The RVV form under the emulator must run at
 // the vector length that its QEMU_CPU names, for the same reason.
@@ -11,6 +12,7 @@
 
 #include "asked_sve_length.h"
 #include "cpu_features.h"
+#include "cpuinfo_flags.h"
 #include "fire_options.h"
 
 namespace {
@@ -31,7 +33,10 @@ long VectorBits() {
 class FormEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuinfoOffers("avx2"))
+      GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX512 && !CpuinfoOffers("avx512"))
+      GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx512f and avx512bw (or no avx2) here";
     if (FIRE_KERNEL == FIRE_KERNEL_SVE && !CpuHasSve()) {
       if (AskedSveBytes() > 0) FAIL() << "no SVE, though a vector length was asked for";
       GTEST_SKIP() << "no SVE here";
