@@ -16,6 +16,7 @@
 
 #include "contention_filter.h"
 #include "contention_probe.h"
+#include "cycle_time.h"
 #include "cpu_features.h"
 #include "fire_layout.h"
 #include "fire_stages.h"
@@ -25,6 +26,9 @@
 #include "plain_kernels.h"
 #include "stage_setup.h"
 #include "version_text.h"
+#if defined(__x86_64__)
+#include "widening_avx2.h"
+#endif
 
 namespace {
 
@@ -41,6 +45,7 @@ const char* const kDefaultFlags[][2] = {
 
 StageSetup setup;
 ContentionProbe probe;
+double cycleNanoseconds = 0;  // 0: no cycle known, no cycles counted
 
 // A picture on a 16-byte boundary but 16 bytes past a 64-byte one, as
 // 16-byte alignment alone allows: every 32-byte store of the AVX2 Zoom then
@@ -86,6 +91,9 @@ struct ContentionCheck {
     const RepetitionMarks marks = MarkRepetition(before, after, wallSpent, cpuSpent);
     state.counters[kProbeCounter] = marks.probe;
     state.counters[kContendedCounter] = marks.contended;
+    if (cycleNanoseconds > 0)
+      state.counters["cycles"] = benchmark::Counter(wallSpent * 1e9 / cycleNanoseconds,
+                                                    benchmark::Counter::kAvgIterations);
   }
 };
 
@@ -359,6 +367,7 @@ void RegisterTheRows() {
   if (!rvv) fprintf(stderr, "emberlux-bench: no V here, leaving out the RVV rows\n");
 #else
   const bool avx2 = CpuHasAvx2();
+  const bool avx512 = CpuHasAvx512();
   Register("SeedFire", Seed);
   Register("rand", Rand);
   Register("random_r", RandomR);
@@ -366,6 +375,9 @@ void RegisterTheRows() {
   RegisterWith("SpreadFire/mmx", Spread, SpreadFireMmx);
   RegisterWith("SpreadFire/sse2", Spread, SpreadFireSse2);
   if (avx2) RegisterWith("SpreadFire/avx2", Spread, SpreadFireAvx2);
+  // The AVX2 form before its pairs went through VPMADDUBSW.
+  if (avx2) RegisterWith("SpreadFire/avx2-widening", Spread, SpreadFireAvx2Widening);
+  if (avx512) RegisterWith("SpreadFire/avx512", Spread, SpreadFireAvx512);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   if (avx2) RegisterWith("SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
@@ -374,12 +386,15 @@ void RegisterTheRows() {
   if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomPass(ZoomFireAvx2), setup.offscreen);
   if (avx2)
     RegisterWith("ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2), offsetPicture.surface);
+  if (avx512) RegisterWith("ZoomFire/avx512", Zoom, ZoomPass(ZoomFireAvx512), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
   if (avx2)
     RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");
+  if (!avx512)
+    fprintf(stderr, "emberlux-bench: no AVX-512F and BW here, leaving out the AVX-512 rows\n");
 #endif
 }
 
@@ -419,6 +434,14 @@ int main(int argc, char** argv) {
                      " mod 64, picture at " + std::to_string(uintptr_t(setup.pixels) % 64) +
                      " mod 64");
   for (int i = 0; i < 5; ++i) ProbeSlowdown(probe);  // a first best, on a settled CPU
+  cycleNanoseconds = NanosecondsPerCycle();
+  if (cycleNanoseconds > 0) {
+    const double imul = CyclesPerImul(cycleNanoseconds);
+    benchmark::AddCustomContext(
+        "cycle", Fixed2(cycleNanoseconds * 1000) + " ps (" + Fixed2(1 / cycleNanoseconds) +
+                     " GHz), from a chain of dependent adds; a dependent imul took " +
+                     Fixed2(imul) + " of them (3 expected); 'cycles' counts them per pass");
+  }
 
   RegisterTheRows();
   benchmark::AddCustomContext("contention_probe",

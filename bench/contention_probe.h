@@ -1,5 +1,7 @@
 // A short stream of independent vector ORs whose speed on an idle core is
 // known (four per cycle on the processors here), timed on the wall clock.
+// Its chains must be enough for the ORs' latency, or the stream measures the
+// latency rather than the ports.
 // Run before and after a measurement, it tells a CPU that is shared, with
 // another tenant's thread on the same physical core or with another
 // runnable thread on the same CPU, from one that is not: either slows the
@@ -26,8 +28,25 @@ struct ContentionProbe {
   int64_t bestNanoseconds = 0;  // 0: no probe yet
 };
 
-// Nanoseconds of wall time for `rounds` rounds of 32 ORs.
+// The ORs of one probe round: 32 on ARM and RISC-V (eight chains of four),
+// 30 on x86-64 (fifteen chains of two).
+#if defined(__x86_64__)
+constexpr int kProbeOrsPerRound = 30;
+constexpr int kProbeChains = 15;
+#else
+constexpr int kProbeOrsPerRound = 32;
+constexpr int kProbeChains = 8;
+#endif
+
+// Nanoseconds of wall time for `rounds` rounds of kProbeOrsPerRound ORs.
 int64_t TimeOrStream(int rounds);
+
+#if defined(__x86_64__)
+// Nanoseconds of wall time for `rounds` rounds of kProbeOrsPerRound ORs in a
+// single chain: the latency of one OR, beside which the probe's chains must
+// be many enough that the ports, not the latency, bound the probe.
+int64_t TimeOrChain(int rounds);
+#endif
 
 // Runs one probe, keeps the best time, and returns this probe's time over the
 // best one (1.0 for the best itself).

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
       {"SpreadFireSse2", SpreadFireSse2, nullptr},     {"SpreadFireAvx2", SpreadFireAvx2, nullptr},
       {"ZoomFireScalar", nullptr, ZoomFireScalar},     {"ZoomFireMmx", nullptr, ZoomFireMmx},
       {"ZoomFireSse2", nullptr, ZoomFireSse2},         {"ZoomFireAvx2", nullptr, ZoomFireAvx2},
+      {"SpreadFireAvx512", SpreadFireAvx512, nullptr}, {"ZoomFireAvx512", nullptr, ZoomFireAvx512},
 #endif
   };
   const int passes = atoi(argv[2]);

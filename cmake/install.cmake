@@ -1,4 +1,4 @@
-# What `cmake --install` and the Debian package put where. The eight builds,
+# What `cmake --install` and the Debian package put where. The ten builds,
 # emberlux-compare, emberlux-report and emberlux-bench go to bin/ (their rules sit beside their
 # targets): the runner looks for the builds in its own folder, in the build
 # tree and installed alike. Here: the manual pages, and the README, docs/, the

@@ -20,14 +20,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME emberlux)
 set(CPACK_PACKAGE_VENDOR "The Emberlux developers")
 set(CPACK_PACKAGE_CONTACT "${EMBERLUX_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "palette fire benchmark: scalar against MMX, SSE2 and AVX2")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "palette fire benchmark: scalar against MMX, SSE2, AVX2 and AVX-512")
 # Lines of under 80 characters, as the package's description is shown.
 set(CPACK_PACKAGE_DESCRIPTION "\
 Emberlux opens an 800x600 window through SDL 1.2, runs 10000 frames of a
 palette fire simulation and prints a timing report of its stages. It is
-built eight ways: the two inner stages as plain scalar code or as MMX, SSE2
-or AVX2 vectors in hand-written assembly, each with and without presenting
-the picture.
+built ten ways: the two inner stages as plain scalar code or as MMX, SSE2,
+AVX2 or AVX-512 vectors in hand-written assembly, each with and without
+presenting the picture.
 
 emberlux-compare runs every build, under a private Xvfb server when there
 is no display, and prints one table of them all; emberlux-report gathers

@@ -20,10 +20,31 @@ bool CpuHasAvx2() {
   return ebx & bit_AVX2;
 }
 
+bool Avx512Usable(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0) {
+  if (!(leaf1Ecx & bit_OSXSAVE) || !(leaf1Ecx & bit_AVX)) return false;
+  // XCR0 bits 1 and 2: SSE and the upper AVX halves; 5 to 7: the opmask
+  // registers, the upper halves of zmm0-zmm15 and all of zmm16-zmm31.
+  if ((xcr0 & 0xe6) != 0xe6) return false;
+  // The AVX-512 forms use 32-byte AVX2 steps too.
+  return (leaf7Ebx & bit_AVX2) && (leaf7Ebx & bit_AVX512F) && (leaf7Ebx & bit_AVX512BW);
+}
+
+bool CpuHasAvx512() {
+  unsigned eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  const uint32_t leaf1Ecx = ecx;
+  // XGETBV exists only where the OS has turned XSAVE on.
+  uint32_t xcr0Low = 0, xcr0High = 0;
+  if (leaf1Ecx & bit_OSXSAVE) __asm__("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return Avx512Usable(leaf1Ecx, ebx, (uint64_t(xcr0High) << 32) | xcr0Low);
+}
+
 #else
 
-// No other processor has AVX2: its builds are not made there at all.
+// No other processor has AVX2 or AVX-512: their builds are not made there at all.
 bool CpuHasAvx2() { return false; }
+bool CpuHasAvx512() { return false; }
 
 #endif
 

@@ -6,13 +6,27 @@
 // registers across context switches.
 bool CpuHasAvx2();
 
+// True when the processor has AVX2, AVX-512F and AVX-512BW and the operating
+// system saves the opmask registers and all 64 bytes of the 32 vector
+// registers across context switches.
+bool CpuHasAvx512();
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cstdint>
+
+// CpuHasAvx512's answer from what the processor and the OS report: ECX of
+// CPUID leaf 1 (OSXSAVE, AVX), EBX of leaf 7 (AVX2, AVX-512F, AVX-512BW) and
+// XCR0 as XGETBV reads it.
+bool Avx512Usable(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0);
+#endif
+
 // True when the processor has SVE (scalable vectors, on 64-bit ARM) and the
 // kernel lets programs use it.
 bool CpuHasSve();
 
 // True when this processor can run a build that needs `needs`, as the list of
-// builds names it: "-" (or "") for nothing beyond the baseline, "avx2", "sve",
-// "rvv". An unknown name is never offered.
+// builds names it: "-" (or "") for nothing beyond the baseline, "avx2",
+// "avx512", "sve", "rvv". An unknown name is never offered.
 bool CpuOffers(const char* needs);
 
 // True when the processor has the RISC-V vector extension 1.0 (V) and the

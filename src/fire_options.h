@@ -9,6 +9,7 @@
 #define FIRE_KERNEL_NEON 5  // 64-bit ARM
 #define FIRE_KERNEL_SVE 6   // 64-bit ARM, any vector length
 #define FIRE_KERNEL_RVV 7   // 64-bit RISC-V
+#define FIRE_KERNEL_AVX512 8
 
 #define FIRE_HEADER_COUNT 1
 #define FIRE_HEADER_PERCENT 2

@@ -46,6 +46,12 @@ int main(int argc, char* argv[]) {
                     "and an operating system that saves its registers\n");
     return 1;
   }
+#elif FIRE_KERNEL == FIRE_KERNEL_AVX512
+  if (!CpuHasAvx512()) {
+    fprintf(stderr, "emberlux: this build needs a processor with AVX-512F and AVX-512BW, "
+                    "and an operating system that saves their registers\n");
+    return 1;
+  }
 #elif FIRE_KERNEL == FIRE_KERNEL_SVE
   if (!CpuHasSve()) {
     fprintf(stderr, "emberlux: this build needs a processor with SVE, "

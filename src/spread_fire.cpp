@@ -5,11 +5,11 @@
 // lies at i or above and the pass runs upward through memory, so it never
 // reads a byte it has already written.
 //
-// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
-// x86-64, scalar, NEON or SVE on 64-bit ARM, scalar or RVV on 64-bit RISC-V.
+// FIRE_KERNEL selects the form built here: the plain one, which every
+// processor builds, or MMX, SSE2 or AVX2 on x86-64. The other families' forms
+// sit in files of their own (arm/, riscv/), chosen by src/CMakeLists.txt.
 #include "fire_layout.h"
 #include "fire_stages.h"
-#include "rvv_asm.h"
 
 #ifndef FIRE_KERNEL
 #error "FIRE_KERNEL must be set by the build"
@@ -210,292 +210,106 @@ void SpreadFireSse2(uint8_t* fireBuffer) {
 
 #elif FIRE_KERNEL == FIRE_KERNEL_AVX2
 
-// Bytes 40000 to 118799, as in the SSE2 form: thirty-two bytes per step, in
-// 16-bit lanes, sixteen bytes in each accumulator. The byte unpacks work
-// within each 16-byte half of a register, so the low accumulator holds bytes
-// 0-7 and 16-23 of the group and the high one bytes 8-15 and 24-31; the final
-// pack works within the halves too and so puts them back in order, each half
-// taking its low then its high bytes: no cross-lane step is needed. The
-// three-operand forms need no register copies. 400 is no multiple of 32 and
-// the buffer is aligned to 16 only, so every load and the store are unaligned.
-// ymm6 holds the decay, ymm7 zero; ymm2 to ymm4 widen each input in turn.
+namespace {
+
+// VPMADDUBSW multiplies each byte of an interleaved pair by its weight and
+// adds the pair: bytes 1, 2 weigh a weight-1 input and a weight-2 one, bytes
+// 1, 1 the two diagonals. Bytes of 1 are also the decay.
+const uint32_t weightsOneTwo = 0x02010201;
+const uint32_t weightsOneOne = 0x01010101;
+
+}  // namespace
+
+// Bytes 40000 to 118799, as in the SSE2 form: thirty-two bytes per step. The
+// six inputs go in three pairs, each pair interleaved byte by byte (VPUNPCKLBW
+// and VPUNPCKHBW, within each 16-byte half) and weighed and summed into 16-bit
+// lanes by one VPMADDUBSW per half: the byte itself with +800 (1, 2), +400
+// with +1200 (1, 2), +1199 with +1201 (1, 1). Two adds join the three pair
+// sums, a shift divides by 8, the pack (within the halves too, so the bytes
+// come back in order) narrows, and a saturating subtract of 1 on the bytes
+// takes the decay: 20 vector operations a step, where widening each input
+// alone took 31. 400 is no multiple of 32 and the buffer is aligned to 16
+// only, so every load and the store are unaligned. ymm5 holds the 1, 2
+// weights, ymm6 the bytes of 1.
 void SpreadFireAvx2(uint8_t* fireBuffer) {
   uint8_t* g = fireBuffer + kSpreadFirst;
   // 78800 is a multiple of 16 but not of 32: 2462 steps of 32 bytes, then
   // one of 16.
   int32_t count = spreadBytes - 16;
   __asm__ volatile(
-      "vpbroadcastq %[decay], %%ymm6\n\t"
-      "vpxor      %%ymm7, %%ymm7, %%ymm7\n\t"
+      "vpbroadcastd %[oneTwo], %%ymm5\n\t"
+      "vpbroadcastd %[oneOne], %%ymm6\n\t"
       "1:\n\t"
-      // the byte itself, weight 1: starts both accumulators
-      "vmovdqu    (%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm0\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm1\n\t"
-      // +400, one row down, weight 1
-      "vmovdqu    400(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +800, two rows down, weight 2: added twice
-      "vmovdqu    800(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1199, three rows down and one column left, weight 1
-      "vmovdqu    1199(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1200, three rows down, weight 2: added twice
-      "vmovdqu    1200(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // +1201, three rows down and one column right, weight 1
-      "vmovdqu    1201(%[g]), %%ymm2\n\t"
-      "vpunpcklbw %%ymm7, %%ymm2, %%ymm3\n\t"
-      "vpunpckhbw %%ymm7, %%ymm2, %%ymm4\n\t"
-      "vpaddw     %%ymm3, %%ymm0, %%ymm0\n\t"
-      "vpaddw     %%ymm4, %%ymm1, %%ymm1\n\t"
-      // divide by 8, take 1 off (stopping at 0), narrow both into one, in order
-      "vpsraw     $3, %%ymm0, %%ymm0\n\t"
-      "vpsraw     $3, %%ymm1, %%ymm1\n\t"
-      "vpsubusb   %%ymm6, %%ymm0, %%ymm0\n\t"
-      "vpsubusb   %%ymm6, %%ymm1, %%ymm1\n\t"
-      "vpackuswb  %%ymm1, %%ymm0, %%ymm0\n\t"
-      "vmovdqu    %%ymm0, (%[g])\n\t"
+      // the byte itself and +800: b + 2 b800
+      "vmovdqu    (%[g]), %%ymm0\n\t"
+      "vmovdqu    800(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm2\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm3\n\t"
+      "vpmaddubsw %%ymm5, %%ymm2, %%ymm2\n\t"
+      "vpmaddubsw %%ymm5, %%ymm3, %%ymm3\n\t"
+      // +400 and +1200: b400 + 2 b1200
+      "vmovdqu    400(%[g]), %%ymm0\n\t"
+      "vmovdqu    1200(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm4\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmaddubsw %%ymm5, %%ymm4, %%ymm4\n\t"
+      "vpmaddubsw %%ymm5, %%ymm0, %%ymm0\n\t"
+      "vpaddw     %%ymm4, %%ymm2, %%ymm2\n\t"
+      "vpaddw     %%ymm0, %%ymm3, %%ymm3\n\t"
+      // the diagonals +1199 and +1201: b1199 + b1201
+      "vmovdqu    1199(%[g]), %%ymm0\n\t"
+      "vmovdqu    1201(%[g]), %%ymm1\n\t"
+      "vpunpcklbw %%ymm1, %%ymm0, %%ymm4\n\t"
+      "vpunpckhbw %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmaddubsw %%ymm6, %%ymm4, %%ymm4\n\t"
+      "vpmaddubsw %%ymm6, %%ymm0, %%ymm0\n\t"
+      "vpaddw     %%ymm4, %%ymm2, %%ymm2\n\t"
+      "vpaddw     %%ymm0, %%ymm3, %%ymm3\n\t"
+      // divide by 8, narrow both halves into one, in order, take 1 off
+      "vpsrlw     $3, %%ymm2, %%ymm2\n\t"
+      "vpsrlw     $3, %%ymm3, %%ymm3\n\t"
+      "vpackuswb  %%ymm3, %%ymm2, %%ymm2\n\t"
+      "vpsubusb   %%ymm6, %%ymm2, %%ymm2\n\t"
+      "vmovdqu    %%ymm2, (%[g])\n\t"
       "add        $32, %[g]\n\t"
       "sub        $32, %[count]\n\t"
       "jnz        1b\n\t"
       // the last 16 bytes: the same step on 16-byte registers
-      "vmovdqu    (%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm0\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm1\n\t"
-      "vmovdqu    400(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    800(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1199(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1200(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      "vmovdqu    1201(%[g]), %%xmm2\n\t"
-      "vpunpcklbw %%xmm7, %%xmm2, %%xmm3\n\t"
-      "vpunpckhbw %%xmm7, %%xmm2, %%xmm4\n\t"
-      "vpaddw     %%xmm3, %%xmm0, %%xmm0\n\t"
-      "vpaddw     %%xmm4, %%xmm1, %%xmm1\n\t"
-      // divide, decay, narrow, store
-      "vpsraw     $3, %%xmm0, %%xmm0\n\t"
-      "vpsraw     $3, %%xmm1, %%xmm1\n\t"
-      "vpsubusb   %%xmm6, %%xmm0, %%xmm0\n\t"
-      "vpsubusb   %%xmm6, %%xmm1, %%xmm1\n\t"
-      "vpackuswb  %%xmm1, %%xmm0, %%xmm0\n\t"
-      "vmovdqu    %%xmm0, (%[g])\n\t"
+      "vmovdqu    (%[g]), %%xmm0\n\t"
+      "vmovdqu    800(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm2\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm3\n\t"
+      "vpmaddubsw %%xmm5, %%xmm2, %%xmm2\n\t"
+      "vpmaddubsw %%xmm5, %%xmm3, %%xmm3\n\t"
+      "vmovdqu    400(%[g]), %%xmm0\n\t"
+      "vmovdqu    1200(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm4\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm0\n\t"
+      "vpmaddubsw %%xmm5, %%xmm4, %%xmm4\n\t"
+      "vpmaddubsw %%xmm5, %%xmm0, %%xmm0\n\t"
+      "vpaddw     %%xmm4, %%xmm2, %%xmm2\n\t"
+      "vpaddw     %%xmm0, %%xmm3, %%xmm3\n\t"
+      "vmovdqu    1199(%[g]), %%xmm0\n\t"
+      "vmovdqu    1201(%[g]), %%xmm1\n\t"
+      "vpunpcklbw %%xmm1, %%xmm0, %%xmm4\n\t"
+      "vpunpckhbw %%xmm1, %%xmm0, %%xmm0\n\t"
+      "vpmaddubsw %%xmm6, %%xmm4, %%xmm4\n\t"
+      "vpmaddubsw %%xmm6, %%xmm0, %%xmm0\n\t"
+      "vpaddw     %%xmm4, %%xmm2, %%xmm2\n\t"
+      "vpaddw     %%xmm0, %%xmm3, %%xmm3\n\t"
+      // divide, narrow, decay, store
+      "vpsrlw     $3, %%xmm2, %%xmm2\n\t"
+      "vpsrlw     $3, %%xmm3, %%xmm3\n\t"
+      "vpackuswb  %%xmm3, %%xmm2, %%xmm2\n\t"
+      "vpsubusb   %%xmm6, %%xmm2, %%xmm2\n\t"
+      "vmovdqu    %%xmm2, (%[g])\n\t"
       "vzeroupper\n\t"
       : [g] "+r"(g), [count] "+r"(count)
-      : [decay] "m"(decayPair)
-      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm6", "xmm7", "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_NEON
-
-// Bytes 40000 to 118799, as in the SSE2 form: sixteen bytes per step, in
-// 16-bit lanes, the low eight bytes in v16, v18 and v20 and the high eight in
-// v17, v19 and v21. The widening adds (UADDL/UADDL2) add two byte vectors into
-// 16-bit sums in a third register, so no input is copied or unpacked first.
-// With A the sum of the weight-1 inputs and B that of the weight-2 ones,
-// (A + 2B) / 8 is (A / 2 + B) / 4, both rounding down: one accumulate-shift
-// (USRA) and one shift-narrow (SHRN, which also packs the bytes) divide. g
-// reads the byte and the three straight below it, and stores; diag reads the
-// diagonals at +1199 and +1201. v30 holds 1 in every byte for the decay.
-// No access needs alignment.
-void SpreadFireNeon(uint8_t* fireBuffer) {
-  uint8_t* g = fireBuffer + kSpreadFirst;
-  const uint8_t* diag = g + 1199;
-  int32_t count = spreadBytes;
-  __asm__ volatile(
-      "movi      v30.16b, #1\n\t"
-      "1:\n\t"
-      // the byte itself, +400, +800 and +1200; then +1201 and +1199
-      "ldr       q0, [%[g]]\n\t"
-      "ldr       q1, [%[g], #400]\n\t"
-      "ldr       q2, [%[g], #800]\n\t"
-      "ldr       q3, [%[g], #1200]\n\t"
-      "ldur      q5, [%[diag], #2]\n\t"
-      "ldr       q4, [%[diag]], #16\n\t"
-      // weight 1: the byte and +400, plus the two diagonals
-      "uaddl     v16.8h, v0.8b, v1.8b\n\t"
-      "uaddl2    v17.8h, v0.16b, v1.16b\n\t"
-      "uaddl     v18.8h, v4.8b, v5.8b\n\t"
-      "uaddl2    v19.8h, v4.16b, v5.16b\n\t"
-      "add       v16.8h, v16.8h, v18.8h\n\t"
-      "add       v17.8h, v17.8h, v19.8h\n\t"
-      // weight 2: +800 and +1200, to which half the weight-1 sum is added
-      "uaddl     v20.8h, v2.8b, v3.8b\n\t"
-      "uaddl2    v21.8h, v2.16b, v3.16b\n\t"
-      "usra      v20.8h, v16.8h, #1\n\t"
-      "usra      v21.8h, v17.8h, #1\n\t"
-      // divide by 4 into bytes, take 1 off (stopping at 0), store
-      "shrn      v0.8b, v20.8h, #2\n\t"
-      "shrn2     v0.16b, v21.8h, #2\n\t"
-      "uqsub     v0.16b, v0.16b, v30.16b\n\t"
-      "str       q0, [%[g]], #16\n\t"
-      "subs      %w[count], %w[count], #16\n\t"
-      "b.ne      1b\n\t"
-      : [g] "+r"(g), [diag] "+r"(diag), [count] "+r"(count)
-      :
-      : "v0", "v1", "v2", "v3", "v4", "v5", "v16", "v17", "v18", "v19", "v20", "v21", "v30",
-        "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_SVE
-
-// Bytes 40000 to 118799, as in the SSE2 form, at any vector length: half a
-// vector of bytes per step, one byte in each 16-bit lane. The loads widen as
-// they load (LD1B into .h lanes zero-extends each byte) and the store narrows
-// as it stores (ST1B from .h lanes keeps each lane's low byte), so nothing is
-// unpacked or packed: plain SVE, no SVE2. With A the sum of the weight-1
-// inputs and B that of the weight-2 ones, (A + 2B) / 8 is (A / 2 + B) / 4, as
-// in the NEON form. WHILELO makes the predicate of each step from the count
-// of lanes done, so the last step, short wherever the half vector does not
-// divide 78800, loads and stores only the lanes inside the band: no scalar
-// tail, and no byte read beyond 120000. One index (in bytes, the same for all
-// six inputs) runs over the six rows' addresses. The SVE instructions are
-// enabled for this block alone; the rest of the object stays ARMv8-A. The z
-// registers are listed as clobbered by the v names of their low halves, the
-// ones GCC knows without SVE.
-void SpreadFireSve(uint8_t* fireBuffer) {
-  uint8_t* g = fireBuffer + kSpreadFirst;
-  const uint8_t* down1 = g + 400;
-  const uint8_t* down2 = g + 800;
-  const uint8_t* down3 = g + 1200;
-  const uint8_t* left3 = g + 1199;
-  const uint8_t* right3 = g + 1201;
-  uint64_t done = 0;
-  const uint64_t bytes = uint64_t(spreadBytes);
-  __asm__ volatile(
-      ".arch_extension sve\n\t"
-      "whilelo   p0.h, %[done], %[bytes]\n\t"
-      "1:\n\t"
-      // the byte itself, +400, +800 and +1200; then +1199 and +1201
-      "ld1b      {z0.h}, p0/z, [%[g], %[done]]\n\t"
-      "ld1b      {z1.h}, p0/z, [%[down1], %[done]]\n\t"
-      "ld1b      {z2.h}, p0/z, [%[down2], %[done]]\n\t"
-      "ld1b      {z3.h}, p0/z, [%[down3], %[done]]\n\t"
-      "ld1b      {z4.h}, p0/z, [%[left3], %[done]]\n\t"
-      "ld1b      {z5.h}, p0/z, [%[right3], %[done]]\n\t"
-      // weight 1: the byte and +400, plus the two diagonals
-      "add       z0.h, z0.h, z1.h\n\t"
-      "add       z4.h, z4.h, z5.h\n\t"
-      "add       z0.h, z0.h, z4.h\n\t"
-      // weight 2: +800 and +1200, to which half the weight-1 sum is added
-      "add       z2.h, z2.h, z3.h\n\t"
-      "lsr       z0.h, z0.h, #1\n\t"
-      "add       z0.h, z0.h, z2.h\n\t"
-      // divide by 4, take 1 off (stopping at 0), store the low bytes
-      "lsr       z0.h, z0.h, #2\n\t"
-      "uqsub     z0.h, z0.h, #1\n\t"
-      "st1b      {z0.h}, p0, [%[g], %[done]]\n\t"
-      "inch      %[done]\n\t"
-      "whilelo   p0.h, %[done], %[bytes]\n\t"
-      "b.first   1b\n\t"
-      ".arch_extension nosve\n\t"
-      : [done] "+r"(done)
-      : [g] "r"(g), [down1] "r"(down1), [down2] "r"(down2), [down3] "r"(down3),
-        [left3] "r"(left3), [right3] "r"(right3), [bytes] "r"(bytes)
-      : "v0", "v1", "v2", "v3", "v4", "v5", "p0", "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_RVV
-
-// Bytes 40000 to 118799, as in the SSE2 form, strip-mined: each step takes vl
-// bytes, as many as vsetvli grants of what is left (e8 with register groups
-// of four: 64 bytes at VLEN 128, 512 at VLEN 1024), so the last step takes
-// the remainder and no tail follows, at any vector length. The inputs load
-// into v0, v4, v8, v12, v24 and v28; the widening adds (VWADDU) sum them into
-// 16-bit lanes in v16-v23 without unpacking first, the weight-2 inputs added
-// twice; one narrowing shift (VNSRL) divides by 8 and packs to bytes, and a
-// saturating subtract of 1 takes the decay. Vector loads take no offset, so
-// the five addresses below g are made afresh each step. No access needs
-// alignment.
-void SpreadFireRvv(uint8_t* fireBuffer) {
-  uint8_t* g = fireBuffer + kSpreadFirst;
-  uint64_t count = spreadBytes;
-  uint64_t vl;
-  uint8_t *a400, *a800, *a1199, *a1200, *a1201;
-  __asm__ volatile(
-      ".option   push\n\t"
-      ".option   arch, +v\n\t"
-      "1:\n\t"
-      "vsetvli   %[vl], %[count], e8, m4, ta, ma\n\t"
-      // the byte itself, +400, +800 and +1200, then +1199 and +1201
-      "addi      %[a400], %[g], 400\n\t"
-      "addi      %[a800], %[g], 800\n\t"
-      "addi      %[a1200], %[g], 1200\n\t"
-      "addi      %[a1199], %[g], 1199\n\t"
-      "addi      %[a1201], %[g], 1201\n\t"
-      "vle8.v    v0, (%[g])\n\t"
-      "vle8.v    v4, (%[a400])\n\t"
-      "vle8.v    v8, (%[a800])\n\t"
-      "vle8.v    v12, (%[a1200])\n\t"
-      "vle8.v    v24, (%[a1199])\n\t"
-      "vle8.v    v28, (%[a1201])\n\t"
-      // the byte and +400, weight 1: start the 16-bit sums
-      "vwaddu.vv v16, v0, v4\n\t"
-      // +800, weight 2: added twice
-      "vwaddu.wv v16, v16, v8\n\t"
-      "vwaddu.wv v16, v16, v8\n\t"
-      // +1199, weight 1
-      "vwaddu.wv v16, v16, v24\n\t"
-      // +1200, weight 2: added twice
-      "vwaddu.wv v16, v16, v12\n\t"
-      "vwaddu.wv v16, v16, v12\n\t"
-      // +1201, weight 1
-      "vwaddu.wv v16, v16, v28\n\t"
-      // divide by 8 into bytes, take 1 off (stopping at 0), store
-      "vnsrl.wi  v0, v16, 3\n\t"
-      "vssubu.vx v0, v0, %[one]\n\t"
-      "vse8.v    v0, (%[g])\n\t"
-      "add       %[g], %[g], %[vl]\n\t"
-      "sub       %[count], %[count], %[vl]\n\t"
-      "bnez      %[count], 1b\n\t"
-      ".option   pop\n\t"
-      : [g] "+r"(g), [count] "+r"(count), [vl] "=&r"(vl), [a400] "=&r"(a400),
-        [a800] "=&r"(a800), [a1199] "=&r"(a1199), [a1200] "=&r"(a1200), [a1201] "=&r"(a1201)
-      : [one] "r"(1L)
-      : FIRE_RVV_CLOBBERS("v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9", "v10",
-                          "v11", "v12", "v13", "v14", "v15", "v16", "v17", "v18", "v19", "v20",
-                          "v21", "v22", "v23", "v24", "v25", "v26", "v27", "v28", "v29", "v30",
-                          "v31")
-        "cc", "memory");
+      : [oneTwo] "m"(weightsOneTwo), [oneOne] "m"(weightsOneOne)
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "cc", "memory");
 }
 
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON, FIRE_KERNEL_SVE or FIRE_KERNEL_RVV"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2 or FIRE_KERNEL_AVX2 in the plain and x86 stage files"
 #endif
 #endif

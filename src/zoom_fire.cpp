@@ -4,11 +4,11 @@
 // surface rows, 800 bytes apart, so d moves on 1600 bytes per row. Rows are
 // exactly 800 bytes apart: the surface's pitch is not read.
 //
-// FIRE_KERNEL selects the form built here: scalar, MMX, SSE2 or AVX2 on
-// x86-64, scalar, NEON or SVE on 64-bit ARM, scalar or RVV on 64-bit RISC-V.
+// FIRE_KERNEL selects the form built here: the plain one, which every
+// processor builds, or MMX, SSE2 or AVX2 on x86-64. The other families' forms
+// sit in files of their own (arm/, riscv/), chosen by src/CMakeLists.txt.
 #include "fire_layout.h"
 #include "fire_stages.h"
-#include "rvv_asm.h"
 
 #ifndef FIRE_KERNEL
 #error "FIRE_KERNEL must be set by the build"
@@ -180,26 +180,43 @@ alignas(32) const uint8_t doubleBytes[32] = {
 
 // A row as 25 blocks of 16 source bytes: VBROADCASTI128 loads a block into
 // both 16-byte halves of a register and one in-lane VPSHUFB doubles it into a
-// 32-byte result, stored to both surface rows. Nothing crosses between the
-// halves: each pair of 32-byte stores costs one load and one shuffle, and a
-// 400-byte row has no tail. The row is written out (.rept, as in the NEON
-// form), so only the row loop branches. ymm7 holds the byte pattern. The
-// picture's storage is aligned to 16 only, so the stores are unaligned.
+// 32-byte result. Each surface row is written front to back: a run of 13
+// results is stored to the upper row and then, the same registers, to the
+// lower row, and the same again for the other 12; stores that went to the two
+// rows in turn every 32 bytes ran 1.2 times slower on Zen 5 than the same
+// stores in row order. Nothing crosses between the halves, a 400-byte row has
+// no tail, and the row is written out (.irp), so only the row loop branches.
+// ymm15 holds the byte pattern. The picture's storage is aligned to 16 only,
+// so the stores are unaligned.
 void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   int32_t rows = kZoomRows;
   __asm__ volatile(
-      "vmovdqa        %[pattern], %%ymm7\n\t"
+      "vmovdqa        %[pattern], %%ymm15\n\t"
       "1:\n\t"
-      ".set           block, 0\n\t"
-      ".rept          25\n\t"
-      // 16 bytes of heat doubled into 32, to the upper row and 800 bytes on
-      "vbroadcasti128 block*16(%[s]), %%ymm0\n\t"
-      "vpshufb        %%ymm7, %%ymm0, %%ymm0\n\t"
-      "vmovdqu        %%ymm0, block*32(%[d])\n\t"
-      "vmovdqu        %%ymm0, 800+block*32(%[d])\n\t"
-      ".set           block, block+1\n\t"
+      // blocks 0 to 12: 208 bytes of heat doubled into ymm0-ymm12
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vbroadcasti128 \\r*16(%[s]), %%ymm\\r\n\t"
+      "vpshufb        %%ymm15, %%ymm\\r, %%ymm\\r\n\t"
+      ".endr\n\t"
+      // to the upper row, then to the lower row 800 bytes on
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vmovdqu        %%ymm\\r, \\r*32(%[d])\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11,12\n\t"
+      "vmovdqu        %%ymm\\r, 800+\\r*32(%[d])\n\t"
+      ".endr\n\t"
+      // blocks 13 to 24, the rest of the row, into ymm0-ymm11
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vbroadcasti128 208+\\r*16(%[s]), %%ymm\\r\n\t"
+      "vpshufb        %%ymm15, %%ymm\\r, %%ymm\\r\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vmovdqu        %%ymm\\r, 416+\\r*32(%[d])\n\t"
+      ".endr\n\t"
+      ".irp           r, 0,1,2,3,4,5,6,7,8,9,10,11\n\t"
+      "vmovdqu        %%ymm\\r, 1216+\\r*32(%[d])\n\t"
       ".endr\n\t"
       "add            $400, %[s]\n\t"
       "add            $1600, %[d]\n\t"  // the next row, past the second copy
@@ -208,150 +225,10 @@ void ZoomFireAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
       "vzeroupper\n\t"
       : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows)
       : [pattern] "m"(doubleBytes)
-      : "xmm0", "xmm7", "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_NEON
-
-// Thirty-two source bytes per step: LD2 puts the even bytes in v1 and the odd
-// ones in v2, each is copied once more (to v0 and v3), and ST4, which takes one
-// byte from v0, v1, v2 and v3 in turn, writes every source byte twice: 64
-// bytes of one surface row. The same store goes to the lower row; the stores'
-// register post-increments move d down a row and back up to the next block,
-// so no add is needed. A row is 12 such steps (written out by .rept, so the
-// row has no inner loop) and one of 16 bytes on 8-byte halves, whose lower
-// store moves d on to the next row. No access needs alignment.
-void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
-  const uint8_t* s = fireBuffer + kZoomSourceFirst;
-  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
-  int32_t rows = kZoomRows;
-  const int64_t down = kPitch;       // from a block of the upper row to the lower row
-  const int64_t back = 64 - kPitch;  // from there to the upper row's next block
-  __asm__ volatile(
-      "1:\n\t"
-      ".rept     12\n\t"
-      // 32 bytes of heat, split into even and odd bytes, each pair doubled
-      "ld2       {v1.16b, v2.16b}, [%[s]], #32\n\t"
-      "mov       v0.16b, v1.16b\n\t"
-      "mov       v3.16b, v2.16b\n\t"
-      // the upper surface row, then the lower one 800 bytes on
-      "st4       {v0.16b, v1.16b, v2.16b, v3.16b}, [%[d]], %[down]\n\t"
-      "st4       {v0.16b, v1.16b, v2.16b, v3.16b}, [%[d]], %[back]\n\t"
-      ".endr\n\t"
-      // the row's last 16 bytes; the lower store ends where the next row starts
-      "ld2       {v1.8b, v2.8b}, [%[s]], #16\n\t"
-      "mov       v0.8b, v1.8b\n\t"
-      "mov       v3.8b, v2.8b\n\t"
-      "st4       {v0.8b, v1.8b, v2.8b, v3.8b}, [%[d]], %[down]\n\t"
-      "st4       {v0.8b, v1.8b, v2.8b, v3.8b}, [%[d]], #32\n\t"
-      "subs      %w[rows], %w[rows], #1\n\t"
-      "b.ne      1b\n\t"
-      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows)
-      : [down] "r"(down), [back] "r"(back)
-      : "v0", "v1", "v2", "v3", "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_SVE
-
-// A row at any vector length, as the NEON form does it on whole vectors: LD2B
-// puts the even bytes of a vector's worth of source pairs in z1 and the odd
-// ones in z2, each is copied once more (to z0 and z3), and ST4B, which takes
-// one byte from z0, z1, z2 and z3 in turn, writes every source byte twice,
-// once to each surface row. The predicate counts pairs (200 a row): WHILELO
-// makes it from the pairs done, so the row's last step, short at every
-// vector length that does not divide 200 pairs, stores only inside the row.
-// The source index runs two bytes a pair and the surface index four, so the
-// three counts move on together; each row starts them afresh. No access
-// needs alignment. The SVE instructions are enabled for this block alone; the
-// z registers are listed as clobbered by their v names, as in the Fire form.
-void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
-  const uint8_t* s = fireBuffer + kZoomSourceFirst;
-  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
-  uint8_t* lower = d + kPitch;  // the second copy of the row
-  int32_t rows = kZoomRows;
-  const uint64_t pairs = kRowBytes / 2;
-  uint64_t done, from, to;      // pairs done, source and surface bytes done
-  __asm__ volatile(
-      ".arch_extension sve\n\t"
-      "1:\n\t"
-      "mov       %[done], #0\n\t"
-      "mov       %[from], #0\n\t"
-      "mov       %[to], #0\n\t"
-      "whilelo   p0.b, %[done], %[pairs]\n\t"
-      "2:\n\t"
-      // a vector of source pairs, split into even and odd bytes, each doubled
-      "ld2b      {z1.b, z2.b}, p0/z, [%[s], %[from]]\n\t"
-      "mov       z0.d, z1.d\n\t"
-      "mov       z3.d, z2.d\n\t"
-      // the upper surface row, then the lower one 800 bytes on
-      "st4b      {z0.b, z1.b, z2.b, z3.b}, p0, [%[d], %[to]]\n\t"
-      "st4b      {z0.b, z1.b, z2.b, z3.b}, p0, [%[lower], %[to]]\n\t"
-      "incb      %[done]\n\t"
-      "incb      %[from], all, mul #2\n\t"
-      "incb      %[to], all, mul #4\n\t"
-      "whilelo   p0.b, %[done], %[pairs]\n\t"
-      "b.first   2b\n\t"
-      // the next source row, two surface rows further down
-      "add       %[s], %[s], #400\n\t"
-      "add       %[d], %[d], #1600\n\t"
-      "add       %[lower], %[lower], #1600\n\t"
-      "subs      %w[rows], %w[rows], #1\n\t"
-      "b.ne      1b\n\t"
-      ".arch_extension nosve\n\t"
-      : [s] "+r"(s), [d] "+r"(d), [lower] "+r"(lower), [rows] "+r"(rows),
-        [done] "=&r"(done), [from] "=&r"(from), [to] "=&r"(to)
-      : [pairs] "r"(pairs)
-      : "v0", "v1", "v2", "v3", "p0", "cc", "memory");
-}
-
-#elif FIRE_KERNEL == FIRE_KERNEL_RVV
-
-// A row of 400 source bytes strip-mined: each step takes vl bytes, as many
-// as vsetvli grants of what is left of the row (e8 with register groups of
-// four: 64 bytes at VLEN 128, the whole row at VLEN 1024), so a row's last
-// step takes the remainder, at any vector length. Each byte is doubled by a
-// widening add of itself to itself and a widening multiply-add of itself by
-// 255 (VWADDU, VWMACCU): 257 times the byte, the byte in both halves of a
-// 16-bit lane, which a 16-bit store (VSE16) writes as two pixels. The same
-// store goes to the lower row, 800 bytes on. No access needs alignment.
-void ZoomFireRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
-  const uint8_t* s = fireBuffer + kZoomSourceFirst;
-  uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
-  uint64_t rows = kZoomRows;
-  uint64_t left, vl;
-  uint8_t* lower;
-  __asm__ volatile(
-      ".option   push\n\t"
-      ".option   arch, +v\n\t"
-      "1:\n\t"
-      "li        %[left], 400\n\t"
-      "2:\n\t"
-      "vsetvli   %[vl], %[left], e8, m4, ta, ma\n\t"
-      // vl bytes of heat, each doubled into a 16-bit lane
-      "vle8.v    v0, (%[s])\n\t"
-      "vwaddu.vv v8, v0, v0\n\t"
-      "vwmaccu.vx v8, %[m255], v0\n\t"
-      // the upper surface row, then the lower one 800 bytes on
-      "addi      %[lower], %[d], 800\n\t"
-      "vse16.v   v8, (%[d])\n\t"
-      "vse16.v   v8, (%[lower])\n\t"
-      "add       %[s], %[s], %[vl]\n\t"
-      "slli      %[lower], %[vl], 1\n\t"
-      "add       %[d], %[d], %[lower]\n\t"
-      "sub       %[left], %[left], %[vl]\n\t"
-      "bnez      %[left], 2b\n\t"
-      "addi      %[d], %[d], 800\n\t"  // past the row's second copy
-      "addi      %[rows], %[rows], -1\n\t"
-      "bnez      %[rows], 1b\n\t"
-      ".option   pop\n\t"
-      : [s] "+r"(s), [d] "+r"(d), [rows] "+r"(rows), [left] "=&r"(left), [vl] "=&r"(vl),
-        [lower] "=&r"(lower)
-      : [m255] "r"(255L)
-      : FIRE_RVV_CLOBBERS("v0", "v1", "v2", "v3", "v8", "v9", "v10", "v11", "v12", "v13",
-                          "v14", "v15")
-        "cc", "memory");
+      : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+        "xmm10", "xmm11", "xmm12", "xmm15", "cc", "memory");
 }
 
 #else
-#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2, FIRE_KERNEL_AVX2, FIRE_KERNEL_NEON, FIRE_KERNEL_SVE or FIRE_KERNEL_RVV"
+#error "FIRE_KERNEL must be FIRE_KERNEL_SCALAR, FIRE_KERNEL_MMX, FIRE_KERNEL_SSE2 or FIRE_KERNEL_AVX2 in the plain and x86 stage files"
 #endif

@@ -178,6 +178,37 @@ TEST(ContentionProbe, NoticesABusyThreadOnItsCpu) {
   EXPECT_GT(worst, kContendedSlowdown);
 }
 
+#if defined(__x86_64__)
+// The probe's chains outlast the ORs' latency: were they too few, a round
+// would take as long as one chain's ORs one after another (its ORs per chain
+// times one OR's latency, timed here on a single chain), whatever the ports
+// could do. Fifteen chains at a latency of two cycles and four ports take
+// 1.9 times that; the eight chains of old took 1.0 times it on Zen 5.
+TEST(ContentionProbe, ItsChainsOutlastTheLatency) {
+  const cpu_set_t allowed = Allowed();
+  int last = -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) last = c;
+  const cpu_set_t one = Cpus({last});
+  int64_t stream = 0, chain = 0;
+  std::thread timer([&] {  // a thread of its own, so that the test keeps its placement
+    sched_setaffinity(0, sizeof one, &one);
+    for (int i = 0; i < 7; ++i) {  // minima: the latency and the ports, not the machine's noise
+      const int64_t s = TimeOrStream(kProbeRounds), c = TimeOrChain(kProbeRounds / 4);
+      stream = i == 0 || s < stream ? s : stream;
+      chain = i == 0 || c < chain ? c : chain;
+    }
+  });
+  timer.join();
+  // Nanoseconds per round: the probe's, and its chains' latency alone.
+  const double perRound = double(stream) / kProbeRounds;
+  const double latencyBound =
+      double(chain) / (kProbeRounds / 4) / kProbeOrsPerRound * (kProbeOrsPerRound / kProbeChains);
+  EXPECT_GT(perRound, 1.3 * latencyBound)
+      << perRound << " ns a round against " << latencyBound << " ns of latency";
+}
+#endif
+
 // Five repetitions of 8, 10, 11, 12 and 40 ns per iteration (100 iterations
 // each), with their aggregates as Google Benchmark makes them: time
 // statistics as totals over the number of repetitions.

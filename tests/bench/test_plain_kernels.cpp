@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "aligned_block.h"
+#include "cpu_features.h"
 #include "fire_reference.h"
 #include "plain_kernels.h"
 #include "processor_has.h"
+#if defined(__x86_64__)
+#include "cpuinfo_flags.h"
+#include "widening_avx2.h"
+#endif
 
 namespace {
 
@@ -45,5 +50,22 @@ TEST(PlainKernels, MatchTheReferences) {
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), pixels.bytes)) << form.name;
   }
 }
+
+#if defined(__x86_64__)
+// The AVX2 Fire of widened inputs, a row of the benchmark beside the form.
+TEST(PlainKernels, WideningAvx2FireMatchesTheReference) {
+  if (!CpuinfoHasFlag("avx2")) GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
+  std::mt19937 random(6);
+  for (int trial = 0; trial < 8; ++trial) {
+    AlignedBlock buffer(kBufferBytes);
+    const int top = trial % 2 ? 255 : 24;  // and sums around the rounding steps
+    for (int i = 0; i < kBufferBytes; ++i) buffer.bytes[i] = uint8_t(random() % (top + 1));
+    std::vector<uint8_t> expected(buffer.bytes, buffer.bytes + kBufferBytes);
+    ReferenceSpread(expected.data(), 40000);
+    SpreadFireAvx2Widening(buffer.bytes);
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), buffer.bytes)) << "trial " << trial;
+  }
+}
+#endif
 
 }  // namespace

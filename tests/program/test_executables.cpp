@@ -46,7 +46,9 @@ const char* const kFaultPair[] = {"emberlux-mmx", "emberlux-sse2-flip"};
 
 // A build this processor cannot run (AVX2 without AVX2, SVE without SVE) is
 // skipped, but for an SVE build in a test registered for one SVE vector
-// length (under the emulator): there no SVE is a failure.
+// length (under the emulator): there no SVE is a failure. The x86 sets are
+// read from /proc/cpuinfo, not taken on the program's own word: a processor
+// check that wrongly said no would otherwise pass as a skip.
 bool CannotRunHere(const Build& build) {
   if (std::string(build.needs) == "sve" && AskedSveBytes() > 0) return false;
   return !ProcessorHas(build.needs);  // asked apart from the builds' own check
@@ -305,6 +307,12 @@ std::vector<StartUpFailure> StartUpFailures() {
                    {"SDL_VIDEODRIVER=dummy"}, nullptr,
                    "emberlux: this build needs a processor with AVX2, and an operating system "
                    "that saves its registers\n",
+                   false});
+  // An AVX-512 build the same way, with a check that finds no AVX-512.
+  cases.push_back({"avx512_refuses_an_older_processor", "emberlux-avx512-pretend-old-cpu",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
+                   "emberlux: this build needs a processor with AVX-512F and AVX-512BW, and an "
+                   "operating system that saves their registers\n",
                    false});
 #elif defined(__riscv) && defined(EMBERLUX_EMULATOR)
   // An RVV build refuses a processor without V before touching SDL: the

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +76,35 @@ pid_t StartBuild(const char* build, const std::string& prefix,
   return pid;
 }
 
+// The CPU time `pid` has had so far, in seconds (-1: unknown).
+double CpuSecondsOf(pid_t pid) {
+  FILE* f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char text[1024] = {0};
+  const size_t got = fread(text, 1, sizeof text - 1, f);
+  fclose(f);
+  text[got] = 0;
+  // Fields 14 and 15, utime and stime, come after the name's closing ")".
+  const char* p = strrchr(text, ')');
+  unsigned long utime = 0, stime = 0;
+  if (!p || sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime,
+                   &stime) != 2)
+    return -1;
+  return double(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+// Waits until the build is well into its frames: SDL has started, the window
+// is up and the program has restored the signals' actions. A wall-clock wait
+// alone is not enough on a loaded machine, where the start-up can take longer
+// than the wait and a signal then lands in SDL's own handler; the build's own
+// CPU time says how far it has come.
+void WaitUntilInItsFrames(pid_t pid) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  while (Clock::now() < deadline && CpuSecondsOf(pid) < 0.5)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
 // Waits up to `limit` for `pid` to end; false (and it is killed) if it did not.
 bool EndsWithin(pid_t pid, std::chrono::milliseconds limit, int& status) {
   const auto deadline = Clock::now() + limit;
@@ -105,8 +136,7 @@ TEST(Stopping, ASignalEndsAPresentingRunAtOnce) {
     SCOPED_TRACE(std::string(strsignal(c.first)) + (c.firstStops ? "" : ", ignored at start"));
     const pid_t pid = StartBuild(kPresenting, c.prefix, server.Environment());
     ASSERT_GT(pid, 0);
-    // Well into its frames: SDL has started, and the window is up.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    WaitUntilInItsFrames(pid);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the build ended before the signal";
     kill(pid, c.first);
@@ -121,7 +151,7 @@ TEST(Stopping, ASignalEndsAPresentingRunAtOnce) {
   }
   // The case of the ignored SIGINT, once more, stopped by SIGTERM.
   const pid_t pid = StartBuild(kPresenting, "trap '' INT", server.Environment());
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  WaitUntilInItsFrames(pid);
   kill(pid, SIGINT);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGTERM);

@@ -22,6 +22,7 @@
 #include "display.h"
 #include "placement.h"
 #include "run_process.h"
+#include "cpuinfo_flags.h"
 #include "standin_builds.h"
 
 namespace {
@@ -588,5 +589,24 @@ TEST(Runner, MainCommandWritesWhereItIsCalledFrom) {
   EXPECT_EQ(access((dir + "/r.json").c_str(), F_OK), 0) << run.err;
   EXPECT_EQ(access((dir + "/r.csv").c_str(), F_OK), 0) << run.err;
 }
+
+#if defined(__x86_64__)
+// The builds that need more than the baseline run where /proc/cpuinfo lists
+// what they need, and are left out, said so, where it does not.
+TEST(Compare, RunsTheOptionalBuildsThisProcessorOffers) {
+  const std::string dir = UniqueFolder("compare-optional");
+  for (const BuildInfo& build : KnownBuilds())
+    StandIn(dir, build.name, "", MadeUpReport(build, 0.1, 0.05, 0.02, 0.01));
+  const ProcessResult run = Runner({"--dummy", "--bin", dir});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  for (const BuildInfo& build : KnownBuilds()) {
+    if (!build.Optional()) continue;
+    const bool offered = CpuinfoOffers(build.needs);
+    EXPECT_EQ(!RowOf(run.out, build.name).empty(), offered) << build.name << "\n" << run.out;
+    const std::string said = std::string("leaving out ") + build.name + ": this processor has no ";
+    EXPECT_EQ(run.err.find(said) != std::string::npos, !offered) << build.name << "\n" << run.err;
+  }
+}
+#endif
 
 }  // namespace

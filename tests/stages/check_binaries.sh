@@ -16,18 +16,23 @@ check_stage() {
   local where="$(basename "$exe"): ${stage}${form}"
   case $form in
     Scalar)
-      grep -qE '%x?mm[0-9]|%ymm' <<<"$code" && fail "$where uses vector registers" ;;
+      grep -qE '%x?mm[0-9]|%[yz]mm' <<<"$code" && fail "$where uses vector registers" ;;
     Mmx)
       grep -qE '%mm[0-7]' <<<"$code" || fail "$where uses no %mm register"
       grep -qw emms <<<"$code" || fail "$where has no emms"
-      grep -qE '%[xy]mm' <<<"$code" && fail "$where uses %xmm or %ymm" ;;
+      grep -qE '%[xyz]mm' <<<"$code" && fail "$where uses %xmm, %ymm or %zmm" ;;
     Sse2)
       grep -qE '%xmm' <<<"$code" || fail "$where uses no %xmm register"
       grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
       grep -qE ':\s+v[a-z]' <<<"$code" && fail "$where has VEX-encoded instructions"
-      grep -qE '%ymm' <<<"$code" && fail "$where uses %ymm" ;;
+      grep -qE '%[yz]mm' <<<"$code" && fail "$where uses %ymm or %zmm" ;;
     Avx2)
       grep -qE '%ymm' <<<"$code" || fail "$where uses no %ymm register"
+      grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
+      grep -qE '%zmm|%k[0-7]' <<<"$code" && fail "$where uses %zmm or opmask registers"
+      grep -qw vzeroupper <<<"$code" || fail "$where has no vzeroupper" ;;
+    Avx512)
+      grep -qE '%zmm' <<<"$code" || fail "$where uses no %zmm register"
       grep -qE '%mm[0-7]' <<<"$code" && fail "$where uses %mm registers"
       grep -qw vzeroupper <<<"$code" || fail "$where has no vzeroupper" ;;
   esac
@@ -49,6 +54,7 @@ while read -r name kernel present sources header needs; do
   count=$((count + 1))
   case $kernel in
     scalar) form=Scalar ;; mmx) form=Mmx ;; sse2) form=Sse2 ;; avx2) form=Avx2 ;;
+    avx512) form=Avx512 ;;
     *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
   esac
   exe="$bin/$name"
@@ -56,7 +62,7 @@ while read -r name kernel present sources header needs; do
   check_stage "$exe" "$form" SpreadFire
   check_stage "$exe" "$form" ZoomFire
   # Exactly one form of each stage is built in.
-  check_forms_and_links "$exe" "$form" "$present" Scalar Mmx Sse2 Avx2
+  check_forms_and_links "$exe" "$form" "$present" Scalar Mmx Sse2 Avx2 Avx512
   [ "$needs" = avx2 ] && check_avx2_start_up "$exe"
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"

@@ -1,7 +1,9 @@
 // Skips a stage test program whose form this processor cannot run (the AVX2
-// form without AVX2, the SVE form without SVE), rather than letting it die on
-// an illegal instruction; the processor is asked apart from the program's
-// own check (support/processor_has.h), and that check must agree. Where the test was registered for one SVE vector
+// form without AVX2, the AVX-512 one without AVX-512F and BW, as
+// /proc/cpuinfo lists them; the SVE form without SVE, as the kernel answers
+// PR_SVE_GET_VL), rather than letting it die on an illegal instruction. The
+// processor is asked apart from the program's own check, which must then
+// agree. Where the test was registered for one SVE vector
 // length (under the emulator), no SVE is a failure: the emulator was not
 // given the processor asked for. The RVV form under the emulator must run at
 // the vector length that its QEMU_CPU names, for the same reason.
@@ -12,6 +14,7 @@
 
 #include "asked_sve_length.h"
 #include "cpu_features.h"
+#include "cpuinfo_flags.h"
 #include "fire_options.h"
 #include "processor_has.h"
 
@@ -33,12 +36,14 @@ long VectorBits() {
 class FormEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    // Whether the processor has the form's instructions is asked apart from
-    // the program's own check, which must then agree.
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2) {
-      if (!ProcessorHas("avx2")) GTEST_SKIP() << "no AVX2 here (not among /proc/cpuinfo's flags)";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuinfoOffers("avx2"))
+      GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX512 && !CpuinfoOffers("avx512"))
+      GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx512f and avx512bw (or no avx2) here";
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX2)
       ASSERT_TRUE(CpuHasAvx2()) << "the processor has AVX2, the program's check says not";
-    }
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX512)
+      ASSERT_TRUE(CpuHasAvx512()) << "the processor has AVX-512F and BW, the program's check says not";
     if (FIRE_KERNEL == FIRE_KERNEL_SVE) {
       if (!ProcessorHas("sve")) {
         if (AskedSveBytes() > 0) FAIL() << "no SVE, though a vector length was asked for";

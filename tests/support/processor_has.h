@@ -1,7 +1,7 @@
 // Whether this processor, with its OS, runs an instruction set, asked
 // independently of the program's own start-up check (which is under test):
-//  - AVX2: the kernel's flags in /proc/cpuinfo, which list avx2 only when the
-//    OS also saves the YMM state;
+//  - AVX2, AVX-512: the kernel's flags in /proc/cpuinfo (cpuinfo_flags.h),
+//    which list them only when the OS also saves their registers;
 //  - SVE: the kernel's (or the emulator's) answer to PR_SVE_GET_VL;
 //  - RVV: under the emulator the processor its QEMU_CPU names, else the ISA
 //    string of /proc/cpuinfo ("rv64imafdcv_..."): a 'v' among its letters.
@@ -15,6 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "cpuinfo_flags.h"
 
 #ifndef PR_SVE_GET_VL
 #define PR_SVE_GET_VL 51
@@ -35,13 +37,12 @@ inline std::string CpuinfoField(const std::string& key) {
 
 inline bool ProcessorHas(const std::string& feature) {
   if (feature.empty() || feature == "-") return true;
-  if (feature == "avx2") {
+  if (feature == "avx2" || feature == "avx512") {
 #if defined(__x86_64__)
-    std::stringstream flags(CpuinfoField("flags"));
-    for (std::string flag; flags >> flag;)
-      if (flag == "avx2") return true;
-#endif
+    return CpuinfoOffers(feature);
+#else
     return false;
+#endif
   }
   if (feature == "sve") {
 #if defined(__aarch64__)
