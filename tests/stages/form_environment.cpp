@@ -40,10 +40,12 @@ class FormEnvironment : public testing::Environment {
       GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
     if (FIRE_KERNEL == FIRE_KERNEL_AVX512 && !CpuinfoOffers("avx512"))
       GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx512f and avx512bw (or no avx2) here";
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2)
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX2) {
       ASSERT_TRUE(CpuHasAvx2()) << "the processor has AVX2, the program's check says not";
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX512)
+    }
+    if (FIRE_KERNEL == FIRE_KERNEL_AVX512) {
       ASSERT_TRUE(CpuHasAvx512()) << "the processor has AVX-512F and BW, the program's check says not";
+    }
     if (FIRE_KERNEL == FIRE_KERNEL_SVE) {
       if (!ProcessorHas("sve")) {
         if (AskedSveBytes() > 0) FAIL() << "no SVE, though a vector length was asked for";
