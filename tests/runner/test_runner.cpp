@@ -593,7 +593,7 @@ TEST(Runner, MainCommandWritesWhereItIsCalledFrom) {
 #if defined(__x86_64__)
 // The builds that need more than the baseline run where /proc/cpuinfo lists
 // what they need, and are left out, said so, where it does not.
-TEST(Compare, RunsTheOptionalBuildsThisProcessorOffers) {
+TEST(Runner, RunsTheOptionalBuildsThisProcessorOffers) {
   const std::string dir = UniqueFolder("compare-optional");
   for (const BuildInfo& build : KnownBuilds())
     StandIn(dir, build.name, "", MadeUpReport(build, 0.1, 0.05, 0.02, 0.01));
