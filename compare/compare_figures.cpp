@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "paired_ratios.h"
 #include "set_statistics.h"
 
 std::string ShortName(const std::string& name) {
@@ -62,24 +63,22 @@ Spread Over(const std::vector<ParsedReport>& runs, Field field) {
   return Summarise(Values(runs, field));
 }
 
+// The speed-up of one figure from the per-round ratios of the two builds'
+// runs (paired_ratios.h): the geometric mean ratio, with its 95% interval
+// from two rounds on.
 template <typename Field>
-SpeedUp Ratio(const std::vector<ParsedReport>& baseRuns, const std::vector<ParsedReport>& buildRuns,
-              Field field) {
-  const std::vector<double> base = Values(baseRuns, field), build = Values(buildRuns, field);
-  const Spread b = Summarise(base), f = Summarise(build);
+SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* figure, Field field) {
+  const std::vector<double> over = Values(base.runs, field), under = Values(build.runs, field);
   SpeedUp s;
-  if (f.median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
-  s.median = b.median / f.median;
-  if (int(base.size()) >= kMinRunsPerSide && int(build.size()) >= kMinRunsPerSide) {
-    // The base's times over the build's: the build as "before", the base as "after".
-    const RatioInterval r = RatioOfTimes(build, base);
-    s.low = r.low;
-    s.high = r.high;
-    s.interval = true;
-    return s;
-  }
-  if (f.max > 0) s.low = b.min / f.max;
-  if (f.min > 0) s.high = b.max / f.min;
+  if (Summarise(under).median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
+  const PairedRatio r = RatioOfRounds(
+      PairedLogRatios(over, base.rounds, under, build.rounds),
+      RatioFloorVariance(figure, Summarise(over).median, Summarise(under).median));
+  s.median = r.estimate;
+  s.low = r.low;
+  s.high = r.high;
+  s.rounds = r.rounds;
+  s.interval = r.low > 0;
   return s;
 }
 
@@ -105,8 +104,8 @@ void Summarise(std::vector<BuildResult>& results) {
         b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
         continue;
       }
-      b.fireSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
-      b.zoomSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
+      b.fireSpeedUp = Ratio(base, b, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
+      b.zoomSpeedUp = Ratio(base, b, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
     }
   }
 }

@@ -53,18 +53,14 @@ struct Spread {
 // One figure per run, summarised.
 Spread Summarise(std::vector<double> values);
 
-// A speed-up: the ratio of the medians, and the lowest and highest ratio
-// that the runs allow (the base's fastest over this one's slowest, and the
-// other way round). 0 where there is none.
-// A stage's speed-up over the scalar build: the ratio of the medians, and
-// its bounds. With kMinRunsPerSide runs a side or more, the bounds are the
-// 95% Hodges-Lehmann interval of the ratio, the one the comparison of two
-// sets uses, which narrows as runs are added; with fewer, the range that the
-// runs allow (the base's fastest over the build's slowest, and the other way
-// round), which could only widen with more runs.
+// A stage's speed-up over the scalar build that presents alike: the
+// geometric mean of the ratios within each round (the scalar run's time
+// over this one's, in the same round), with its 95% interval from those
+// ratios (paired_ratios.h). A round where either build failed is left out.
 struct SpeedUp {
-  double median = 0, low = 0, high = 0;
-  bool interval = false;
+  double median = 0, low = 0, high = 0;  // median: the geometric mean ratio
+  int rounds = 0;                        // rounds paired
+  bool interval = false;                 // low and high are its interval (two rounds or more)
 };
 
 // What the machine did during one run, besides the build's own work (-1:
@@ -111,6 +107,7 @@ struct BuildResult {
   std::string sdlLoaded;                 // what the runs loaded: "classic", "compat"
   std::string sdlFile;                   // and its file
   std::vector<ParsedReport> runs;        // the reports of the runs that succeeded
+  std::vector<int> rounds;               // each such run's round, from 1
   std::vector<double> wallSeconds;       // each such run's time, start to exit
   std::vector<RunMeasures> measures;     // and what the machine did meanwhile
   std::vector<std::string> failures;     // one message per failed run

@@ -13,10 +13,16 @@ json SpreadJson(const Spread& s) {
           {"cv", s.cv}, {"noisy", s.Noisy()}};
 }
 
+// A speed-up from the per-round ratios: its geometric mean ("median", the
+// name older files used for the figure shown), and its interval.
 json SpeedJson(const SpeedUp& s) {
   if (s.median <= 0) return nullptr;
-  return {{"median", s.median}, {"low", s.low}, {"high", s.high},
-          {"bounds", s.interval ? "95% Hodges-Lehmann interval" : "min to max"}};
+  return {{"median", s.median},
+          {"low", s.interval ? json(s.low) : json(nullptr)},
+          {"high", s.interval ? json(s.high) : json(nullptr)},
+          {"rounds", s.rounds},
+          {"bounds", s.interval ? "95% Student t interval of the per-round log ratios"
+                                : "none: under two rounds paired"}};
 }
 
 json RunJson(const RunFigures& run) {
@@ -84,6 +90,12 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                     {"sdlLoaded", c.sdlLoaded}};
   out["runsPerBuild"] = c.runs;
   out["warmupRuns"] = c.warmupRuns;
+  // Stopped by a signal, the file holds the runs that finished.
+  out["complete"] = c.complete;
+  out["roundsPlanned"] = c.runs;
+  out["roundsDone"] = c.roundsDone;
+  out["roundSeed"] = c.roundSeed;
+  out["roundOrders"] = c.roundOrders;
   json builds = json::array();
   for (const BuildResult& b : results) {
     json runs = json::array();
@@ -92,6 +104,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
       figures.wall = b.wallSeconds[k];
       json run = RunJson(figures);
       if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
+      if (k < b.rounds.size()) run["round"] = b.rounds[k];
       runs.push_back(run);
     }
     builds.push_back({{"name", b.info.name},

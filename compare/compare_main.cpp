@@ -27,6 +27,7 @@
 #include "placement.h"
 #include "progress.h"
 #include "report_parser.h"
+#include "round_plan.h"
 #include "result_reader.h"
 #include "run_context.h"
 #include "run_process.h"
@@ -311,11 +312,13 @@ void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
     for (BuildResult& b : s.results) {
+      if (StopRequested()) return;
       if (!s.options.quiet) {
         fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
         fflush(stderr);
       }
       const ProcessResult p = RunOnce(s, b);
+      if (StopRequested()) return;
       ParsedReport report;
       const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
       if (s.options.quiet && failure.empty()) continue;
@@ -332,7 +335,7 @@ void WarmUp(Session& s) {
 // Keeps one measured run's report, or its failure; returns the outcome for
 // the progress line.
 std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& m,
-                   BuildResult& b) {
+                   BuildResult& b, int round) {
   ParsedReport report;
   const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
   if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
@@ -344,6 +347,7 @@ std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& 
     return "FAILED";
   }
   b.runs.push_back(report);
+  b.rounds.push_back(round);
   b.wallSeconds.push_back(p.seconds);
   b.measures.push_back(m);
   const std::string disturbed = Disturbance(m);
@@ -362,6 +366,8 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
   for (;;) {
     s.progress.Starts(index, b.Label(), run, runs);
     const ProcessResult p = RunOnce(s, b);
+    // Stopped by a signal: the run it ended is no run.
+    if (StopRequested()) return;
     RunMeasures m = MeasuresOf(p, b, s.display);
     m.retries = tally.retries;
     m.interruptions = tally.interruptions;
@@ -383,18 +389,31 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
                       false);
       continue;
     }
-    s.progress.Ends(index, p.seconds, Record(s, p, m, b));
+    s.progress.Ends(index, p.seconds, Record(s, p, m, b, run));
     return;
   }
 }
 
-// The measured runs, interleaved: every build once, then every build again,
-// so that a slow spell of a shared machine spreads over all builds.
+// The measured runs in rounds: every build once a round, in an order
+// shuffled for the round (round_plan.h), so that a slow spell of a shared
+// machine spreads over all builds and the builds of one round can be
+// compared with each other. A signal ends the rounds where they are.
 void MeasuredRuns(Session& s) {
   const int runs = s.options.runs;
+  s.context.roundSeed = s.options.seedGiven ? s.options.seed : FreshSeed();
   s.progress.Begin(s.options.quiet, int(s.results.size()), runs);
-  for (int run = 1; run <= runs; ++run)
-    for (size_t i = 0; i < s.results.size(); ++i) MeasuredRun(s, int(i), s.results[i], run);
+  for (int round = 1; round <= runs && !StopRequested(); ++round) {
+    const std::vector<int> order = RoundOrder(s.context.roundSeed, round, int(s.results.size()));
+    std::vector<std::string> labels;
+    for (int i : order) labels.push_back(s.results[size_t(i)].Label());
+    s.context.roundOrders.push_back(labels);
+    for (int i : order) {
+      if (StopRequested()) break;
+      MeasuredRun(s, i, s.results[size_t(i)], round);
+    }
+    if (!StopRequested()) s.context.roundsDone = round;
+  }
+  s.context.complete = !StopRequested();
   s.progress.Finish();
 }
 
@@ -426,7 +445,8 @@ bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
   std::string table = FormatTable(s.results, s.context);
-  if (!o.baseline.empty()) table += FormatBaseline(s.results, s.baseline, o.baseline);
+  if (!o.baseline.empty())
+    table += FormatBaseline(s.results, s.baseline, o.baseline, o.margin);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
@@ -478,6 +498,9 @@ int main(int argc, char** argv) {
   const bool failed = SayFailures(session.results);
   Summarise(session.results);
   NoteLoadedSdl(session.results, session.context);
+  // Stopped by a signal: what finished is still shown and written, marked
+  // incomplete, and the status says which signal it was.
   const bool written = WriteOutputs(session);
+  if (StopRequested()) return 128 + StopRequested();
   return failed || !written ? 1 : 0;
 }

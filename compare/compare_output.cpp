@@ -137,6 +137,10 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   if (c.warmupRuns > 0)
     first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
   t.header.push_back(first + ", on " + c.display);
+  if (!c.complete)
+    t.header.push_back(Format("Stopped: %d of %d rounds finished; the figures are of the runs "
+                              "that finished",
+                              c.roundsDone, runs));
   t.header.push_back("Placement: " + c.placement);
   t.header.push_back(ScreenLine(results));
   t.header.push_back(SdlLine(results));
@@ -214,9 +218,8 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
 }
 
 std::string SpreadTitle() {
-  return Format("Spread, min to max; speed: its 95%% interval (Hodges-Lehmann) from %d runs a "
-                "side, with fewer the range that the runs allow",
-                kMinRunsPerSide);
+  return "Spread, min to max; speed: its 95% interval from the ratios within each round "
+         "(Student t on their logs), from two rounds";
 }
 
 }  // namespace

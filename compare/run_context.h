@@ -21,6 +21,13 @@ struct RunContext {
   std::string sdlHeaders;    // the SDL 1.2 headers the tools were built against
   std::vector<std::string> sdlLoaded;  // "classic /usr/lib/...so", one per library seen
   int runs = 0, warmupRuns = 0;
+  // The rounds: the seed of their orders, each round's order (build labels),
+  // how many finished, and whether all planned did (false: stopped by a
+  // signal after roundsDone).
+  unsigned long roundSeed = 0;
+  std::vector<std::vector<std::string>> roundOrders;
+  int roundsDone = 0;
+  bool complete = true;
   MachineContext machine;    // who, when, and the rest of the machine
   std::string xServer;       // the display's server: vendor and release, or unknown
 };

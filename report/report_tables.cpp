@@ -96,12 +96,13 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
   return groups;
 }
 
-std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups) {
+std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
+                                                  double margin) {
   std::vector<SetComparison> comparisons;
   for (const MachineGroup& g : groups)
     for (size_t i = 1; i < g.sets.size(); ++i)
       if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
-        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i]));
+        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i], margin));
   return comparisons;
 }
 
@@ -122,6 +123,7 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
       out += Format("\nSet %d against set %d:\n", NumberOf(groups, c.after),
                     NumberOf(groups, c.before));
       out += Columns(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
       out += ComparisonNotes(c);
     }
   }
@@ -143,6 +145,8 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
       out += Format("\n### Set %d against set %d\n\n", NumberOf(groups, c.after),
                     NumberOf(groups, c.before));
       out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c))
+        out += "\n" + MarkdownTable(ComparisonRows(c, true), kComparisonAlign);
       out += "\n" + ComparisonNotes(c);
     }
   }
