@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "clock_floor.h"
 #include "paired_ratios.h"
 #include "set_statistics.h"
 
@@ -29,7 +30,9 @@ std::string BuildResult::Label() const {
   return sdl.empty() ? std::string(info.name) : std::string(info.name) + " (" + sdl + ")";
 }
 
-Spread Summarise(std::vector<double> values) {
+double Spread::Machine() const { return MachineShare(cv, floorShare); }
+
+Spread Summarise(std::vector<double> values, const std::string& figure) {
   Spread s;
   if (values.empty()) return s;
   std::sort(values.begin(), values.end());
@@ -46,6 +49,7 @@ Spread Summarise(std::vector<double> values) {
     for (double v : values) squares += (v - mean) * (v - mean);
     s.cv = std::sqrt(squares / double(n - 1)) / mean;
   }
+  if (!figure.empty()) s.floorShare = ClockFloorShare(figure, s.median);
   return s;
 }
 
@@ -59,8 +63,8 @@ std::vector<double> Values(const std::vector<ParsedReport>& runs, Field field) {
 }
 
 template <typename Field>
-Spread Over(const std::vector<ParsedReport>& runs, Field field) {
-  return Summarise(Values(runs, field));
+Spread Over(const std::vector<ParsedReport>& runs, const char* figure, Field field) {
+  return Summarise(Values(runs, field), figure);
 }
 
 // The speed-up of one figure from the per-round ratios of the two builds'
@@ -86,12 +90,13 @@ SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* fig
 
 void Summarise(std::vector<BuildResult>& results) {
   for (BuildResult& b : results) {
-    b.execution = Over(b.runs, [](const ParsedReport& r) { return r.executionSeconds; });
-    b.frameRate = Over(b.runs, [](const ParsedReport& r) { return double(r.framesPerSecond); });
-    b.fire = Over(b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
-    b.zoom = Over(b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
-    b.blit = Over(b.runs, [](const ParsedReport& r) { return r.blitSeconds; });
-    b.uncovered = Over(b.runs, [](const ParsedReport& r) { return UncoveredSeconds(r); });
+    b.execution = Over(b.runs, "run", [](const ParsedReport& r) { return r.executionSeconds; });
+    b.frameRate = Over(b.runs, "", [](const ParsedReport& r) { return double(r.framesPerSecond); });
+    b.frameRate.floorShare = b.execution.floorShare;  // 10000 frames over the run's time
+    b.fire = Over(b.runs, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
+    b.zoom = Over(b.runs, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
+    b.blit = Over(b.runs, "blit", [](const ParsedReport& r) { return r.blitSeconds; });
+    b.uncovered = Over(b.runs, "rest", [](const ParsedReport& r) { return UncoveredSeconds(r); });
   }
   for (BuildResult& b : results) {
     b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};
@@ -112,8 +117,15 @@ void Summarise(std::vector<BuildResult>& results) {
 
 bool AnyNoisy(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
-    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit})
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit, &b.uncovered})
       if (s->Noisy()) return true;
+  return false;
+}
+
+bool AnyClockBound(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit, &b.uncovered})
+      if (s->ClockBound()) return true;
   return false;
 }
 

@@ -31,27 +31,36 @@ const std::vector<BuildInfo>& KnownBuilds();
 // A figure over the runs: its median, its range, and how far the runs
 // agree, as the coefficient of variation (standard deviation over mean).
 // Unlike the range, which only grows as runs are added, the coefficient
-// settles on the machine's noise as the runs go up, so "more runs" never
-// makes a mark more likely for the same noise. With three runs or more a
-// figure whose coefficient is over kNoisyCv is marked as noisy.
+// settles on the noise as the runs go up, so "more runs" never makes a mark
+// more likely for the same noise.
+//
+// Part of that noise is the instrument's: a stage read in whole milliseconds
+// over 10000 frames spreads by about sqrt(T) ms from the clock alone, and
+// the report rounds to 0.01 s (clock_floor.h). What is left over is the
+// machine's share, and only that is marked: with three runs or more a
+// figure whose machine share is over kNoisyCv is noisy. A figure that
+// varies by more than kNoisyCv from the clock alone is unmarked; more runs
+// make its median surer.
 //
 // Why 3%: the median of n runs with a coefficient c is uncertain by about
 // 1.25 c / sqrt(n), so at 3% the median of 5 runs holds to under 2%, well
 // inside the 10% and more that separate the kernels the table compares.
-// A seeded simulation in the tests shows what it marks: runs with 2% noise
-// are marked about one time in ten at 3 runs and one in fifty at 9; runs
-// with 5% noise two times in three at 3 runs and almost always at 9.
 constexpr double kNoisyCv = 0.03;
 struct Spread {
   double median = 0, min = 0, max = 0;
-  double cv = 0;  // sample standard deviation over the mean; 0 under two runs
+  double cv = 0;          // sample standard deviation over the mean; 0 under two runs
+  double floorShare = 0;  // what the clock and the rounding alone give, as a share
   int count = 0;
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
-  bool Noisy() const { return count >= 3 && median > 0 && cv > kNoisyCv; }
+  double Machine() const;  // the machine's share of cv, the floor taken out
+  bool Noisy() const { return count >= 3 && median > 0 && Machine() > kNoisyCv; }
+  // Varies by over kNoisyCv, but no more than the clock's floor explains.
+  bool ClockBound() const { return count >= 3 && median > 0 && cv > kNoisyCv && !Noisy(); }
 };
 
-// One figure per run, summarised.
-Spread Summarise(std::vector<double> values);
+// One figure per run, summarised; `figure` ("run", "fire", "zoom", "blit",
+// "rest"; "" for none) names its clock's floor.
+Spread Summarise(std::vector<double> values, const std::string& figure = "");
 
 // A stage's speed-up over the scalar build that presents alike: the
 // geometric mean of the ratios within each round (the scalar run's time
@@ -120,5 +129,7 @@ struct BuildResult {
 // presents as it does, on the same SDL 1.2.
 void Summarise(std::vector<BuildResult>& results);
 
-// True when any summarised figure is noisy.
+// True when any summarised figure is noisy (the machine's share over the
+// mark), or varies by over the mark from the clock's floor alone.
 bool AnyNoisy(const std::vector<BuildResult>& results);
+bool AnyClockBound(const std::vector<BuildResult>& results);

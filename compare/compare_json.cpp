@@ -10,7 +10,8 @@ namespace {
 
 json SpreadJson(const Spread& s) {
   return {{"median", s.median}, {"min", s.min}, {"max", s.max}, {"spread", s.Relative()},
-          {"cv", s.cv}, {"noisy", s.Noisy()}};
+          {"cv", s.cv}, {"clockFloor", s.floorShare}, {"machineShare", s.Machine()},
+          {"noisy", s.Noisy()}};
 }
 
 // A speed-up from the per-round ratios: its geometric mean ("median", the

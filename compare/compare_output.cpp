@@ -182,13 +182,26 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
                            "over this one's",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  if (AnyNoisy(results))
-    // Whether the machine caused it is for the block of the runs' measures to
-    // say: a quiet machine varies too (frequency, caches, the X server).
-    t.notes.push_back(Format("*: the runs vary by over %.0f%%, so the median is less sure; the "
-                             "runs' steal and off-CPU time below say whether the machine took "
-                             "time from them. More runs make the median surer, not the noise "
-                             "smaller: quiet the machine, or warm up (--warmup 1)",
+  if (AnyNoisy(results)) {
+    // The mark is the machine's share: the advice is what quiets a machine,
+    // pointed at the runs it disturbed when there are any.
+    bool anyDisturbed = false;
+    for (const BuildResult& b : results)
+      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
+    t.notes.push_back(
+        Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
+               "them (the machine's share), so the median is less sure; ",
+               kNoisyCv * 100) +
+        (anyDisturbed ? std::string("the disturbed runs are named below: --retry N runs them "
+                                    "again")
+                      : std::string("no run was disturbed by steal or time off the CPU: try a "
+                                    "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
+  }
+  if (AnyClockBound(results))
+    t.notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
+                             "1-ms clock and the report's rounding make them (a stage of T ms a "
+                             "run spreads by about sqrt(T) ms): more runs make their medians "
+                             "surer; a quieter machine would not",
                              kNoisyCv * 100));
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();

@@ -14,6 +14,7 @@
 #include "compare_figures.h"
 #include "text.h"
 #include "compare_output.h"
+#include "round_plan.h"
 #include "run_context.h"
 #include "standin_builds.h"
 
@@ -131,9 +132,17 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     report.executionSeconds = report.stageSeconds + 0.1;
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     b.runs.push_back(report);
+    b.rounds.push_back(int(b.runs.size()));
     b.wallSeconds.push_back(report.executionSeconds + 0.2);
   }
   return b;
+}
+
+// The geometric mean of the per-round ratios of two builds' figures.
+double GeometricMeanRatio(const std::vector<double>& over, const std::vector<double>& under) {
+  double logs = 0;
+  for (size_t i = 0; i < over.size(); ++i) logs += std::log(over[i] / under[i]);
+  return std::exp(logs / double(over.size()));
 }
 
 TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
@@ -146,19 +155,49 @@ TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
       Result("emberlux-sse2-flip", {{0.40, 0.40, 9.0}}, "compat"),
   };
   Summarise(results);
+  // Round by round: 0.80 / 0.20, 0.84 / 0.16, 0.82 / 0.21.
   const BuildResult& sse2 = results[1];
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.median, 0.82 / 0.20);
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.low, 0.80 / 0.21);   // the base's fastest over the slowest
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.high, 0.84 / 0.16);  // and the other way round
-  EXPECT_DOUBLE_EQ(sse2.zoomSpeedUp.median, 1.05 / 0.06);
+  EXPECT_NEAR(sse2.fireSpeedUp.median, GeometricMeanRatio({0.80, 0.84, 0.82}, {0.20, 0.16, 0.21}),
+              1e-12);
+  EXPECT_NEAR(sse2.zoomSpeedUp.median, GeometricMeanRatio({1.00, 1.10, 1.05}, {0.05, 0.06, 0.07}),
+              1e-12);
+  EXPECT_TRUE(sse2.fireSpeedUp.interval);
+  EXPECT_EQ(sse2.fireSpeedUp.rounds, 3);
+  EXPECT_LT(sse2.fireSpeedUp.low, sse2.fireSpeedUp.median);
+  EXPECT_GT(sse2.fireSpeedUp.high, sse2.fireSpeedUp.median);
   EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.median, 1);
   EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.low, 1);
   // The presenting build is measured against the presenting scalar build,
-  // and on the other SDL 1.2 against that one's.
-  EXPECT_DOUBLE_EQ(results[3].fireSpeedUp.median, 4.0);
-  EXPECT_DOUBLE_EQ(results[3].zoomSpeedUp.median, 20.0);
-  EXPECT_DOUBLE_EQ(results[5].fireSpeedUp.median, 8.0);
-  EXPECT_DOUBLE_EQ(results[5].zoomSpeedUp.median, 10.0);
+  // and on the other SDL 1.2 against that one's (one round: no interval).
+  EXPECT_NEAR(results[3].fireSpeedUp.median, 4.0, 1e-12);
+  EXPECT_NEAR(results[3].zoomSpeedUp.median, 20.0, 1e-12);
+  EXPECT_NEAR(results[5].fireSpeedUp.median, 8.0, 1e-12);
+  EXPECT_NEAR(results[5].zoomSpeedUp.median, 10.0, 1e-12);
+  EXPECT_FALSE(results[5].fireSpeedUp.interval);
+}
+
+// The machine's speed drifts between rounds, the same for both builds of a
+// round: the ratio within each round is the form's own, so the speed-up's
+// interval stays as narrow as the clock allows. Paired with the wrong
+// rounds, the drift lands in it whole.
+TEST(Summarise, ADriftBetweenRoundsCancelsInThePairedSpeedUp) {
+  const double drift[] = {1.0, 1.5, 0.7, 1.2, 0.8, 1.4, 0.9, 1.1, 1.3};
+  std::vector<std::vector<double>> base, form;
+  for (double d : drift) {
+    base.push_back({std::round(1.50 * d * 100) / 100, 1.0, 0.0});
+    form.push_back({std::round(0.30 * d * 100) / 100, 0.1, 0.0});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                      Result("emberlux-sse2", form)};
+  // The runs kept out of order, with their rounds: pairing goes by round.
+  std::reverse(results[1].runs.begin(), results[1].runs.end());
+  std::reverse(results[1].rounds.begin(), results[1].rounds.end());
+  Summarise(results);
+  const SpeedUp& s = results[1].fireSpeedUp;
+  EXPECT_NEAR(s.median, 5.0, 0.05);
+  EXPECT_LT(s.low, 5.0);
+  EXPECT_GT(s.high, 5.0);
+  EXPECT_LT(s.high / s.low, 1.12) << s.low << "-" << s.high;
 }
 
 // With enough runs a side the speed-up's bounds are the interval the
@@ -208,7 +247,30 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
   const SpeedUp& s = results[1].fireSpeedUp;
   EXPECT_LT(s.low, 5.1);
   EXPECT_GT(s.high, 4.9);
-  EXPECT_LT(s.high / s.low, 1.1);
+  // No narrower than the clock allows: a Fire of 0.18 s a run spreads by
+  // about 7.6% from its ticks alone, so 9 rounds give about +-6%.
+  EXPECT_LT(s.high / s.low, 1.15);
+  EXPECT_GT(s.high / s.low, 1.10);
+}
+
+// Each round's order is a shuffle of all the builds, the same for the same
+// seed and round, and no build holds one place: over many rounds each of
+// eight builds comes first about one time in eight.
+TEST(RoundOrder, ShuffledPerRoundAndSeeded) {
+  std::vector<int> first(8, 0);
+  const int rounds = 4000;
+  bool anyOtherSeedDiffers = false;
+  for (int round = 1; round <= rounds; ++round) {
+    const std::vector<int> order = RoundOrder(42, round, 8);
+    EXPECT_EQ(order, RoundOrder(42, round, 8));
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ++first[size_t(order[0])];
+    anyOtherSeedDiffers |= RoundOrder(43, round, 8) != order;
+  }
+  EXPECT_TRUE(anyOtherSeedDiffers);
+  for (int count : first) EXPECT_NEAR(count, rounds / 8, rounds / 8 / 5) << count;
 }
 
 // The table read by column: each header's column holds that figure.
@@ -274,9 +336,10 @@ TEST(Table, EachColumnHoldsItsFigure) {
     if (lines[i].rfind("Spread, min to max", 0) == 0) spreadHeader = i + 1;
   }
   EXPECT_TRUE(noisyLine);
-  // The spread block, every range under its header: the speeds' ranges are
-  // the base's fastest run over this one's slowest, and the other way round
-  // (zoom: 1.03 / 0.13 to 1.07 / 0.11).
+  // The spread block, every range under its header: the speeds' bounds are
+  // the 95% interval of the three per-round ratios (fire 0.81 / 0.41,
+  // 0.83 / 0.39, 0.85 / 0.40), widened to what the clock allows: at 0.40 s
+  // a run the Fire spreads by about 5% from the ticks alone.
   ASSERT_GT(spreadHeader, 0u);
   ASSERT_LT(spreadHeader + 2, lines.size());
   const Row spreadRows[] = {
@@ -287,8 +350,8 @@ TEST(Table, EachColumnHoldsItsFigure) {
        ""},
       {lines[spreadHeader + 2],
        {{"run s", "0.60-0.64"}, {"fps", "15625-16667"}, {"fire s", "0.39-0.41"},
-        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "2.0-2.2x"},
-        {"zoom speed", "7.9-9.7x"}},
+        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "1.8-2.4x"},
+        {"zoom speed", "6.9-11.2x"}},
        ""},
   };
   // A range has no blank in it and ends where its header ends.
