@@ -32,6 +32,10 @@ std::string BuildResult::Label() const {
 
 double Spread::Machine() const { return MachineShare(cv, floorShare); }
 
+bool Spread::Noisy() const {
+  return count >= 3 && median > 0 && MachineShareOver(cv, count, floorShare, kNoisyCv);
+}
+
 Spread Summarise(std::vector<double> values, const std::string& figure) {
   Spread s;
   if (values.empty()) return s;
@@ -97,6 +101,9 @@ void Summarise(std::vector<BuildResult>& results) {
     b.zoom = Over(b.runs, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
     b.blit = Over(b.runs, "blit", [](const ParsedReport& r) { return r.blitSeconds; });
     b.uncovered = Over(b.runs, "rest", [](const ParsedReport& r) { return UncoveredSeconds(r); });
+    if (b.uncovered.median > 0)
+      b.uncovered.floorShare =
+          RestFloorSeconds(b.fire.median, b.zoom.median, b.blit.median) / b.uncovered.median;
   }
   for (BuildResult& b : results) {
     b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};

@@ -38,13 +38,17 @@ const std::vector<BuildInfo>& KnownBuilds();
 // over 10000 frames spreads by about sqrt(T) ms from the clock alone, and
 // the report rounds to 0.01 s (clock_floor.h). What is left over is the
 // machine's share, and only that is marked: with three runs or more a
-// figure whose machine share is over kNoisyCv is noisy. A figure that
-// varies by more than kNoisyCv from the clock alone is unmarked; more runs
-// make its median surer.
+// figure is noisy when its runs vary by more than the floor and a machine
+// share of kNoisyCv could make them by chance (MachineShareOver). A figure
+// that varies by more than kNoisyCv from the clock alone is unmarked; more
+// runs make its median surer.
 //
 // Why 3%: the median of n runs with a coefficient c is uncertain by about
 // 1.25 c / sqrt(n), so at 3% the median of 5 runs holds to under 2%, well
 // inside the 10% and more that separate the kernels the table compares.
+// A seeded simulation in the tests shows what it marks: runs with 2% noise
+// never; 5% noise now and then at 9 runs; 10% noise mostly at 5 runs and
+// nearly always at 9.
 constexpr double kNoisyCv = 0.03;
 struct Spread {
   double median = 0, min = 0, max = 0;
@@ -53,7 +57,7 @@ struct Spread {
   int count = 0;
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
   double Machine() const;  // the machine's share of cv, the floor taken out
-  bool Noisy() const { return count >= 3 && median > 0 && Machine() > kNoisyCv; }
+  bool Noisy() const;
   // Varies by over kNoisyCv, but no more than the clock's floor explains.
   bool ClockBound() const { return count >= 3 && median > 0 && cv > kNoisyCv && !Noisy(); }
 };

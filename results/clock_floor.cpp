@@ -31,6 +31,24 @@ double ClockFloorShare(const std::string& figure, double seconds) {
   return seconds > 0 ? ClockFloorSeconds(figure, seconds) / seconds : 0;
 }
 
+double RestFloorSeconds(double fire, double zoom, double blit) {
+  double variance = 4 * kRoundingVarianceMs2;
+  for (double stage : {fire, zoom, blit}) variance += TickVarianceMs2(std::max(stage, 0.0) * 1000);
+  return std::sqrt(variance) / 1000;
+}
+
+bool MachineShareOver(double cv, int count, double floorShare, double mark) {
+  if (count < 2) return false;
+  const double df = count - 1;
+  // The chi-square's upper point, by Wilson and Hilferty's cube: within a
+  // few percent of the exact one from two degrees of freedom on.
+  constexpr double kZ999 = 3.090232306167813;  // the normal's 99.9% point
+  static_assert(kMarkErrorRate == 0.001, "kZ999 is the point of kMarkErrorRate");
+  const double c = 2 / (9 * df);
+  const double point = df * std::pow(1 - c + kZ999 * std::sqrt(c), 3);
+  return df * cv * cv / (floorShare * floorShare + mark * mark) > point;
+}
+
 double MachineShare(double cv, double floorShare) {
   return std::sqrt(std::max(0.0, cv * cv - floorShare * floorShare));
 }

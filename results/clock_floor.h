@@ -22,6 +22,22 @@ double ClockFloorSeconds(const std::string& figure, double seconds);
 // The same as a share of the figure (0 for a figure of 0 s).
 double ClockFloorShare(const std::string& figure, double seconds);
 
+// The floor of the rest (the run less its three stages as printed): four
+// roundings, and the ticks that the stages of these medians gained or
+// missed, which land in it the other way.
+double RestFloorSeconds(double fire, double zoom, double blit);
+
+// Whether runs varying by `cv` (sample standard deviation over the mean, of
+// `count` runs) show a machine's share over `mark` on top of the clock's
+// `floorShare`: the one-sided chi-square test of the runs' variance against
+// floor squared plus mark squared, at kMarkErrorRate. The runs' own spread
+// varies from set to set, so a point estimate over the mark would fall on a
+// quiet machine's short stages often (their floor of 5-15% dwarfs a 3%
+// share); at 0.1% a figure, a table of some 50 figures of a quiet machine
+// shows a mark in under 5% of sets.
+constexpr double kMarkErrorRate = 0.001;
+bool MachineShareOver(double cv, int count, double floorShare, double mark);
+
 // The machine's share of a figure's variation: what its coefficient of
 // variation `cv` leaves once the clock's floor `floorShare` is taken out
 // (the two add as variances); 0 when the floor explains it all.

@@ -242,21 +242,26 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after, doubl
       if (SpeedUpRow(before, *old, after, b, figure, row)) c.rows.push_back(row);
     }
   }
-  // Two questions, each its own family: did the times change, and did what
-  // a form buys change. Holm's method within each.
+  // Two questions: did the times change, and did what a form buys change.
+  // Each is a family of its own under Holm's method, and the family-wise
+  // error rate is shared between them (Bonferroni), so that a false call
+  // anywhere stays at kFamilyErrorRate. One Holm over all the rows would put
+  // the speed-ups that did not change (every time doubled) at the end of
+  // every step and cost the rows of times their power.
   std::vector<ComparedRow*> times, speedUps;
   for (ComparedRow& row : c.rows)
     if (!row.bothZero && !row.tooFewRuns) (row.speedUp ? speedUps : times).push_back(&row);
-  DecideFamily(times, margin);
-  DecideFamily(speedUps, margin);
+  DecideFamily(times, margin, kFamilyErrorRate / 2);
+  DecideFamily(speedUps, margin, kFamilyErrorRate / 2);
   c.family = int(times.size());
   c.speedUpFamily = int(speedUps.size());
   c.method = Format("Welch's t test on the logs of the times (a speed-up: of its per-round "
                     "ratios), two-sided; Holm's method over the %d rows of times tested and, "
-                    "apart, the %d of speed-ups, each family at a family-wise error rate of "
-                    "%.2f; each interval at its Holm step's level; \"the same\": that interval "
-                    "within +-%.0f%% (--margin)",
-                    c.family, c.speedUpFamily, kFamilyErrorRate, margin * 100);
+                    "apart, the %d of speed-ups, at %.3f each (%.2f family-wise in all); each "
+                    "interval at its Holm step's level; \"the same\": that interval within "
+                    "+-%.0f%% (--margin)",
+                    c.family, c.speedUpFamily, kFamilyErrorRate / 2, kFamilyErrorRate,
+                    margin * 100);
   return c;
 }
 

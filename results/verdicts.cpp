@@ -55,7 +55,7 @@ void WelchOnLogs(const std::vector<double>& logBefore, const std::vector<double>
               : (row.logDifference == 0 ? 1 : 0);
 }
 
-void DecideFamily(const std::vector<ComparedRow*>& family, double margin) {
+void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double familyAlpha) {
   std::vector<double> p;
   for (const ComparedRow* r : family) p.push_back(r->p);
   const std::vector<double> adjusted = HolmAdjusted(p);
@@ -71,7 +71,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin) {
   for (size_t rank = 0; rank < order.size(); ++rank) {
     ComparedRow& row = *family[order[rank]];
     row.adjustedP = adjusted[order[rank]];
-    const double alpha = kFamilyErrorRate / (m - double(rank));
+    const double alpha = familyAlpha / (m - double(rank));
     if (!stopped && !(row.p < alpha)) {
       stopped = true;
       stopLevel = alpha;
@@ -92,7 +92,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin) {
       const double share = row.runsBefore + row.runsAfter > 0 ? 0.5 : 0;
       const std::vector<double> v = {s * s * share * row.runsBefore,
                                      s * s * share * row.runsAfter};
-      row.runsNeeded = RunsNeeded(row, v, 1 - kFamilyErrorRate / m, margin);
+      row.runsNeeded = RunsNeeded(row, v, 1 - familyAlpha / m, margin);
     }
   }
 }

@@ -22,9 +22,10 @@
 void WelchOnLogs(const std::vector<double>& logBefore, const std::vector<double>& logAfter,
                  double floorBefore, double floorAfter, ComparedRow& row);
 
-// Holm's method over `family` (rows with their Welch figures filled), then
-// each row's interval, ratio, verdict and runs needed, for `margin`.
-void DecideFamily(const std::vector<ComparedRow*>& family, double margin);
+// Holm's method over `family` (rows with their Welch figures filled) at the
+// family-wise error rate `alpha`, then each row's interval, ratio, verdict
+// and runs needed, for `margin`.
+void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double alpha);
 
 // The default margin of "the same": +-5%.
 constexpr double kDefaultMargin = 0.05;

@@ -494,13 +494,15 @@ TEST(Compare, WarmUpNoiseAndBaseline) {
   EXPECT_EQ(old["warmupRuns"], 1);
   EXPECT_DOUBLE_EQ(old["builds"][0]["summary"]["fireSeconds"]["min"].get<double>(), 0.80);
 
-  // Slower and noisier now: marked, and beyond the noise of the baseline.
+  // Slower and noisier now: its 5% over five runs could still be the clock
+  // (3% at 0.95 s) and a machine share under 3%, so unmarked; and beyond the
+  // noise of the baseline.
   standIn({0.90, 1.00, 0.95, 0.99, 0.91});
   const ProcessResult second = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "5",
                                        "--baseline", dir + "/old.json"});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
-  EXPECT_NE(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("0.95   5%*"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("0.95   5%  "), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
   bool fireLine = false, zoomLine = false;
   const std::string against = second.out.substr(second.out.find("Against the baseline"));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -15,6 +17,7 @@
 #include "text.h"
 #include "compare_output.h"
 #include "round_plan.h"
+#include "simulated_sets.h"
 #include "run_context.h"
 #include "standin_builds.h"
 
@@ -29,6 +32,8 @@ TEST(Summarise, MedianAndSpread) {
   EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
 }
 
+// Marked when the runs vary by more than a machine share of 3% could make
+// them by chance (no clock floor here: made-up figures of no stage).
 TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
   struct Case {
     std::vector<double> values;
@@ -36,7 +41,10 @@ TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
     bool noisy;
   } cases[] = {
       {{0.98, 1.00, 1.02}, 0.02, false},
-      {{0.96, 1.00, 1.04}, 0.04, true},
+      {{0.96, 1.00, 1.04}, 0.04, false},  // over 3%, but three runs cannot say so
+      {{0.90, 1.00, 1.10}, 0.10, true},
+      {{0.96, 1.00, 1.04, 0.96, 1.00, 1.04, 0.96, 1.00, 1.04, 0.96, 1.00, 1.04}, 0.0341, false},
+      {{0.92, 1.00, 1.08, 0.92, 1.00, 1.08, 0.92, 1.00, 1.08, 0.92, 1.00, 1.08}, 0.0682, true},
       {{1.00, 1.20}, 0.1286, false},      // two runs say too little to mark
       {{0.00, 0.00, 0.01}, 1.7321, false},  // a median of 0 has no share to be over
   };
@@ -65,17 +73,18 @@ TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
     }
     return double(marked) / trials;
   };
-  // Quiet: 1% noise is hardly ever marked.
-  EXPECT_LT(markedShare(0.01, 3), 0.01);
-  // Under the threshold: fewer marks at 9 runs than at 3, and few at either.
-  const double under3 = markedShare(0.02, 3), under9 = markedShare(0.02, 9);
-  EXPECT_LT(under9, under3);
-  EXPECT_LT(under3, 0.2);
-  EXPECT_LT(under9, 0.05);
-  // Over it: 5% noise is marked mostly at 3 runs and nearly always at 9.
-  const double over3 = markedShare(0.05, 3), over9 = markedShare(0.05, 9);
-  EXPECT_GT(over3, 0.5);
+  // Quiet: 1% noise is never marked.
+  EXPECT_LT(markedShare(0.01, 3), 0.001);
+  // Under the threshold: hardly ever, at 3 runs or 9.
+  EXPECT_LT(markedShare(0.02, 3), 0.002);
+  EXPECT_LT(markedShare(0.02, 9), 0.002);
+  // Over it: the mark says the machine's share is over 3% beyond chance,
+  // so more noise and more runs make it surer.
+  const double over5 = markedShare(0.10, 5), over9 = markedShare(0.10, 9);
+  EXPECT_GT(over5, 0.5);
   EXPECT_GT(over9, 0.9);
+  EXPECT_GT(over9, over5);
+  EXPECT_GT(markedShare(0.05, 9), markedShare(0.05, 3));
 }
 
 // Which runs the machine disturbed: from what the build, its server and the
@@ -253,6 +262,82 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
   EXPECT_GT(s.high / s.low, 1.10);
 }
 
+// A simulated set (simulated_sets.h) as the runner holds its runs.
+std::vector<BuildResult> AsRunnerResults(const ResultSet& set) {
+  std::vector<BuildResult> results;
+  for (const SetBuild& b : set.builds) {
+    BuildResult r;
+    r.info = Known(b.name);
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      const RunFigures& f = b.runs[k];
+      ParsedReport p;
+      p.executionSeconds = f.execution;
+      p.framesPerSecond = int(f.framesPerSecond);
+      p.stageSeconds = f.stageSeconds;
+      p.fireSeconds = f.fire;
+      p.zoomSeconds = f.zoom;
+      p.blitSeconds = f.blit;
+      p.figures = f;
+      r.runs.push_back(p);
+      r.rounds.push_back(b.rounds[k]);
+      r.wallSeconds.push_back(f.wall);
+    }
+    results.push_back(r);
+  }
+  Summarise(results);
+  return results;
+}
+
+// The noise mark tells the clock from the machine. On a quiet machine the
+// short stages still vary by up to 15% from the millisecond clock alone
+// (AVX2's Fire, 85 ms a run: about 11%), and none of it is marked; the note
+// says that more runs help. On a machine whose speed drifts by 8% between
+// rounds the marks are there, with the advice for a machine.
+TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
+  struct Case {
+    const char* machine;
+    double drift, jitter;
+    double mostMarked, leastMarked;  // share of the sets with any mark, bounds
+  } const cases[] = {{"quiet", 0.0, 0.003, 0.05, 0.0}, {"drifting", 0.08, 0.01, 1.0, 0.9}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(4242);
+    MachineModel model;
+    model.drift = k.drift;
+    model.jitter = k.jitter;
+    model.disturbedShare = 0;
+    const int sets = 200;
+    int marked = 0, clockBound = 0;
+    for (int i = 0; i < sets; ++i) {
+      const std::vector<BuildResult> results = AsRunnerResults(SimulatedSet(random, 10, model));
+      marked += AnyNoisy(results);
+      clockBound += AnyClockBound(results);
+    }
+    printf("%s machine, 10 runs: a mark in %d of %d sets; figures varying over 3%% from the "
+           "clock alone in %d\n",
+           k.machine, marked, sets, clockBound);
+    EXPECT_LE(marked, int(k.mostMarked * sets)) << k.machine;
+    EXPECT_GE(marked, int(k.leastMarked * sets)) << k.machine;
+    if (k.drift == 0) {
+      EXPECT_EQ(clockBound, sets);  // AVX2's stages, every time
+    }
+  }
+  // The advice under the table follows the cause.
+  std::mt19937_64 random(5);
+  MachineModel quiet;
+  quiet.drift = 0, quiet.jitter = 0.003, quiet.disturbedShare = 0;
+  RunContext context;
+  context.runs = 10;
+  const std::string calm = FormatTable(AsRunnerResults(SimulatedSet(random, 10, quiet)), context);
+  EXPECT_NE(calm.find("do so no more than the 1-ms clock"), std::string::npos) << calm;
+  EXPECT_EQ(calm.find("quieter CPU"), std::string::npos) << calm;
+  MachineModel drifting = quiet;
+  drifting.drift = 0.15;
+  const std::string busy = FormatTable(AsRunnerResults(SimulatedSet(random, 10, drifting)), context);
+  EXPECT_NE(busy.find("(the machine's share)"), std::string::npos) << busy;
+  EXPECT_NE(busy.find("no run was disturbed by steal or time off the CPU: try a quieter CPU"),
+            std::string::npos) << busy;
+}
+
 // Each round's order is a shuffle of all the builds, the same for the same
 // seed and round, and no build holds one place: over many rounds each of
 // eight builds comes first about one time in eight.
@@ -327,15 +412,21 @@ TEST(Table, EachColumnHoldsItsFigure) {
     EXPECT_EQ(r.line.substr(r.line.size() - r.speeds.size()), r.speeds) << r.line;  // fire, then zoom
   }
   const std::string mmx = lines[header + 3], flip = lines[header + 4];
-  EXPECT_NE(mmx.find(" 0.12   8%*"), std::string::npos) << mmx;   // deviation 0.01 over 0.12
+  // Deviation 0.01 over 0.12, no more than the clock gives a Zoom of 0.12 s
+  // (about 9%): unmarked. The run's 3.2% over three runs could be a machine
+  // share under 3%: unmarked too (the marks are NoiseMark's).
+  EXPECT_NE(mmx.find(" 0.12   8%  "), std::string::npos) << mmx;
+  EXPECT_NE(mmx.find(" 0.62   3%  "), std::string::npos) << mmx;
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
-  bool noisyLine = false;
+  bool noisyLine = false, clockLine = false;
   size_t spreadHeader = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    noisyLine |= lines[i].rfind("*: the runs vary by over 3%", 0) == 0;
+    noisyLine |= lines[i].rfind("*: the runs vary by over 3% more than the clock", 0) == 0;
+    clockLine |= lines[i].rfind("unmarked figures that vary by over 3% do so no more than", 0) == 0;
     if (lines[i].rfind("Spread, min to max", 0) == 0) spreadHeader = i + 1;
   }
-  EXPECT_TRUE(noisyLine);
+  EXPECT_FALSE(noisyLine);
+  EXPECT_TRUE(clockLine);
   // The spread block, every range under its header: the speeds' bounds are
   // the 95% interval of the three per-round ratios (fire 0.81 / 0.41,
   // 0.83 / 0.39, 0.85 / 0.40), widened to what the clock allows: at 0.40 s
