@@ -29,6 +29,9 @@ std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure)
 // A set's heading: when, what and from where, then where it ran.
 std::string SetLine(const ResultSet& s, int number) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
+  const std::string stopped =
+      s.complete ? "" : Format("\n  Incomplete: stopped after %d of %d rounds; these are the runs "
+                               "that finished", s.roundsDone, s.roundsPlanned);
   return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
@@ -36,7 +39,8 @@ std::string SetLine(const ResultSet& s, int number) {
                 c("Runs per build").c_str(), s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
                 c("Logical CPUs").c_str(), c("Physical cores").c_str(), c("Memory").c_str(),
                 c("Virtualisation").c_str(), c("Frequency governor").c_str(), c("Boost").c_str(),
-                c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str());
+                c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str()) +
+         stopped;
 }
 
 // Where set `s` stands in its machine's group, from 1.
