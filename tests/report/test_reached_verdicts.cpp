@@ -69,8 +69,9 @@ TEST(ReachedVerdicts, EveryTimeDoubledIsCalledSlowerByTheReport) {
   EXPECT_EQ(slower, 28) << run.out;  // 8 builds x run, Fire, Zoom; 4 presenting x Blit
   EXPECT_EQ(zeros, 4);
   EXPECT_NE(run.out.find("Welch's t test on the logs of the times"), std::string::npos);
-  // And the other way round: faster.
-  const ProcessResult back = RunProcess(kReportTool, {dir + "/doubled.json", kEight}, {});
+  // And the other way round (the later set every time halved): faster.
+  std::ofstream(dir + "/halved.json") << Scaled(json::parse(Slurp(kEight)), 0.5).dump(1);
+  const ProcessResult back = RunProcess(kReportTool, {kEight, dir + "/halved.json"}, {});
   ASSERT_EQ(back.exitStatus, 0) << back.err;
   int faster = 0;
   for (const std::string& row : TimeRows(back.out, "Set 2 against set 1:"))

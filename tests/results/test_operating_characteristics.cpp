@@ -141,4 +141,49 @@ TEST(OperatingCharacteristics, PairedSpeedUpsCoverTheTruthAndCancelTheDrift) {
   }
 }
 
+// Whatever the sets, a row's verdict and the interval printed beside it
+// agree: called, the interval lies on one side of 1, the side the verdict
+// names; the same, it lies within the margin; cannot tell, it holds 1 and
+// reaches past the margin.
+TEST(OperatingCharacteristics, AVerdictNeverContradictsItsInterval) {
+  std::mt19937_64 random(2718);
+  std::vector<SimulatedBuild> changed = EightBuilds();
+  changed[0].fireMs *= 1.04;
+  changed[1].zoomMs *= 1.2;
+  changed[3].fireMs *= 0.8;
+  int seen[3] = {0, 0, 0};  // called, the same, cannot tell
+  for (int k = 0; k < 300; ++k) {
+    const int rounds = 3 + k % 30;
+    MachineModel model;
+    model.drift = 0.02 * (k % 4);
+    const ResultSet a = SimulatedSet(random, rounds, model);
+    const ResultSet b = SimulatedSet(random, rounds, model, k % 2 ? changed : EightBuilds());
+    const SetComparison c = CompareSets(a, b, 0.05);
+    for (const ComparedRow& r : c.rows) {
+      if (r.bothZero || r.tooFewRuns) continue;
+      const std::string verdict = Verdict(r, c.margin);
+      EXPECT_LE(r.ratioLow, r.ratio);
+      EXPECT_GE(r.ratioHigh, r.ratio);
+      if (r.called) {
+        ++seen[0];
+        EXPECT_TRUE(r.ratio > 1 ? r.ratioLow > 1 : r.ratioHigh < 1) << verdict;
+        EXPECT_FALSE(r.same);
+      } else if (r.same) {
+        ++seen[1];
+        EXPECT_TRUE(r.ratioLow >= 0.95 && r.ratioHigh <= 1.05) << verdict;
+        EXPECT_EQ(verdict, "the same within +-5%");
+      } else {
+        ++seen[2];
+        EXPECT_TRUE(r.ratioLow <= 1 && r.ratioHigh >= 1) << verdict << " " << r.ratioLow << "-"
+                                                        << r.ratioHigh;
+        EXPECT_TRUE(r.ratioLow < 0.95 || r.ratioHigh > 1.05) << verdict;
+        EXPECT_EQ(verdict.rfind("cannot tell: ", 0), 0u) << verdict;
+        EXPECT_GT(r.runsNeeded, std::max(r.runsBefore, r.runsAfter));
+      }
+    }
+  }
+  // Every kind of verdict came up.
+  for (int n : seen) EXPECT_GT(n, 50);
+}
+
 }  // namespace
