@@ -120,6 +120,31 @@ void Summarise(std::vector<BuildResult>& results) {
       b.zoomSpeedUp = Ratio(base, b, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
     }
   }
+  PresentingCosts(results);
+}
+
+namespace {
+
+// What presenting costs `flip` over `twin`, round by round, for one figure.
+template <typename Field>
+PairedDifference Cost(const BuildResult& flip, const BuildResult& twin, Field field) {
+  return DifferenceOfRounds(Values(flip.runs, field), flip.rounds, Values(twin.runs, field),
+                            twin.rounds);
+}
+
+}  // namespace
+
+void PresentingCosts(std::vector<BuildResult>& results) {
+  for (BuildResult& b : results) {
+    b.runCost = b.blitCost = PairedDifference();
+    if (!b.info.presents || b.runs.empty()) continue;
+    for (const BuildResult& twin : results)
+      if (!twin.info.presents && strcmp(twin.info.kernel, b.info.kernel) == 0 &&
+          twin.sdl == b.sdl && !twin.runs.empty()) {
+        b.runCost = Cost(b, twin, [](const ParsedReport& r) { return r.executionSeconds; });
+        b.blitCost = Cost(b, twin, [](const ParsedReport& r) { return r.blitSeconds; });
+      }
+  }
 }
 
 bool AnyNoisy(const std::vector<BuildResult>& results) {

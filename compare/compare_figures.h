@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "paired_ratios.h"
 #include "report_parser.h"
 
 struct BuildInfo {
@@ -126,11 +127,18 @@ struct BuildResult {
   std::vector<std::string> failures;     // one message per failed run
   Spread execution, frameRate, fire, zoom, blit, uncovered;
   SpeedUp fireSpeedUp, zoomSpeedUp;      // over scalar with the same presenting and SDL
+  // A presenting build's cost: its run and its Blit less its non-presenting
+  // twin's (the same kernel and SDL), round by round, with 95% intervals.
+  // rounds 0: no twin, or not presenting.
+  PairedDifference runCost, blitCost;
   std::string Label() const;             // the build's name, and its SDL when one was asked for
 };
 
-// Fills each result's summaries and its speed-ups over the scalar build that
-// presents as it does, on the same SDL 1.2.
+// What each presenting build's presenting costs, over its twin.
+void PresentingCosts(std::vector<BuildResult>& results);
+
+// Fills each result's summaries, its speed-ups over the scalar build that
+// presents as it does, on the same SDL 1.2, and what presenting costs.
 void Summarise(std::vector<BuildResult>& results);
 
 // True when any summarised figure is noisy (the machine's share over the

@@ -26,6 +26,15 @@ json SpeedJson(const SpeedUp& s) {
                                 : "none: under two rounds paired"}};
 }
 
+// What presenting costs, over the twin that does not present; null: none.
+json CostJson(const PairedDifference& d) {
+  if (d.rounds == 0) return nullptr;
+  return {{"mean", d.mean},
+          {"low", d.rounds >= 2 ? json(d.low) : json(nullptr)},
+          {"high", d.rounds >= 2 ? json(d.high) : json(nullptr)},
+          {"rounds", d.rounds}};
+}
+
 json RunJson(const RunFigures& run) {
   json out = json::object();
   for (const RunField& f : RunFields()) {
@@ -125,7 +134,10 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                         {"zoomSeconds", SpreadJson(b.zoom)},
                         {"blitSeconds", SpreadJson(b.blit)},
                         {"fireSpeedUp", SpeedJson(b.fireSpeedUp)},
-                        {"zoomSpeedUp", SpeedJson(b.zoomSpeedUp)}}}});
+                        {"zoomSpeedUp", SpeedJson(b.zoomSpeedUp)},
+                        {"presentingCost",
+                         {{"runSeconds", CostJson(b.runCost)},
+                          {"blitSeconds", CostJson(b.blitCost)}}}}}});
   }
   out["builds"] = builds;
   return out.dump(2) + "\n";

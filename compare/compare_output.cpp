@@ -128,7 +128,31 @@ struct TableParts {
   std::vector<std::vector<std::string>> spread;
   std::string spreadAlign;
   std::string machine;  // what the machine did during the runs, as text
+  std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
 };
+
+// What presenting costs each presenting build, over its twin, per round:
+// empty when no such pair ran.
+std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& results,
+                                               bool sdlColumn) {
+  std::vector<std::vector<std::string>> rows;
+  auto cell = [](const PairedDifference& d) {
+    if (d.rounds < 2) return Format("%.2f", d.mean);
+    return Format("%.2f (%.2f to %.2f)", d.mean, d.low, d.high);
+  };
+  for (const BuildResult& b : results) {
+    if (b.runCost.rounds == 0) continue;
+    std::vector<std::string> r = {b.info.name, cell(b.runCost), cell(b.blitCost),
+                                  std::to_string(b.runCost.rounds)};
+    if (sdlColumn) r.insert(r.begin() + 1, b.sdl);
+    rows.push_back(r);
+  }
+  if (rows.empty()) return rows;
+  std::vector<std::string> head = {"build", "run s more", "blit s more", "rounds"};
+  if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+  rows.insert(rows.begin(), head);
+  return rows;
+}
 
 TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
   TableParts t;
@@ -227,7 +251,13 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
   t.machine = MachineBlock(results, runs, sdlColumn);
+  t.costs = CostRows(results, sdlColumn);
   return t;
+}
+
+std::string CostTitle() {
+  return "What presenting costs: the presenting build's time less its twin's that does not "
+         "present (same kernel), round by round, with its 95% interval";
 }
 
 std::string SpreadTitle() {
@@ -244,6 +274,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   out += "\n" + Columns(t.rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n";
   if (!t.spread.empty()) out += "\n" + SpreadTitle() + "\n" + Columns(t.spread, t.spreadAlign);
+  if (!t.costs.empty()) out += "\n" + CostTitle() + "\n" + Columns(t.costs, t.spreadAlign);
   out += t.machine;
   return out;
 }
@@ -260,6 +291,8 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   out += "\n" + MarkdownTable(rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n\n";
   if (!t.spread.empty()) out += "## " + SpreadTitle() + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
+  if (!t.costs.empty())
+    out += "\n## " + CostTitle() + "\n\n" + MarkdownTable(t.costs, t.spreadAlign);
   if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
   return out;
 }

@@ -262,6 +262,33 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
   EXPECT_GT(s.high / s.low, 1.10);
 }
 
+// What presenting costs: the presenting build's run and Blit less its
+// twin's of the same kernel, round by round; the table says so.
+TEST(Summarise, PresentingCostsPerRoundOverTheTwin) {
+  const double drift[] = {1.0, 1.2, 0.8, 1.1, 0.9};
+  std::vector<std::vector<double>> twin, flip;
+  for (double d : drift) {
+    twin.push_back({0.40 * d, 0.10 * d, 0.0});
+    flip.push_back({0.40 * d, 0.10 * d, 3.00 * d});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-mmx", twin),
+                                      Result("emberlux-mmx-flip", flip)};
+  Summarise(results);
+  const BuildResult& b = results[1];
+  EXPECT_EQ(results[0].runCost.rounds, 0);  // it does not present
+  EXPECT_EQ(b.runCost.rounds, 5);
+  EXPECT_NEAR(b.runCost.mean, 3.0, 1e-9);   // the Blit is all the run's difference
+  EXPECT_NEAR(b.blitCost.mean, 3.0, 1e-9);
+  EXPECT_LT(b.blitCost.low, 3.0);
+  EXPECT_GT(b.blitCost.high, 3.0);
+  RunContext context;
+  context.runs = 5;
+  const std::string table = FormatTable(results, context);
+  EXPECT_NE(table.find("What presenting costs"), std::string::npos) << table;
+  EXPECT_NE(table.find(Format("3.00 (%.2f to %.2f)", b.runCost.low, b.runCost.high)),
+            std::string::npos) << table;
+}
+
 // A simulated set (simulated_sets.h) as the runner holds its runs.
 std::vector<BuildResult> AsRunnerResults(const ResultSet& set) {
   std::vector<BuildResult> results;
