@@ -4,6 +4,7 @@
 #include <map>
 
 #include "comparison_text.h"
+#include "paired_ratios.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -16,14 +17,13 @@ std::string MachineKey(const ResultSet& s) {
 }
 
 // The speed-up of `figure` of `b` over the scalar build of `set` that
-// presents alike on the same SDL 1.2: "-" when there is none.
+// presents alike on the same SDL 1.2, from the ratios within each round:
+// "-" when there is none.
 std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure) {
-  for (const SetBuild& base : set.builds) {
-    if (base.kernel != "scalar" || base.presents != b.presents || base.sdl != b.sdl) continue;
-    const double over = Median(FigureOf(base, figure)), under = Median(FigureOf(b, figure));
-    if (over > 0 && under > 0) return Format("%.1fx", over / under);
-  }
-  return "-";
+  const SetBuild* base = ScalarTwin(set, b);
+  if (!base) return "-";
+  const PairedRatio r = SpeedUpOf(*base, b, figure);
+  return r.estimate > 0 ? Format("%.1fx", r.estimate) : "-";
 }
 
 // A set's heading: when, what and from where, then where it ran.
@@ -53,8 +53,8 @@ int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
 
 constexpr const char kSetAlign[] = "lll";
 constexpr const char kMethodNote[] =
-    "speed: the stage's median in the scalar build that presents alike on the same SDL 1.2, "
-    "over this one's";
+    "speed: the stage's time in the scalar build that presents alike on the same SDL 1.2 over "
+    "this one's, in the same round: the geometric mean over the rounds";
 
 }  // namespace
 
