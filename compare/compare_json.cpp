@@ -1,5 +1,7 @@
 #include "compare_json.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "run_fields.h"
@@ -102,7 +104,20 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   out["warmupRuns"] = c.warmupRuns;
   // Stopped by a signal, the file holds the runs that finished.
   out["complete"] = c.complete;
-  out["roundsPlanned"] = c.runs;
+  out["roundsPlanned"] = c.precision > 0 ? json(nullptr) : json(c.runs);
+  if (c.precision > 0) {
+    json shortOf = json::array();
+    for (const ShortFigure& f : c.shortFigures)
+      shortOf.push_back({{"figure", f.what},
+                         {"halfWidth", std::isfinite(f.halfWidth) ? json(f.halfWidth) : json(nullptr)},
+                         {"roundsNeeded", f.roundsNeeded}});
+    out["plan"] = {{"precision", c.precision},
+                   {"maxTimeSeconds", c.maxTimeSeconds},
+                   {"reached", c.complete && c.shortFigures.empty()},
+                   {"short", shortOf}};
+  } else {
+    out["plan"] = nullptr;
+  }
   out["roundsDone"] = c.roundsDone;
   out["roundSeed"] = c.roundSeed;
   out["roundOrders"] = c.roundOrders;

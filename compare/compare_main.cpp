@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
+#include "precision_plan.h"
 #include "progress.h"
 #include "report_parser.h"
 #include "round_plan.h"
@@ -394,15 +396,40 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
   }
 }
 
+// Whether a precision plan has what it waited for after `round` rounds,
+// or its time is up (the next round would end past it). Says which figures
+// are still short.
+bool PlanDone(Session& s, int round) {
+  const Options& o = s.options;
+  if (round < kPlanFirstRounds) return false;
+  Summarise(s.results);
+  s.context.shortFigures =
+      ShortOfPrecision(s.results, o.baseline.empty() ? nullptr : &s.baseline, o.precision,
+                       o.margin, round);
+  s.progress.waiting = WaitingFor(s.context.shortFigures);
+  if (s.context.shortFigures.empty()) return true;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count();
+  const bool timeUp = elapsed + elapsed / round > o.maxTimeSeconds;
+  if (!timeUp) s.progress.Say(Format("round %d: %s", round, s.progress.waiting.c_str()));
+  return timeUp || round >= kPlanMostRounds;
+}
+
 // The measured runs in rounds: every build once a round, in an order
 // shuffled for the round (round_plan.h), so that a slow spell of a shared
 // machine spreads over all builds and the builds of one round can be
-// compared with each other. A signal ends the rounds where they are.
+// compared with each other. A fixed count (--runs), or rounds until every
+// interval is within --precision or --max-time is up. A signal ends the
+// rounds where they are.
 void MeasuredRuns(Session& s) {
-  const int runs = s.options.runs;
+  const bool plan = s.options.precision > 0;
+  const int runs = plan ? 0 : s.options.runs;
   s.context.roundSeed = s.options.seedGiven ? s.options.seed : FreshSeed();
-  s.progress.Begin(s.options.quiet, int(s.results.size()), runs);
-  for (int round = 1; round <= runs && !StopRequested(); ++round) {
+  s.context.precision = s.options.precision;
+  s.context.maxTimeSeconds = plan ? s.options.maxTimeSeconds : 0;
+  s.progress.Begin(s.options.quiet, int(s.results.size()), plan ? 1 : runs);
+  s.progress.budgetSeconds = s.context.maxTimeSeconds;
+  for (int round = 1; (plan || round <= runs) && !StopRequested(); ++round) {
     const std::vector<int> order = RoundOrder(s.context.roundSeed, round, int(s.results.size()));
     std::vector<std::string> labels;
     for (int i : order) labels.push_back(s.results[size_t(i)].Label());
@@ -411,9 +438,12 @@ void MeasuredRuns(Session& s) {
       if (StopRequested()) break;
       MeasuredRun(s, i, s.results[size_t(i)], round);
     }
-    if (!StopRequested()) s.context.roundsDone = round;
+    if (StopRequested()) break;
+    s.context.roundsDone = round;
+    if (plan && PlanDone(s, round)) break;
   }
   s.context.complete = !StopRequested();
+  if (plan) s.context.runs = s.context.roundsDone;
   s.progress.Finish();
 }
 
@@ -457,7 +487,7 @@ bool WriteOutputs(const Session& s) {
   if (!s.saved.empty()) written &= WriteFile(s.saved, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
-  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, o.runs));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, s.context.runs));
   return written;
 }
 

@@ -8,6 +8,7 @@
 
 #include "compare_figures.h"
 #include "machine_context.h"
+#include "precision_plan.h"
 #include "version_text.h"
 
 namespace {
@@ -18,7 +19,7 @@ const char* kUsage =
     "                        [--sdl classic,compat] [--cpu N | --no-pin] [--timeout S]\n"
     "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
     "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
-    "                        [--seed N]\n"
+    "                        [--seed N] [--precision P [--max-time D]]\n"
     "  --runs N       run every build N times, interleaved, and report medians (default 1);\n"
     "                 with 3 or more, every median comes with its spread\n"
     "  --warmup N     run every build N times first, unrecorded (default 0)\n"
@@ -27,6 +28,9 @@ const char* kUsage =
     "  --baseline FILE  compare with an earlier run's --json file\n"
     "  --margin M     with --baseline, a row within +-M percent is \"the same\" (default 5)\n"
     "  --seed N       the seed of the rounds' shuffled orders (default: from the clock)\n"
+    "  --precision P  add rounds until every speed-up's 95% interval (and with --baseline\n"
+    "                 every row's) is within +-P percent, or --max-time is up\n"
+    "  --max-time D   the time a --precision plan may take: 90s, 10m, 1h (default 10m)\n"
     "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
     "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
     "  --no-pin       leave the placement to the system\n"
@@ -96,7 +100,7 @@ Options ParseOptions(int argc, char** argv) {
   enum {
     kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
     kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous, kMargin,
-    kSeed
+    kSeed, kPrecision, kMaxTime
   };
   static const option kLong[] = {
       {"runs", required_argument, nullptr, kRuns},
@@ -120,11 +124,14 @@ Options ParseOptions(int argc, char** argv) {
       {"anonymous", no_argument, nullptr, kAnonymous},
       {"margin", required_argument, nullptr, kMargin},
       {"seed", required_argument, nullptr, kSeed},
+      {"precision", required_argument, nullptr, kPrecision},
+      {"max-time", required_argument, nullptr, kMaxTime},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
   };
   Options o;
+  bool runsGiven = false, maxTimeGiven = false;
   opterr = 0;  // the problems are said here, with the usage text
   optind = 1;
   for (;;) {
@@ -140,7 +147,10 @@ Options ParseOptions(int argc, char** argv) {
       return value;
     };
     switch (c) {
-      case kRuns: o.runs = int(Number(arg, value, 1, 1000)); break;
+      case kRuns:
+        o.runs = int(Number(arg, value, 1, 1000));
+        runsGiven = true;
+        break;
       case kWarmup: o.warmup = int(Number(arg, value, 0, 100)); break;
       case kTimeout: o.timeoutSeconds = double(Number(arg, value, 1, 86400)); break;
       case kCpu: o.cpu = int(Number(arg, value, 0, 4095)); break;
@@ -181,6 +191,13 @@ Options ParseOptions(int argc, char** argv) {
         break;
       case kAnonymous: o.anonymous = true; break;
       case kMargin: o.margin = Percent(arg, value, 0.1, 50) / 100; break;
+      case kPrecision: o.precision = Percent(arg, value, 0.1, 50) / 100; break;
+      case kMaxTime:
+        if (!ParseDuration(value, o.maxTimeSeconds))
+          Usage(arg + " takes a time: seconds, or a number with s, m or h (90s, 10m, 1h), up to "
+                      "a week");
+        maxTimeGiven = true;
+        break;
       case kSeed:
         o.seed = (unsigned long)Number(arg, value, 0, 2147483647L);
         o.seedGiven = true;
@@ -210,5 +227,8 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (optind < argc) Usage(std::string("unexpected argument ") + argv[optind]);
   if (!o.pin && o.cpu >= 0) Usage("--cpu and --no-pin contradict each other");
+  if (runsGiven && o.precision > 0)
+    Usage("--runs (a fixed count) and --precision (rounds until precise) contradict each other");
+  if (maxTimeGiven && o.precision == 0) Usage("--max-time goes with --precision");
   return o;
 }

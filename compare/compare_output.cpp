@@ -1,4 +1,5 @@
 #include "compare_output.h"
+#include "progress.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kPlanMostRoundsShown = 1000;
 
 std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
 
@@ -158,13 +161,20 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   TableParts t;
   const int runs = c.runs;
   std::string first = Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
+  if (c.precision > 0)
+    first += Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
+                    c.precision * 100, Clock(c.maxTimeSeconds).c_str());
   if (c.warmupRuns > 0)
     first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
   t.header.push_back(first + ", on " + c.display);
   if (!c.complete)
-    t.header.push_back(Format("Stopped: %d of %d rounds finished; the figures are of the runs "
-                              "that finished",
-                              c.roundsDone, runs));
+    t.header.push_back(c.precision > 0
+                           ? Format("Stopped after %d rounds; the figures are of the runs that "
+                                    "finished",
+                                    c.roundsDone)
+                           : Format("Stopped: %d of %d rounds finished; the figures are of the "
+                                    "runs that finished",
+                                    c.roundsDone, runs));
   t.header.push_back("Placement: " + c.placement);
   t.header.push_back(ScreenLine(results));
   t.header.push_back(SdlLine(results));
@@ -227,6 +237,21 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
                              "run spreads by about sqrt(T) ms): more runs make their medians "
                              "surer; a quieter machine would not",
                              kNoisyCv * 100));
+  if (c.precision > 0 && c.complete) {
+    if (c.shortFigures.empty()) {
+      t.notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
+                               c.precision * 100, c.roundsDone));
+    } else {
+      std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
+      for (const ShortFigure& f : c.shortFigures)
+        line += "\n  " + f.what +
+                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
+                (f.roundsNeeded > kPlanMostRoundsShown
+                     ? std::string(", over 1000 rounds would be needed")
+                     : Format(", about %d rounds would", f.roundsNeeded));
+      t.notes.push_back(line);
+    }
+  }
   bool anyFailed = false;
   for (const BuildResult& b : results) anyFailed |= b.runs.empty();
   if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");

@@ -30,8 +30,11 @@ std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure)
 std::string SetLine(const ResultSet& s, int number) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
   const std::string stopped =
-      s.complete ? "" : Format("\n  Incomplete: stopped after %d of %d rounds; these are the runs "
-                               "that finished", s.roundsDone, s.roundsPlanned);
+      s.complete        ? ""
+      : s.roundsPlanned >= 0 ? Format("\n  Incomplete: stopped after %d of %d rounds; these are the "
+                                     "runs that finished", s.roundsDone, s.roundsPlanned)
+                        : Format("\n  Incomplete: stopped after %d rounds; these are the runs that "
+                                 "finished", s.roundsDone);
   return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",

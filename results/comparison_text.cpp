@@ -73,8 +73,11 @@ std::string ComparisonNotes(const SetComparison& c) {
            "after/before: the later set's speed-up over the earlier's\n";
   for (const ResultSet* s : {c.before, c.after})
     if (s && !s->complete)
-      out += Format("%s: incomplete, stopped after %d of %d rounds\n", s->file.c_str(),
-                    s->roundsDone, s->roundsPlanned);
+      out += s->roundsPlanned >= 0
+                 ? Format("%s: incomplete, stopped after %d of %d rounds\n", s->file.c_str(),
+                          s->roundsDone, s->roundsPlanned)
+                 : Format("%s: incomplete, stopped after %d rounds\n", s->file.c_str(),
+                          s->roundsDone);
   for (const std::string& b : c.unmatched) out += b + ": not in the earlier set\n";
   return out;
 }
