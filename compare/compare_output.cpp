@@ -200,7 +200,9 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
                                       std::to_string(b.info.sources)};
     if (b.runs.empty()) {
-      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-", "-"});
+      // Stopped before its first run, a build has not failed.
+      const char* what = b.failures.empty() && !c.complete ? "not run" : "failed";
+      cells.insert(cells.end(), {what, "-", "-", "-", "-", "-", "-", "-"});
     } else {
       cells.insert(cells.end(),
                    {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
@@ -253,7 +255,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     }
   }
   bool anyFailed = false;
-  for (const BuildResult& b : results) anyFailed |= b.runs.empty();
+  for (const BuildResult& b : results) anyFailed |= b.runs.empty() && !b.failures.empty();
   if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
 
   if (runs > 1) {

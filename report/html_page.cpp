@@ -164,8 +164,9 @@ std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSe
                               const std::vector<std::string>& names) {
   const std::string before = NameOf(c.before, sets, names), after = NameOf(c.after, sets, names);
   std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n" +
-                    "<p class=\"note\">Ratio: the median of " + HtmlText(after) + " over that of " +
-                    HtmlText(before) + ", with its interval. Difference: " + HtmlText(c.method) +
+                    "<p class=\"note\">Ratio: " + HtmlText(after) + " over " + HtmlText(before) +
+                    " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
+                    "its interval. Verdict: " + HtmlText(c.method) +
                     ".</p>\n";
   out += "<div class=\"scroll\"><table class=\"comparison\">\n"
          "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
