@@ -215,8 +215,8 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   }
   t.align = sdlColumn ? "lllll" : "lll";
   t.notes.push_back("rest: the run's time that no stage covers: the seeding of every frame and the set-up");
-  t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
-                           "over this one's",
+  t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
+                           "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
   if (AnyNoisy(results)) {
     // The mark is the machine's share: the advice is what quiets a machine,
