@@ -51,7 +51,7 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const json j = json::parse(Slurp(dir + "/r.json"));
     const int rounds = j["roundsDone"];
-    EXPECT_GE(rounds, c.fewestRounds);
+    EXPECT_GE(rounds, c.fewestRounds) << run.err << run.out;
     EXPECT_LE(rounds, c.mostRounds);
     EXPECT_EQ(j["plan"]["reached"], c.reached) << j["plan"];
     EXPECT_EQ(j["builds"][1]["runs"].size(), size_t(rounds));
