@@ -141,37 +141,39 @@ std::string PText(double p) {
 }
 
 // The verdict in the words of the report's tables, marked for the eye.
-std::string VerdictCell(const ComparedRow& r) {
+std::string VerdictCell(const ComparedRow& r, double margin) {
   const char* kind = r.bothZero || r.tooFewRuns ? "few" : r.called ? "called" : "";
   return std::string("<td") + (*kind ? Format(" class=\"%s\"", kind) : "") + ">" +
-         HtmlText(Verdict(r)) + "</td>";
+         HtmlText(Verdict(r, margin)) + "</td>";
 }
 
-std::string ComparedRowHtml(const ComparedRow& r) {
+std::string ComparedRowHtml(const ComparedRow& r, double margin) {
   const bool tested = !r.bothZero && !r.tooFewRuns;
   const bool interval = !r.bothZero && r.ratioLow > 0 && r.ratioHigh > 0;
   return "<tr>" + Cell(r.build) + Cell(r.sdl) + Cell(r.figure) +
          Number(Format("%d / %d", r.runsBefore, r.runsAfter)) +
-         Number(SecondsText(r.medianBefore)) + Number(SecondsText(r.medianAfter)) +
+         Number(r.speedUp ? Format("%.2fx", r.medianBefore) : SecondsText(r.medianBefore)) +
+         Number(r.speedUp ? Format("%.2fx", r.medianAfter) : SecondsText(r.medianAfter)) +
          Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.3f", r.ratio)) +
          Number(interval ? Format("%.3f to %.3f", r.ratioLow, r.ratioHigh) : "-") +
          Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
-         VerdictCell(r) + "</tr>\n";
+         VerdictCell(r, margin) + "</tr>\n";
 }
 
 std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSet>& sets,
                               const std::vector<std::string>& names) {
   const std::string before = NameOf(c.before, sets, names), after = NameOf(c.after, sets, names);
   std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n" +
-                    "<p class=\"note\">Ratio: the median of " + HtmlText(after) + " over that of " +
-                    HtmlText(before) + ", with its interval. Difference: " + HtmlText(c.method) +
+                    "<p class=\"note\">Ratio: " + HtmlText(after) + " over " + HtmlText(before) +
+                    " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
+                    "its interval. Verdict: " + HtmlText(c.method) +
                     ".</p>\n";
   out += "<div class=\"scroll\"><table class=\"comparison\">\n"
          "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
          "<th class=\"num\">Before s</th><th class=\"num\">After s</th><th class=\"num\">Ratio</th>"
          "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
          "<th>Difference</th></tr>\n";
-  for (const ComparedRow& r : c.rows) out += ComparedRowHtml(r);
+  for (const ComparedRow& r : c.rows) out += ComparedRowHtml(r, c.margin);
   out += "</table></div>\n";
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b) + ": not in " + HtmlText(before) + ".</p>\n";

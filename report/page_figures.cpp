@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paired_ratios.h"
 #include "set_statistics.h"
 
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
@@ -34,7 +35,13 @@ double SpeedUp(const ResultSet& set, const SetBuild& build, Stage stage) {
   if (!base) return 0;
   const double own = StageMedian(build, stage), theirs = StageMedian(*base, stage);
   if (!(own > 0) || !(theirs > 0) || !std::isfinite(own) || !std::isfinite(theirs)) return 0;
-  return theirs / own;
+  // From the ratios within each round, as the runner shows it.
+  const char* figure = stage == Stage::kRun    ? "run"
+                       : stage == Stage::kFire ? "fire"
+                       : stage == Stage::kZoom ? "zoom"
+                                               : "blit";
+  const double paired = SpeedUpOf(*base, build, figure).estimate;
+  return paired > 0 && std::isfinite(paired) ? paired : theirs / own;
 }
 
 std::string ShortBuildName(const std::string& name) {

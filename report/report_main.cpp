@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -22,12 +23,14 @@
 namespace {
 
 const char* kUsage =
-    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] FILE_OR_FOLDER...\n"
+    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] [--margin M]\n"
+    "                       FILE_OR_FOLDER...\n"
     "  reads results files of emberlux-compare (--json, --save); a folder: every *.json in it\n"
     "  --markdown FILE  also write the tables as Markdown to FILE\n"
     "  --csv FILE       also write every run, one a row, with its set's label, machine, CPU,\n"
     "                   SDL 1.2, version and date, to FILE\n"
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
+    "  --margin M       two sets are \"the same\" on a row within +-M percent (default 5)\n"
     "  --version        say how this program was built\n"
     "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
 
@@ -38,14 +41,16 @@ const char* kUsage =
 
 struct Options {
   std::string markdown, csv, html;
+  double margin = 0.05;
   std::vector<std::string> inputs;
 };
 
 Options ParseOptions(int argc, char** argv) {
-  enum { kMarkdown = 1000, kCsv, kHtml, kVersion };
+  enum { kMarkdown = 1000, kCsv, kHtml, kVersion, kMargin };
   static const option longOptions[] = {{"markdown", required_argument, nullptr, kMarkdown},
                                        {"csv", required_argument, nullptr, kCsv},
                                        {"html", required_argument, nullptr, kHtml},
+                                       {"margin", required_argument, nullptr, kMargin},
                                        {"help", no_argument, nullptr, 'h'},
                                        {"version", no_argument, nullptr, kVersion},
                                        {nullptr, 0, nullptr, 0}};
@@ -62,6 +67,14 @@ Options ParseOptions(int argc, char** argv) {
       case kMarkdown: o.markdown = file("markdown"); break;
       case kCsv: o.csv = file("csv"); break;
       case kHtml: o.html = file("html"); break;
+      case kMargin: {
+        char* end = nullptr;
+        const double m = strtod(optarg, &end);
+        if (!*optarg || *end || !(m >= 0.1 && m <= 50))
+          Usage("--margin takes a percentage from 0.1 to 50");
+        o.margin = m / 100;
+        break;
+      }
       case 'h':
         fputs(kUsage, stdout);
         exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
@@ -160,7 +173,7 @@ int main(int argc, char** argv) {
   if (!ReadSets(files, sets) || !listed) return 2;
 
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
-  const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups);
+  const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups, o.margin);
   bool written = true;
   fputs(FormatReportText(groups, comparisons).c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "comparison_text.h"
+#include "paired_ratios.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -16,19 +17,24 @@ std::string MachineKey(const ResultSet& s) {
 }
 
 // The speed-up of `figure` of `b` over the scalar build of `set` that
-// presents alike on the same SDL 1.2: "-" when there is none.
+// presents alike on the same SDL 1.2, from the ratios within each round:
+// "-" when there is none.
 std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure) {
-  for (const SetBuild& base : set.builds) {
-    if (base.kernel != "scalar" || base.presents != b.presents || base.sdl != b.sdl) continue;
-    const double over = Median(FigureOf(base, figure)), under = Median(FigureOf(b, figure));
-    if (over > 0 && under > 0) return Format("%.1fx", over / under);
-  }
-  return "-";
+  const SetBuild* base = ScalarTwin(set, b);
+  if (!base) return "-";
+  const PairedRatio r = SpeedUpOf(*base, b, figure);
+  return r.estimate > 0 ? Format("%.1fx", r.estimate) : "-";
 }
 
 // A set's heading: when, what and from where, then where it ran.
 std::string SetLine(const ResultSet& s, int number) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
+  const std::string stopped =
+      s.complete        ? ""
+      : s.roundsPlanned >= 0 ? Format("\n  Incomplete: stopped after %d of %d rounds; these are the "
+                                     "runs that finished", s.roundsDone, s.roundsPlanned)
+                        : Format("\n  Incomplete: stopped after %d rounds; these are the runs that "
+                                 "finished", s.roundsDone);
   return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
@@ -36,7 +42,8 @@ std::string SetLine(const ResultSet& s, int number) {
                 c("Runs per build").c_str(), s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
                 c("Logical CPUs").c_str(), c("Physical cores").c_str(), c("Memory").c_str(),
                 c("Virtualisation").c_str(), c("Frequency governor").c_str(), c("Boost").c_str(),
-                c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str());
+                c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str()) +
+         stopped;
 }
 
 // Where set `s` stands in its machine's group, from 1.
@@ -49,8 +56,8 @@ int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
 
 constexpr const char kSetAlign[] = "lll";
 constexpr const char kMethodNote[] =
-    "speed: the stage's median in the scalar build that presents alike on the same SDL 1.2, "
-    "over this one's";
+    "speed: the stage's time in the scalar build that presents alike on the same SDL 1.2 over "
+    "this one's, in the same round: the geometric mean over the rounds";
 
 }  // namespace
 
@@ -96,12 +103,13 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
   return groups;
 }
 
-std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups) {
+std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
+                                                  double margin) {
   std::vector<SetComparison> comparisons;
   for (const MachineGroup& g : groups)
     for (size_t i = 1; i < g.sets.size(); ++i)
       if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
-        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i]));
+        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i], margin));
   return comparisons;
 }
 
@@ -122,6 +130,7 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
       out += Format("\nSet %d against set %d:\n", NumberOf(groups, c.after),
                     NumberOf(groups, c.before));
       out += Columns(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
       out += ComparisonNotes(c);
     }
   }
@@ -143,6 +152,8 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
       out += Format("\n### Set %d against set %d\n\n", NumberOf(groups, c.after),
                     NumberOf(groups, c.before));
       out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c))
+        out += "\n" + MarkdownTable(ComparisonRows(c, true), kComparisonAlign);
       out += "\n" + ComparisonNotes(c);
     }
   }

@@ -20,8 +20,9 @@ struct MachineGroup {
 std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets);
 
 // Each set against the one before it on the same machine, where the two
-// share a build.
-std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups);
+// share a build; "the same" within +-`margin`.
+std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
+                                                  double margin = 0.05);
 
 std::string FormatReportText(const std::vector<MachineGroup>& groups,
                              const std::vector<SetComparison>& comparisons);

@@ -7,16 +7,22 @@
 
 #include "result_set.h"
 
-// The head row, then one row per compared row: build, SDL 1.2, figure, runs
-// before and after, the two medians, the ratio, its interval, the p-value, the
-// p-value adjusted for the family, and the verdict.
-std::vector<std::vector<std::string>> ComparisonRows(const SetComparison& comparison);
+// The head row, then one row per compared row of times (or, with
+// `speedUps`, of speed-ups): build, SDL 1.2, figure, runs before and after,
+// the two medians (speed-ups), the ratio, its interval with its level, the
+// p-value, the p-value adjusted for the family, and the verdict.
+std::vector<std::vector<std::string>> ComparisonRows(const SetComparison& comparison,
+                                                     bool speedUps = false);
+// Whether the comparison has rows of speed-ups.
+bool AnySpeedUpRows(const SetComparison& comparison);
 // How each column of those rows is aligned ('l': left).
 constexpr const char kComparisonAlign[] = "lllr";
 
-// The verdict of one row: "slower", "faster", "within the noise", "too few
-// runs to tell (...)" or "0.00 s on both sides".
-std::string Verdict(const ComparedRow& row);
+// The verdict of one row: "slower by 12% (8% to 16%)", "faster by ...",
+// "the same within +-5%", "cannot tell: about 14 runs a side would", "too
+// few runs to tell (...)" or "0.00 s on both sides"; a speed-up "buys more
+// by" or "buys less by".
+std::string Verdict(const ComparedRow& row, double margin = 0.05);
 
 // The lines under the rows: how the family was controlled, and the builds
 // found on one side only.

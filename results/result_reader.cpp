@@ -80,7 +80,17 @@ SetBuild ReadBuild(const json& b) {
     throw std::runtime_error("sources is not a number of fire sources");
   build.sources = int(sources.get<long long>());
   build.sdl = Text(b, "sdl");
-  for (const json& r : b.at("runs")) build.runs.push_back(ReadRun(r));
+  for (const json& r : b.at("runs")) {
+    build.runs.push_back(ReadRun(r));
+    // Before rounds were recorded the runs were interleaved in a fixed
+    // order: a run's place was its round.
+    const json round = r.value("round", json());
+    if (round.is_number_integer() && round.get<long long>() >= 1 &&
+        round.get<long long>() <= 1000000)
+      build.rounds.push_back(int(round.get<long long>()));
+    else
+      build.rounds.push_back(int(build.runs.size()));
+  }
   return build;
 }
 
@@ -98,6 +108,17 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.cpuModel = Text(c, "processor");
     set.version = Text(c, "version");
     for (const json& b : in.at("builds")) set.builds.push_back(ReadBuild(b));
+    const json complete = in.value("complete", json());
+    set.complete = !complete.is_boolean() || complete.get<bool>();
+    auto count = [&](const char* key) {
+      const json v = in.value(key, json());
+      return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 1000000
+                 ? int(v.get<long long>())
+                 : -1;
+    };
+    set.roundsDone = count("roundsDone");
+    set.roundsPlanned = count("roundsPlanned");
+    set.roundsRecorded = set.formatVersion >= 3;
   } catch (const std::exception& e) {
     error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
     return false;

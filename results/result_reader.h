@@ -9,10 +9,13 @@
 #include "result_set.h"
 
 // What names the file's kind, and the version of its layout. A version bumps
-// when a field is added; readers take every version up to their own and
-// refuse a later one.
+// when a field is added or a figure's meaning changes; readers take every
+// version up to their own and refuse a later one. Version 3: every run has
+// its round, the rounds' seed and orders are kept, a speed-up is the mean
+// of the per-round ratios, and a set stopped by a signal is marked
+// incomplete.
 constexpr const char kResultsFormat[] = "emberlux-compare results";
-constexpr int kResultsFormatVersion = 2;
+constexpr int kResultsFormatVersion = 3;
 
 // Limits on what is read: a file larger than this is refused before it is
 // read (a results file of 100 sets' worth of runs is under 1 MiB), and so is

@@ -28,6 +28,10 @@ struct SetBuild {
   int sources = 0;
   std::string sdl;     // what its runs loaded: "classic", "compat", or kUnknown
   std::vector<RunFigures> runs;
+  // The round of each run, from 1: the runs of one round of the set ran one
+  // after the other. A file from before rounds were recorded gives each run
+  // its place (the runner interleaved them so).
+  std::vector<int> rounds;
 };
 
 struct ResultSet {
@@ -44,28 +48,41 @@ struct ResultSet {
   // ("OS", "Debian GNU/Linux 12 (bookworm)"), ("Steal", "unknown"), ...
   std::vector<std::pair<std::string, std::string>> context;
   std::vector<SetBuild> builds;
+  // Whether every round planned ran (false: the runner was stopped, and
+  // roundsDone of roundsPlanned are here); -1: not recorded.
+  bool complete = true;
+  int roundsDone = -1, roundsPlanned = -1;
+  bool roundsRecorded = false;  // the rounds are the runner's own, not the runs' places
 };
 
 // One row of the comparison of two sets: a build (on one SDL 1.2) and one
-// figure ("run", "fire", "zoom", "blit"), the ratio of the medians (second
-// set over first) with a confidence interval, and whether the difference is
-// called once the family of rows compared is controlled for.
+// figure ("run", "fire", "zoom", "blit"; or a speed-up, "fire speed-up",
+// "zoom speed-up", compared from each set's per-round ratios), the ratio
+// (second set over first) with its interval, and the row's verdict once the
+// family of rows compared is controlled for.
 struct ComparedRow {
   std::string build, sdl, figure;
+  bool speedUp = false;                           // a speed-up row: rounds, not runs
   int runsBefore = 0, runsAfter = 0;
-  double medianBefore = 0, medianAfter = 0;
+  double medianBefore = 0, medianAfter = 0;       // for a speed-up: each set's speed-up
   double ratio = 0, ratioLow = 0, ratioHigh = 0;  // after / before; interval of the ratio
+  double level = 0.95;                            // the interval's confidence (Holm's step)
+  double logDifference = 0, standardError = 0, degreesOfFreedom = 0;  // Welch's t on logs
   double p = 1, adjustedP = 1;                    // adjusted for the family of rows
   bool tooFewRuns = false;                        // nothing can be told from so few
   bool bothZero = false;                          // every run 0.00 s on both sides: no row to test
   bool called = false;                            // a difference, after the adjustment
+  bool same = false;                              // the same within the margin (equivalence)
+  int runsNeeded = 0;                             // neither: about how many a side would tell
 };
 
 struct SetComparison {
   const ResultSet* before = nullptr;
   const ResultSet* after = nullptr;
-  std::string method;  // how the family of rows is controlled, in words for the output
+  std::string method;  // how the rows are tested and the family controlled, in words
+  double margin = 0.05;  // "the same" within +-margin
   std::vector<ComparedRow> rows;
   std::vector<std::string> unmatched;  // builds of `after` that `before` does not have
-  int family = 0;                      // the rows tested together
+  int family = 0;                      // the rows of times tested together
+  int speedUpFamily = 0;               // and the rows of speed-ups, a family of their own
 };

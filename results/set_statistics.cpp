@@ -5,7 +5,10 @@
 #include <map>
 #include <utility>
 
+#include "clock_floor.h"
+#include "paired_ratios.h"
 #include "text.h"
+#include "verdicts.h"
 
 const char* const kComparedFigures[4] = {"run", "fire", "zoom", "blit"};
 
@@ -153,60 +156,112 @@ const SetBuild* Match(const SetBuild& b, const ResultSet& after, const ResultSet
 
 }  // namespace
 
-SetComparison CompareSets(const ResultSet& before, const ResultSet& after) {
+namespace {
+
+std::vector<double> Logs(const std::vector<double>& v) {
+  std::vector<double> logs;
+  for (double x : v) logs.push_back(std::log(std::max(x, kSmallestTime)));
+  return logs;
+}
+
+// What the clock alone gives a log time of a figure whose median is `seconds`.
+double LogFloor(const std::string& figure, double seconds) {
+  const double share = ClockFloorShare(figure, std::max(seconds, kSmallestTime));
+  return share * share;
+}
+
+ComparedRow TimeRow(const SetBuild& old, const SetBuild& now, const char* figure) {
+  ComparedRow row;
+  row.build = now.name;
+  row.sdl = now.sdl;
+  row.figure = figure;
+  const std::vector<double> x = FigureOf(old, figure), y = FigureOf(now, figure);
+  row.runsBefore = int(x.size());
+  row.runsAfter = int(y.size());
+  row.medianBefore = Median(x);
+  row.medianAfter = Median(y);
+  const bool anyBefore = std::any_of(x.begin(), x.end(), [](double v) { return v > 0; });
+  const bool anyAfter = std::any_of(y.begin(), y.end(), [](double v) { return v > 0; });
+  row.bothZero = !anyBefore && !anyAfter;
+  if (!x.empty() && !y.empty())
+    row.ratio = std::max(row.medianAfter, kSmallestTime) / std::max(row.medianBefore, kSmallestTime);
+  row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
+  if (!row.bothZero && !row.tooFewRuns)
+    WelchOnLogs(Logs(x), Logs(y), LogFloor(figure, row.medianBefore),
+                LogFloor(figure, row.medianAfter), row);
+  return row;
+}
+
+// A form's speed-up over its scalar twin in each set, from each set's own
+// per-round ratios: a drift of the machine's speed cancels within a round.
+bool SpeedUpRow(const ResultSet& before, const SetBuild& old, const ResultSet& after,
+                const SetBuild& now, const char* figure, ComparedRow& row) {
+  const SetBuild* oldBase = ScalarTwin(before, old);
+  const SetBuild* newBase = ScalarTwin(after, now);
+  if (!oldBase || !newBase || now.kernel == "scalar") return false;
+  const PairedRatio a = SpeedUpOf(*oldBase, old, figure), b = SpeedUpOf(*newBase, now, figure);
+  if (a.estimate <= 0 || b.estimate <= 0) return false;  // a stage under 0.005 s
+  row.build = now.name;
+  row.sdl = now.sdl;
+  row.figure = std::string(figure) + " speed-up";
+  row.speedUp = true;
+  const std::vector<double> x = SpeedUpLogs(*oldBase, old, figure);
+  const std::vector<double> y = SpeedUpLogs(*newBase, now, figure);
+  row.runsBefore = int(x.size());
+  row.runsAfter = int(y.size());
+  row.medianBefore = a.estimate;
+  row.medianAfter = b.estimate;
+  row.ratio = b.estimate / a.estimate;
+  row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
+  if (!row.tooFewRuns)
+    WelchOnLogs(x, y,
+                RatioFloorVariance(figure, Median(FigureOf(*oldBase, figure)),
+                                   Median(FigureOf(old, figure))),
+                RatioFloorVariance(figure, Median(FigureOf(*newBase, figure)),
+                                   Median(FigureOf(now, figure))),
+                row);
+  return true;
+}
+
+}  // namespace
+
+SetComparison CompareSets(const ResultSet& before, const ResultSet& after, double margin) {
   SetComparison c;
   c.before = &before;
   c.after = &after;
-  std::vector<size_t> family;
-  std::vector<double> p;
+  c.margin = margin;
   for (const SetBuild& b : after.builds) {
     const SetBuild* old = Match(b, after, before);
     if (!old) {
       c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
       continue;
     }
-    for (const char* figure : kComparedFigures) {
+    for (const char* figure : kComparedFigures) c.rows.push_back(TimeRow(*old, b, figure));
+    for (const char* figure : {"fire", "zoom"}) {
       ComparedRow row;
-      row.build = b.name;
-      row.sdl = b.sdl;
-      row.figure = figure;
-      const std::vector<double> x = FigureOf(*old, figure), y = FigureOf(b, figure);
-      row.runsBefore = int(x.size());
-      row.runsAfter = int(y.size());
-      row.medianBefore = Median(x);
-      row.medianAfter = Median(y);
-      const bool anyBefore = std::any_of(x.begin(), x.end(), [](double v) { return v > 0; });
-      const bool anyAfter = std::any_of(y.begin(), y.end(), [](double v) { return v > 0; });
-      row.bothZero = !anyBefore && !anyAfter;
-      if (!x.empty() && !y.empty())
-        row.ratio = std::max(row.medianAfter, kSmallestTime) /
-                    std::max(row.medianBefore, kSmallestTime);
-      row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
-      // With fewer runs the interval cannot reach 95%: none is shown.
-      if (!row.bothZero && !row.tooFewRuns) {
-        const RatioInterval r = RatioOfTimes(x, y);
-        row.ratioLow = r.low;
-        row.ratioHigh = r.high;
-      }
-      if (!row.bothZero && !row.tooFewRuns) {
-        row.p = MannWhitneyP(x, y);
-        family.push_back(c.rows.size());
-        p.push_back(row.p);
-      }
-      c.rows.push_back(row);
+      if (SpeedUpRow(before, *old, after, b, figure, row)) c.rows.push_back(row);
     }
   }
-  const std::vector<double> adjusted = HolmAdjusted(p);
-  for (size_t i = 0; i < family.size(); ++i) {
-    ComparedRow& row = c.rows[family[i]];
-    row.adjustedP = adjusted[i];
-    row.called = adjusted[i] < kFamilyErrorRate;
-  }
-  c.family = int(family.size());
-  c.method = Format("Mann-Whitney U test per row, two-sided; Holm's method over the %d rows "
-                    "tested, family-wise error rate %.2f; ratio: of the medians, with the 95%% "
-                    "Hodges-Lehmann interval",
-                    c.family, kFamilyErrorRate);
+  // Two questions: did the times change, and did what a form buys change.
+  // Each is a family of its own under Holm's method, and the family-wise
+  // error rate is shared between them (Bonferroni), so that a false call
+  // anywhere stays at kFamilyErrorRate. One Holm over all the rows would put
+  // the speed-ups that did not change (every time doubled) at the end of
+  // every step and cost the rows of times their power.
+  std::vector<ComparedRow*> times, speedUps;
+  for (ComparedRow& row : c.rows)
+    if (!row.bothZero && !row.tooFewRuns) (row.speedUp ? speedUps : times).push_back(&row);
+  DecideFamily(times, margin, kFamilyErrorRate / 2);
+  DecideFamily(speedUps, margin, kFamilyErrorRate / 2);
+  c.family = int(times.size());
+  c.speedUpFamily = int(speedUps.size());
+  c.method = Format("Welch's t test on the logs of the times (a speed-up: of its per-round "
+                    "ratios), two-sided; Holm's method over the %d rows of times tested and, "
+                    "apart, the %d of speed-ups, at %.3f each (%.2f family-wise in all); each "
+                    "interval at its Holm step's level; \"the same\": that interval within "
+                    "+-%.0f%% (--margin)",
+                    c.family, c.speedUpFamily, kFamilyErrorRate / 2, kFamilyErrorRate,
+                    margin * 100);
   return c;
 }
 

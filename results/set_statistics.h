@@ -1,8 +1,9 @@
 // Two result sets compared row by row (a build on one SDL 1.2, and one of its
-// figures): the ratio of the medians with a distribution-free interval, a rank
-// test per row, and Holm's method over the family of rows, so that two sets
-// of the same machine do not show a "difference" by chance alone. The
-// runner's --baseline and the report both use it.
+// figures or speed-ups): the ratio with its interval and a verdict per row
+// (verdicts.h), Holm's method over the family of rows, so that two sets of
+// the same machine do not show a "difference" by chance alone. The runner's
+// --baseline and the report both use it. The rank test and the
+// Hodges-Lehmann interval stay for the page's figures of one set.
 #pragma once
 
 #include <string>
@@ -13,10 +14,10 @@
 // The family-wise error rate: the chance that any row of the family is
 // called when no build differs.
 constexpr double kFamilyErrorRate = 0.05;
-// The fewest runs on each side for a row to be tested. With four a side the
-// smallest two-sided p-value the rank test can give is 2/70 = 0.029, which
-// no family of more than one row could call.
-constexpr int kMinRunsPerSide = 5;
+// The fewest runs (for a speed-up, rounds) on each side for a row to be
+// tested: Welch's t needs a spread on each side, and with two runs a side
+// it rests on one degree of freedom.
+constexpr int kMinRunsPerSide = 3;
 // The median of the values (the mean of the middle two for an even count);
 // 0 for none.
 double Median(std::vector<double> v);
@@ -48,10 +49,12 @@ extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
 
 // Compares `after` with `before`: one row per build of `after` found in
 // `before` (the same name and loaded SDL 1.2; failing that, the same name when
-// each set has only one such build) and per figure. Rows where both sides are
+// each set has only one such build) and per figure, then its Fire and Zoom
+// speed-ups when both sets have its scalar twin. Rows where both sides are
 // all zero (a build that does not present has no Blit) and rows with too few
 // runs are shown but are not part of the family.
-SetComparison CompareSets(const ResultSet& before, const ResultSet& after);
+SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
+                          double margin = 0.05);
 
 // Whether the two sets have a build in common.
 bool ShareBuilds(const ResultSet& a, const ResultSet& b);

@@ -26,14 +26,15 @@ ResultSet CurrentSet(const std::vector<BuildResult>& results) {
 }
 
 std::string FormatBaseline(const std::vector<BuildResult>& results, const ResultSet& old,
-                           const std::string& file) {
+                           const std::string& file, double margin) {
   std::string out = "\nAgainst the baseline " + file + ":\n  Emberlux " +
                     ContextValue(old, "Emberlux") + ", " + ContextValue(old, "Compiler") + ", " +
                     ContextValue(old, "CPU") + ", on " + ContextValue(old, "Display") + ", " +
                     ContextValue(old, "Placement") + "\n";
   const ResultSet now = CurrentSet(results);
-  const SetComparison c = CompareSets(old, now);
+  const SetComparison c = CompareSets(old, now, margin);
   out += Columns(ComparisonRows(c), kComparisonAlign);
+  if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
   out += ComparisonNotes(c);
   return out;
 }

@@ -15,4 +15,4 @@
 ResultSet CurrentSet(const std::vector<BuildResult>& results);
 
 std::string FormatBaseline(const std::vector<BuildResult>& results, const ResultSet& old,
-                           const std::string& file);
+                           const std::string& file, double margin);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "text.h"
@@ -30,7 +31,10 @@ void Progress::Begin(bool beQuiet, int builds, int runs) {
 
 void Progress::Starts(int, const std::string& label, int run, int runs) {
   if (quiet) return;
-  const std::string head = Format("[%d/%d] %s, run %d of %d", done + 1, total, label.c_str(), run, runs);
+  const std::string head =
+      budgetSeconds > 0
+          ? Format("[%d] %s, round %d", done + 1, label.c_str(), run)
+          : Format("[%d/%d] %s, run %d of %d", done + 1, total, label.c_str(), run, runs);
   if (!terminal) {
     fprintf(stderr, "%s ... ", head.c_str());
     fflush(stderr);
@@ -44,7 +48,10 @@ void Progress::Starts(int, const std::string& label, int run, int runs) {
   int allDone = 0;
   for (size_t i = 0; i < seconds.size(); ++i) all += seconds[i], allDone += finished[i];
   std::string left = "time left not known yet";
-  if (allDone > 0) {
+  if (budgetSeconds > 0) {
+    left = "at most " + Clock(std::max(0.0, budgetSeconds - elapsed)) + " left" +
+           (waiting.empty() ? "" : "; " + waiting);
+  } else if (allDone > 0) {
     double remaining = 0;
     const int perBuild = total / int(seconds.size());
     for (size_t i = 0; i < seconds.size(); ++i) {

@@ -17,6 +17,10 @@ struct Progress {
   std::vector<double> seconds;  // per build, the time its runs took so far
   std::vector<int> finished;    // per build, how many have finished
   bool lineShown = false;       // a terminal line is up, to be rewritten
+  // A plan run to a precision: no count of runs is known, only the time
+  // allowed (seconds; 0: a fixed count) and what it is waiting for.
+  double budgetSeconds = 0;
+  std::string waiting;
 
   // Standard error a terminal or not, `builds` builds of `runs` runs each.
   void Begin(bool beQuiet, int builds, int runs);

@@ -8,6 +8,13 @@
 
 #include "machine_context.h"
 
+// A figure whose interval is still wider than the precision asked for.
+struct ShortFigure {
+  std::string what;      // "emberlux-sse2 fire speed-up", "emberlux-mmx fire against the baseline"
+  double halfWidth = 0;  // the interval's half-width now, as a share (0.072: +-7.2%); inf: none
+  int roundsNeeded = 0;  // about how many rounds in all would bring it to the precision
+};
+
 struct RunContext {
   std::string processor;     // the model, as /proc/cpuinfo names it
   int logicalCpus = 0;
@@ -21,6 +28,17 @@ struct RunContext {
   std::string sdlHeaders;    // the SDL 1.2 headers the tools were built against
   std::vector<std::string> sdlLoaded;  // "classic /usr/lib/...so", one per library seen
   int runs = 0, warmupRuns = 0;
+  // The rounds: the seed of their orders, each round's order (build labels),
+  // how many finished, and whether all planned did (false: stopped by a
+  // signal after roundsDone).
+  unsigned long roundSeed = 0;
+  std::vector<std::vector<std::string>> roundOrders;
+  int roundsDone = 0;
+  bool complete = true;
+  // Run to a precision (--precision; 0: a fixed count): the share asked for,
+  // the time allowed, and what did not get there.
+  double precision = 0, maxTimeSeconds = 0;
+  std::vector<ShortFigure> shortFigures;
   MachineContext machine;    // who, when, and the rest of the machine
   std::string xServer;       // the display's server: vendor and release, or unknown
 };

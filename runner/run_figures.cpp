@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "clock_floor.h"
+#include "paired_ratios.h"
 #include "set_statistics.h"
 
 std::string ShortName(const std::string& name) {
@@ -28,7 +30,13 @@ std::string BuildResult::Label() const {
   return sdl.empty() ? std::string(info.name) : std::string(info.name) + " (" + sdl + ")";
 }
 
-Spread Summarise(std::vector<double> values) {
+double Spread::Machine() const { return MachineShare(cv, floorShare); }
+
+bool Spread::Noisy() const {
+  return count >= 3 && median > 0 && MachineShareOver(cv, count, floorShare, kNoisyCv);
+}
+
+Spread Summarise(std::vector<double> values, const std::string& figure) {
   Spread s;
   if (values.empty()) return s;
   std::sort(values.begin(), values.end());
@@ -45,6 +53,7 @@ Spread Summarise(std::vector<double> values) {
     for (double v : values) squares += (v - mean) * (v - mean);
     s.cv = std::sqrt(squares / double(n - 1)) / mean;
   }
+  if (!figure.empty()) s.floorShare = ClockFloorShare(figure, s.median);
   return s;
 }
 
@@ -58,28 +67,26 @@ std::vector<double> Values(const std::vector<ParsedReport>& runs, Field field) {
 }
 
 template <typename Field>
-Spread Over(const std::vector<ParsedReport>& runs, Field field) {
-  return Summarise(Values(runs, field));
+Spread Over(const std::vector<ParsedReport>& runs, const char* figure, Field field) {
+  return Summarise(Values(runs, field), figure);
 }
 
+// The speed-up of one figure from the per-round ratios of the two builds'
+// runs (paired_ratios.h): the geometric mean ratio, with its 95% interval
+// from two rounds on.
 template <typename Field>
-SpeedUp Ratio(const std::vector<ParsedReport>& baseRuns, const std::vector<ParsedReport>& buildRuns,
-              Field field) {
-  const std::vector<double> base = Values(baseRuns, field), build = Values(buildRuns, field);
-  const Spread b = Summarise(base), f = Summarise(build);
+SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* figure, Field field) {
+  const std::vector<double> over = Values(base.runs, field), under = Values(build.runs, field);
   SpeedUp s;
-  if (f.median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
-  s.median = b.median / f.median;
-  if (int(base.size()) >= kMinRunsPerSide && int(build.size()) >= kMinRunsPerSide) {
-    // The base's times over the build's: the build as "before", the base as "after".
-    const RatioInterval r = RatioOfTimes(build, base);
-    s.low = r.low;
-    s.high = r.high;
-    s.interval = true;
-    return s;
-  }
-  if (f.max > 0) s.low = b.min / f.max;
-  if (f.min > 0) s.high = b.max / f.min;
+  if (Summarise(under).median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
+  const PairedRatio r = RatioOfRounds(
+      PairedLogRatios(over, base.rounds, under, build.rounds),
+      RatioFloorVariance(figure, Summarise(over).median, Summarise(under).median));
+  s.median = r.estimate;
+  s.low = r.low;
+  s.high = r.high;
+  s.rounds = r.rounds;
+  s.interval = r.low > 0;
   return s;
 }
 
@@ -87,12 +94,16 @@ SpeedUp Ratio(const std::vector<ParsedReport>& baseRuns, const std::vector<Parse
 
 void Summarise(std::vector<BuildResult>& results) {
   for (BuildResult& b : results) {
-    b.execution = Over(b.runs, [](const ParsedReport& r) { return r.executionSeconds; });
-    b.frameRate = Over(b.runs, [](const ParsedReport& r) { return double(r.framesPerSecond); });
-    b.fire = Over(b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
-    b.zoom = Over(b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
-    b.blit = Over(b.runs, [](const ParsedReport& r) { return r.blitSeconds; });
-    b.uncovered = Over(b.runs, [](const ParsedReport& r) { return UncoveredSeconds(r); });
+    b.execution = Over(b.runs, "run", [](const ParsedReport& r) { return r.executionSeconds; });
+    b.frameRate = Over(b.runs, "", [](const ParsedReport& r) { return double(r.framesPerSecond); });
+    b.frameRate.floorShare = b.execution.floorShare;  // 10000 frames over the run's time
+    b.fire = Over(b.runs, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
+    b.zoom = Over(b.runs, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
+    b.blit = Over(b.runs, "blit", [](const ParsedReport& r) { return r.blitSeconds; });
+    b.uncovered = Over(b.runs, "rest", [](const ParsedReport& r) { return UncoveredSeconds(r); });
+    if (b.uncovered.median > 0)
+      b.uncovered.floorShare =
+          RestFloorSeconds(b.fire.median, b.zoom.median, b.blit.median) / b.uncovered.median;
   }
   for (BuildResult& b : results) {
     b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{};
@@ -105,16 +116,48 @@ void Summarise(std::vector<BuildResult>& results) {
         b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
         continue;
       }
-      b.fireSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.fireSeconds; });
-      b.zoomSpeedUp = Ratio(base.runs, b.runs, [](const ParsedReport& r) { return r.zoomSeconds; });
+      b.fireSpeedUp = Ratio(base, b, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
+      b.zoomSpeedUp = Ratio(base, b, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
     }
+  }
+  PresentingCosts(results);
+}
+
+namespace {
+
+// What presenting costs `flip` over `twin`, round by round, for one figure.
+template <typename Field>
+PairedDifference Cost(const BuildResult& flip, const BuildResult& twin, Field field) {
+  return DifferenceOfRounds(Values(flip.runs, field), flip.rounds, Values(twin.runs, field),
+                            twin.rounds);
+}
+
+}  // namespace
+
+void PresentingCosts(std::vector<BuildResult>& results) {
+  for (BuildResult& b : results) {
+    b.runCost = b.blitCost = PairedDifference();
+    if (!b.info.presents || b.runs.empty()) continue;
+    for (const BuildResult& twin : results)
+      if (!twin.info.presents && strcmp(twin.info.kernel, b.info.kernel) == 0 &&
+          twin.sdl == b.sdl && !twin.runs.empty()) {
+        b.runCost = Cost(b, twin, [](const ParsedReport& r) { return r.executionSeconds; });
+        b.blitCost = Cost(b, twin, [](const ParsedReport& r) { return r.blitSeconds; });
+      }
   }
 }
 
 bool AnyNoisy(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
-    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit})
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit, &b.uncovered})
       if (s->Noisy()) return true;
+  return false;
+}
+
+bool AnyClockBound(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    for (const Spread* s : {&b.execution, &b.frameRate, &b.fire, &b.zoom, &b.blit, &b.uncovered})
+      if (s->ClockBound()) return true;
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "build_output_parser.h"
+#include "paired_ratios.h"
 
 struct BuildInfo {
   const char* name;
@@ -31,37 +32,49 @@ const std::vector<BuildInfo>& KnownBuilds();
 // A figure over the runs: its median, its range, and how far the runs
 // agree, as the coefficient of variation (standard deviation over mean).
 // Unlike the range, which only grows as runs are added, the coefficient
-// settles on the machine's noise as the runs go up, so "more runs" never
-// makes a mark more likely for the same noise. With three runs or more a
-// figure whose coefficient is over kNoisyCv is marked as noisy.
+// settles on the noise as the runs go up, so "more runs" never makes a mark
+// more likely for the same noise.
+//
+// Part of that noise is the instrument's: a stage read in whole milliseconds
+// over 10000 frames spreads by about sqrt(T) ms from the clock alone, and
+// the report rounds to 0.01 s (clock_floor.h). What is left over is the
+// machine's share, and only that is marked: with three runs or more a
+// figure is noisy when its runs vary by more than the floor and a machine
+// share of kNoisyCv could make them by chance (MachineShareOver). A figure
+// that varies by more than kNoisyCv from the clock alone is unmarked; more
+// runs make its median surer.
 //
 // Why 3%: the median of n runs with a coefficient c is uncertain by about
 // 1.25 c / sqrt(n), so at 3% the median of 5 runs holds to under 2%, well
 // inside the 10% and more that separate the kernels the table compares.
 // A seeded simulation in the tests shows what it marks: runs with 2% noise
-// are marked about one time in ten at 3 runs and one in fifty at 9; runs
-// with 5% noise two times in three at 3 runs and almost always at 9.
+// never; 5% noise now and then at 9 runs; 10% noise mostly at 5 runs and
+// nearly always at 9.
 constexpr double kNoisyCv = 0.03;
 struct Spread {
   double median = 0, min = 0, max = 0;
-  double cv = 0;  // sample standard deviation over the mean; 0 under two runs
+  double cv = 0;          // sample standard deviation over the mean; 0 under two runs
+  double floorShare = 0;  // what the clock and the rounding alone give, as a share
   int count = 0;
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
-  bool Noisy() const { return count >= 3 && median > 0 && cv > kNoisyCv; }
+  double Machine() const;  // the machine's share of cv, the floor taken out
+  bool Noisy() const;
+  // Varies by over kNoisyCv, but no more than the clock's floor explains.
+  bool ClockBound() const { return count >= 3 && median > 0 && cv > kNoisyCv && !Noisy(); }
 };
 
-// One figure per run, summarised.
-Spread Summarise(std::vector<double> values);
+// One figure per run, summarised; `figure` ("run", "fire", "zoom", "blit",
+// "rest"; "" for none) names its clock's floor.
+Spread Summarise(std::vector<double> values, const std::string& figure = "");
 
-// A stage's speed-up over the scalar build: the ratio of the medians, and
-// its bounds. With kMinRunsPerSide runs a side or more, the bounds are the
-// 95% Hodges-Lehmann interval of the ratio, the one the comparison of two
-// sets uses, which narrows as runs are added; with fewer, the range that the
-// runs allow (the base's fastest over the build's slowest, and the other way
-// round), which could only widen with more runs.
+// A stage's speed-up over the scalar build that presents alike: the
+// geometric mean of the ratios within each round (the scalar run's time
+// over this one's, in the same round), with its 95% interval from those
+// ratios (paired_ratios.h). A round where either build failed is left out.
 struct SpeedUp {
-  double median = 0, low = 0, high = 0;
-  bool interval = false;
+  double median = 0, low = 0, high = 0;  // median: the geometric mean ratio
+  int rounds = 0;                        // rounds paired
+  bool interval = false;                 // low and high are its interval (two rounds or more)
 };
 
 // What the machine did during one run, besides the build's own work (-1:
@@ -108,17 +121,27 @@ struct BuildResult {
   std::string sdlLoaded;                 // what the runs loaded: "classic", "compat"
   std::string sdlFile;                   // and its file
   std::vector<ParsedReport> runs;        // the reports of the runs that succeeded
+  std::vector<int> rounds;               // each such run's round, from 1
   std::vector<double> wallSeconds;       // each such run's time, start to exit
   std::vector<RunMeasures> measures;     // and what the machine did meanwhile
   std::vector<std::string> failures;     // one message per failed run
   Spread execution, frameRate, fire, zoom, blit, uncovered;
   SpeedUp fireSpeedUp, zoomSpeedUp;      // over scalar with the same presenting and SDL
+  // A presenting build's cost: its run and its Blit less its non-presenting
+  // twin's (the same kernel and SDL), round by round, with 95% intervals.
+  // rounds 0: no twin, or not presenting.
+  PairedDifference runCost, blitCost;
   std::string Label() const;             // the build's name, and its SDL when one was asked for
 };
 
-// Fills each result's summaries and its speed-ups over the scalar build that
-// presents as it does, on the same SDL 1.2.
+// What each presenting build's presenting costs, over its twin.
+void PresentingCosts(std::vector<BuildResult>& results);
+
+// Fills each result's summaries, its speed-ups over the scalar build that
+// presents as it does, on the same SDL 1.2, and what presenting costs.
 void Summarise(std::vector<BuildResult>& results);
 
-// True when any summarised figure is noisy.
+// True when any summarised figure is noisy (the machine's share over the
+// mark), or varies by over the mark from the clock's floor alone.
 bool AnyNoisy(const std::vector<BuildResult>& results);
+bool AnyClockBound(const std::vector<BuildResult>& results);

@@ -1,5 +1,7 @@
 #include "runner_json.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "run_fields.h"
@@ -10,13 +12,29 @@ namespace {
 
 json SpreadJson(const Spread& s) {
   return {{"median", s.median}, {"min", s.min}, {"max", s.max}, {"spread", s.Relative()},
-          {"cv", s.cv}, {"noisy", s.Noisy()}};
+          {"cv", s.cv}, {"clockFloor", s.floorShare}, {"machineShare", s.Machine()},
+          {"noisy", s.Noisy()}};
 }
 
+// A speed-up from the per-round ratios: its geometric mean ("median", the
+// name older files used for the figure shown), and its interval.
 json SpeedJson(const SpeedUp& s) {
   if (s.median <= 0) return nullptr;
-  return {{"median", s.median}, {"low", s.low}, {"high", s.high},
-          {"bounds", s.interval ? "95% Hodges-Lehmann interval" : "min to max"}};
+  return {{"median", s.median},
+          {"low", s.interval ? json(s.low) : json(nullptr)},
+          {"high", s.interval ? json(s.high) : json(nullptr)},
+          {"rounds", s.rounds},
+          {"bounds", s.interval ? "95% Student t interval of the per-round log ratios"
+                                : "none: under two rounds paired"}};
+}
+
+// What presenting costs, over the twin that does not present; null: none.
+json CostJson(const PairedDifference& d) {
+  if (d.rounds == 0) return nullptr;
+  return {{"mean", d.mean},
+          {"low", d.rounds >= 2 ? json(d.low) : json(nullptr)},
+          {"high", d.rounds >= 2 ? json(d.high) : json(nullptr)},
+          {"rounds", d.rounds}};
 }
 
 json RunJson(const RunFigures& run) {
@@ -84,6 +102,25 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                     {"sdlLoaded", c.sdlLoaded}};
   out["runsPerBuild"] = c.runs;
   out["warmupRuns"] = c.warmupRuns;
+  // Stopped by a signal, the file holds the runs that finished.
+  out["complete"] = c.complete;
+  out["roundsPlanned"] = c.precision > 0 ? json(nullptr) : json(c.runs);
+  if (c.precision > 0) {
+    json shortOf = json::array();
+    for (const ShortFigure& f : c.shortFigures)
+      shortOf.push_back({{"figure", f.what},
+                         {"halfWidth", std::isfinite(f.halfWidth) ? json(f.halfWidth) : json(nullptr)},
+                         {"roundsNeeded", f.roundsNeeded}});
+    out["plan"] = {{"precision", c.precision},
+                   {"maxTimeSeconds", c.maxTimeSeconds},
+                   {"reached", c.complete && c.shortFigures.empty()},
+                   {"short", shortOf}};
+  } else {
+    out["plan"] = nullptr;
+  }
+  out["roundsDone"] = c.roundsDone;
+  out["roundSeed"] = c.roundSeed;
+  out["roundOrders"] = c.roundOrders;
   json builds = json::array();
   for (const BuildResult& b : results) {
     json runs = json::array();
@@ -92,6 +129,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
       figures.wall = b.wallSeconds[k];
       json run = RunJson(figures);
       if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
+      if (k < b.rounds.size()) run["round"] = b.rounds[k];
       runs.push_back(run);
     }
     builds.push_back({{"name", b.info.name},
@@ -111,7 +149,10 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                         {"zoomSeconds", SpreadJson(b.zoom)},
                         {"blitSeconds", SpreadJson(b.blit)},
                         {"fireSpeedUp", SpeedJson(b.fireSpeedUp)},
-                        {"zoomSpeedUp", SpeedJson(b.zoomSpeedUp)}}}});
+                        {"zoomSpeedUp", SpeedJson(b.zoomSpeedUp)},
+                        {"presentingCost",
+                         {{"runSeconds", CostJson(b.runCost)},
+                          {"blitSeconds", CostJson(b.blitCost)}}}}}});
   }
   out["builds"] = builds;
   return out.dump(2) + "\n";

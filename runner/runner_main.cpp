@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -25,8 +26,10 @@
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
+#include "precision_plan.h"
 #include "progress.h"
 #include "build_output_parser.h"
+#include "round_plan.h"
 #include "result_reader.h"
 #include "run_context.h"
 #include "run_process.h"
@@ -313,11 +316,13 @@ void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
     for (BuildResult& b : s.results) {
+      if (StopRequested()) return;
       if (!s.options.quiet) {
         fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
         fflush(stderr);
       }
       const ProcessResult p = RunOnce(s, b);
+      if (StopRequested()) return;
       ParsedReport report;
       const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
       if (s.options.quiet && failure.empty()) continue;
@@ -334,7 +339,7 @@ void WarmUp(Session& s) {
 // Keeps one measured run's report, or its failure; returns the outcome for
 // the progress line.
 std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& m,
-                   BuildResult& b) {
+                   BuildResult& b, int round) {
   ParsedReport report;
   const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
   if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
@@ -346,6 +351,7 @@ std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& 
     return "FAILED";
   }
   b.runs.push_back(report);
+  b.rounds.push_back(round);
   b.wallSeconds.push_back(p.seconds);
   b.measures.push_back(m);
   const std::string disturbed = Disturbance(m);
@@ -364,6 +370,8 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
   for (;;) {
     s.progress.Starts(index, b.Label(), run, runs);
     const ProcessResult p = RunOnce(s, b);
+    // Stopped by a signal: the run it ended is no run.
+    if (StopRequested()) return;
     RunMeasures m = MeasuresOf(p, b, s.display);
     m.retries = tally.retries;
     m.interruptions = tally.interruptions;
@@ -385,18 +393,59 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
                       false);
       continue;
     }
-    s.progress.Ends(index, p.seconds, Record(s, p, m, b));
+    s.progress.Ends(index, p.seconds, Record(s, p, m, b, run));
     return;
   }
 }
 
-// The measured runs, interleaved: every build once, then every build again,
-// so that a slow spell of a shared machine spreads over all builds.
+// Whether a precision plan has what it waited for after `round` rounds,
+// or its time is up (the next round would end past it). Says which figures
+// are still short.
+bool PlanDone(Session& s, int round) {
+  const Options& o = s.options;
+  if (round < kPlanFirstRounds) return false;
+  Summarise(s.results);
+  s.context.shortFigures =
+      ShortOfPrecision(s.results, o.baseline.empty() ? nullptr : &s.baseline, o.precision,
+                       o.margin, round);
+  s.progress.waiting = WaitingFor(s.context.shortFigures);
+  if (s.context.shortFigures.empty()) return true;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count();
+  const bool timeUp = elapsed + elapsed / round > o.maxTimeSeconds;
+  if (!timeUp) s.progress.Say(Format("round %d: %s", round, s.progress.waiting.c_str()));
+  return timeUp || round >= kPlanMostRounds;
+}
+
+// The measured runs in rounds: every build once a round, in an order
+// shuffled for the round (round_plan.h), so that a slow spell of a shared
+// machine spreads over all builds and the builds of one round can be
+// compared with each other. A fixed count (--runs), or rounds until every
+// interval is within --precision or --max-time is up. A signal ends the
+// rounds where they are.
 void MeasuredRuns(Session& s) {
-  const int runs = s.options.runs;
-  s.progress.Begin(s.options.quiet, int(s.results.size()), runs);
-  for (int run = 1; run <= runs; ++run)
-    for (size_t i = 0; i < s.results.size(); ++i) MeasuredRun(s, int(i), s.results[i], run);
+  const bool plan = s.options.precision > 0;
+  const int runs = plan ? 0 : s.options.runs;
+  s.context.roundSeed = s.options.seedGiven ? s.options.seed : FreshSeed();
+  s.context.precision = s.options.precision;
+  s.context.maxTimeSeconds = plan ? s.options.maxTimeSeconds : 0;
+  s.progress.Begin(s.options.quiet, int(s.results.size()), plan ? 1 : runs);
+  s.progress.budgetSeconds = s.context.maxTimeSeconds;
+  for (int round = 1; (plan || round <= runs) && !StopRequested(); ++round) {
+    const std::vector<int> order = RoundOrder(s.context.roundSeed, round, int(s.results.size()));
+    std::vector<std::string> labels;
+    for (int i : order) labels.push_back(s.results[size_t(i)].Label());
+    s.context.roundOrders.push_back(labels);
+    for (int i : order) {
+      if (StopRequested()) break;
+      MeasuredRun(s, i, s.results[size_t(i)], round);
+    }
+    if (StopRequested()) break;
+    s.context.roundsDone = round;
+    if (plan && PlanDone(s, round)) break;
+  }
+  s.context.complete = !StopRequested();
+  if (plan) s.context.runs = s.context.roundsDone;
   s.progress.Finish();
 }
 
@@ -428,7 +477,8 @@ bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
   std::string table = FormatTable(s.results, s.context);
-  if (!o.baseline.empty()) table += FormatBaseline(s.results, s.baseline, o.baseline);
+  if (!o.baseline.empty())
+    table += FormatBaseline(s.results, s.baseline, o.baseline, o.margin);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
@@ -439,7 +489,7 @@ bool WriteOutputs(const Session& s) {
   if (!s.saved.empty()) written &= WriteFile(s.saved, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
-  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, o.runs));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, s.context.runs));
   return written;
 }
 
@@ -480,6 +530,9 @@ int main(int argc, char** argv) {
   const bool failed = SayFailures(session.results);
   Summarise(session.results);
   NoteLoadedSdl(session.results, session.context);
+  // Stopped by a signal: what finished is still shown and written, marked
+  // incomplete, and the status says which signal it was.
   const bool written = WriteOutputs(session);
+  if (StopRequested()) return 128 + StopRequested();
   return failed || !written ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 
 #include "run_figures.h"
 #include "machine_context.h"
+#include "precision_plan.h"
 #include "version_text.h"
 
 namespace {
@@ -17,13 +18,20 @@ const char* kUsage =
     "                        [--json FILE] [--csv FILE] [--svg FILE] [--baseline FILE]\n"
     "                        [--sdl classic,compat] [--cpu N | --no-pin] [--timeout S]\n"
     "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
-    "                        [--save DIR] [--label NAME] [--anonymous]\n"
-    "  --runs N       run every build N times, interleaved, and report medians (default 1);\n"
+    "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
+    "                        [--seed N] [--precision P [--max-time D]]\n"
+    "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
+    "                 medians (default 1);\n"
     "                 with 3 or more, every median comes with its spread\n"
     "  --warmup N     run every build N times first, unrecorded (default 0)\n"
     "  --only LIST    run only these builds (emberlux-mmx or just mmx), in the table's order\n"
     "  --json, --csv, --svg FILE  also write every run's figures, or a chart, to FILE\n"
     "  --baseline FILE  compare with an earlier run's --json file\n"
+    "  --margin M     with --baseline, a row within +-M percent is \"the same\" (default 5)\n"
+    "  --seed N       the seed of the rounds' shuffled orders (default: from the clock)\n"
+    "  --precision P  add rounds until every speed-up's 95% interval (and with --baseline\n"
+    "                 every row's) is within +-P percent, or --max-time is up\n"
+    "  --max-time D   the time a --precision plan may take: 90s, 10m, 1h (default 10m)\n"
     "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
     "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
     "  --no-pin       leave the placement to the system\n"
@@ -40,6 +48,15 @@ const char* kUsage =
     "  --help, -h     show this text\n"
     "  --version      say how this program was built\n"
     "Options take their value as --runs 5 or --runs=5; -- ends the options.\n";
+
+double Percent(const std::string& option, const std::string& text, double low, double high) {
+  char* end = nullptr;
+  const double v = strtod(text.c_str(), &end);
+  if (text.empty() || *end || !(v >= low && v <= high))
+    Usage(option + " takes a percentage from " + std::to_string(int(low)) + " to " +
+          std::to_string(int(high)));
+  return v;
+}
 
 long Number(const std::string& option, const std::string& text, long low, long high) {
   char* end = nullptr;
@@ -83,7 +100,8 @@ Options ParseOptions(int argc, char** argv) {
   // unique abbreviation, "--" to end the options, -h.
   enum {
     kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
-    kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous
+    kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous, kMargin,
+    kSeed, kPrecision, kMaxTime
   };
   static const option kLong[] = {
       {"runs", required_argument, nullptr, kRuns},
@@ -105,11 +123,16 @@ Options ParseOptions(int argc, char** argv) {
       {"save", required_argument, nullptr, kSave},
       {"label", required_argument, nullptr, kLabel},
       {"anonymous", no_argument, nullptr, kAnonymous},
+      {"margin", required_argument, nullptr, kMargin},
+      {"seed", required_argument, nullptr, kSeed},
+      {"precision", required_argument, nullptr, kPrecision},
+      {"max-time", required_argument, nullptr, kMaxTime},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion},
       {nullptr, 0, nullptr, 0},
   };
   Options o;
+  bool runsGiven = false, maxTimeGiven = false;
   opterr = 0;  // the problems are said here, with the usage text
   optind = 1;
   for (;;) {
@@ -125,7 +148,10 @@ Options ParseOptions(int argc, char** argv) {
       return value;
     };
     switch (c) {
-      case kRuns: o.runs = int(Number(arg, value, 1, 1000)); break;
+      case kRuns:
+        o.runs = int(Number(arg, value, 1, 1000));
+        runsGiven = true;
+        break;
       case kWarmup: o.warmup = int(Number(arg, value, 0, 100)); break;
       case kTimeout: o.timeoutSeconds = double(Number(arg, value, 1, 86400)); break;
       case kCpu: o.cpu = int(Number(arg, value, 0, 4095)); break;
@@ -165,6 +191,18 @@ Options ParseOptions(int argc, char** argv) {
                 "not " + o.label);
         break;
       case kAnonymous: o.anonymous = true; break;
+      case kMargin: o.margin = Percent(arg, value, 0.1, 50) / 100; break;
+      case kPrecision: o.precision = Percent(arg, value, 0.1, 50) / 100; break;
+      case kMaxTime:
+        if (!ParseDuration(value, o.maxTimeSeconds))
+          Usage(arg + " takes a time: seconds, or a number with s, m or h (90s, 10m, 1h), up to "
+                      "a week");
+        maxTimeGiven = true;
+        break;
+      case kSeed:
+        o.seed = (unsigned long)Number(arg, value, 0, 2147483647L);
+        o.seedGiven = true;
+        break;
       case 'h':
         fputs(kUsage, stdout);
         exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
@@ -190,5 +228,8 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (optind < argc) Usage(std::string("unexpected argument ") + argv[optind]);
   if (!o.pin && o.cpu >= 0) Usage("--cpu and --no-pin contradict each other");
+  if (runsGiven && o.precision > 0)
+    Usage("--runs (a fixed count) and --precision (rounds until precise) contradict each other");
+  if (maxTimeGiven && o.precision == 0) Usage("--max-time goes with --precision");
   return o;
 }

@@ -21,6 +21,13 @@ struct Options {
   bool anonymous = false;
   int retry = 0;     // re-runs of a run that the machine disturbed
   bool quiet = false;  // no progress lines
+  double margin = 0.05;  // --baseline: "the same" within +-margin
+  unsigned long seed = 0;  // of the rounds' orders
+  bool seedGiven = false;  // --seed; otherwise one from the clock
+  // --precision P: rounds until every interval is within +-P (a share), or
+  // --max-time (seconds) is up; 0: --runs, a fixed count.
+  double precision = 0;
+  double maxTimeSeconds = 600;
 };
 
 // Parses the command line; a usage error prints the problem with the usage

@@ -1,4 +1,5 @@
 #include "runner_output.h"
+#include "progress.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kPlanMostRoundsShown = 1000;
 
 std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
 
@@ -128,15 +131,50 @@ struct TableParts {
   std::vector<std::vector<std::string>> spread;
   std::string spreadAlign;
   std::string machine;  // what the machine did during the runs, as text
+  std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
 };
+
+// What presenting costs each presenting build, over its twin, per round:
+// empty when no such pair ran.
+std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& results,
+                                               bool sdlColumn) {
+  std::vector<std::vector<std::string>> rows;
+  auto cell = [](const PairedDifference& d) {
+    if (d.rounds < 2) return Format("%.2f", d.mean);
+    return Format("%.2f (%.2f to %.2f)", d.mean, d.low, d.high);
+  };
+  for (const BuildResult& b : results) {
+    if (b.runCost.rounds == 0) continue;
+    std::vector<std::string> r = {b.info.name, cell(b.runCost), cell(b.blitCost),
+                                  std::to_string(b.runCost.rounds)};
+    if (sdlColumn) r.insert(r.begin() + 1, b.sdl);
+    rows.push_back(r);
+  }
+  if (rows.empty()) return rows;
+  std::vector<std::string> head = {"build", "run s more", "blit s more", "rounds"};
+  if (sdlColumn) head.insert(head.begin() + 1, "sdl");
+  rows.insert(rows.begin(), head);
+  return rows;
+}
 
 TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
   TableParts t;
   const int runs = c.runs;
   std::string first = Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
+  if (c.precision > 0)
+    first += Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
+                    c.precision * 100, Clock(c.maxTimeSeconds).c_str());
   if (c.warmupRuns > 0)
     first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
   t.header.push_back(first + ", on " + c.display);
+  if (!c.complete)
+    t.header.push_back(c.precision > 0
+                           ? Format("Stopped after %d rounds; the figures are of the runs that "
+                                    "finished",
+                                    c.roundsDone)
+                           : Format("Stopped: %d of %d rounds finished; the figures are of the "
+                                    "runs that finished",
+                                    c.roundsDone, runs));
   t.header.push_back("Placement: " + c.placement);
   t.header.push_back(ScreenLine(results));
   t.header.push_back(SdlLine(results));
@@ -162,7 +200,9 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
                                       std::to_string(b.info.sources)};
     if (b.runs.empty()) {
-      cells.insert(cells.end(), {"failed", "-", "-", "-", "-", "-", "-", "-"});
+      // Stopped before its first run, a build has not failed.
+      const char* what = b.failures.empty() && !c.complete ? "not run" : "failed";
+      cells.insert(cells.end(), {what, "-", "-", "-", "-", "-", "-", "-"});
     } else {
       cells.insert(cells.end(),
                    {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
@@ -175,19 +215,47 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   }
   t.align = sdlColumn ? "lllll" : "lll";
   t.notes.push_back("rest: the run's time that no stage covers: the seeding of every frame and the set-up");
-  t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
-                           "over this one's",
+  t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
+                           "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  if (AnyNoisy(results))
-    // Whether the machine caused it is for the block of the runs' measures to
-    // say: a quiet machine varies too (frequency, caches, the X server).
-    t.notes.push_back(Format("*: the runs vary by over %.0f%%, so the median is less sure; the "
-                             "runs' steal and off-CPU time below say whether the machine took "
-                             "time from them. More runs make the median surer, not the noise "
-                             "smaller: quiet the machine, or warm up (--warmup 1)",
+  if (AnyNoisy(results)) {
+    // The mark is the machine's share: the advice is what quiets a machine,
+    // pointed at the runs it disturbed when there are any.
+    bool anyDisturbed = false;
+    for (const BuildResult& b : results)
+      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
+    t.notes.push_back(
+        Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
+               "them (the machine's share), so the median is less sure; ",
+               kNoisyCv * 100) +
+        (anyDisturbed ? std::string("the disturbed runs are named below: --retry N runs them "
+                                    "again")
+                      : std::string("no run was disturbed by steal or time off the CPU: try a "
+                                    "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
+  }
+  if (AnyClockBound(results))
+    t.notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
+                             "1-ms clock and the report's rounding make them (a stage of T ms a "
+                             "run spreads by about sqrt(T) ms): more runs make their medians "
+                             "surer; a quieter machine would not",
                              kNoisyCv * 100));
+  if (c.precision > 0 && c.complete) {
+    if (c.shortFigures.empty()) {
+      t.notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
+                               c.precision * 100, c.roundsDone));
+    } else {
+      std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
+      for (const ShortFigure& f : c.shortFigures)
+        line += "\n  " + f.what +
+                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
+                (f.roundsNeeded > kPlanMostRoundsShown
+                     ? std::string(", over 1000 rounds would be needed")
+                     : Format(", about %d rounds would", f.roundsNeeded));
+      t.notes.push_back(line);
+    }
+  }
   bool anyFailed = false;
-  for (const BuildResult& b : results) anyFailed |= b.runs.empty();
+  for (const BuildResult& b : results) anyFailed |= b.runs.empty() && !b.failures.empty();
   if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
 
   if (runs > 1) {
@@ -210,13 +278,18 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
   t.machine = MachineBlock(results, runs, sdlColumn);
+  t.costs = CostRows(results, sdlColumn);
   return t;
 }
 
+std::string CostTitle() {
+  return "What presenting costs: the presenting build's time less its twin's that does not "
+         "present (same kernel), round by round, with its 95% interval";
+}
+
 std::string SpreadTitle() {
-  return Format("Spread, min to max; speed: its 95%% interval (Hodges-Lehmann) from %d runs a "
-                "side, with fewer the range that the runs allow",
-                kMinRunsPerSide);
+  return "Spread, min to max; speed: its 95% interval from the ratios within each round "
+         "(Student t on their logs), from two rounds";
 }
 
 }  // namespace
@@ -228,6 +301,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   out += "\n" + Columns(t.rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n";
   if (!t.spread.empty()) out += "\n" + SpreadTitle() + "\n" + Columns(t.spread, t.spreadAlign);
+  if (!t.costs.empty()) out += "\n" + CostTitle() + "\n" + Columns(t.costs, t.spreadAlign);
   out += t.machine;
   return out;
 }
@@ -244,6 +318,8 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   out += "\n" + MarkdownTable(rows, t.align) + "\n";
   for (const std::string& line : t.notes) out += line + "\n\n";
   if (!t.spread.empty()) out += "## " + SpreadTitle() + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
+  if (!t.costs.empty())
+    out += "\n## " + CostTitle() + "\n\n" + MarkdownTable(t.costs, t.spreadAlign);
   if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
   return out;
 }

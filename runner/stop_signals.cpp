@@ -38,8 +38,14 @@ void Nap(int ms) {
   }
 }
 
+// The first stopping signal, or 0: the runner then ends the run that is
+// going and writes what finished.
+volatile sig_atomic_t stopRequested = 0;
+
 // Only async-signal-safe calls from here on.
-void Stop(int signal) {
+// At once: the build and the server stopped, the temporary file removed,
+// and out.
+void StopNow(int signal) {
   const pid_t group = childGroup, server = serverPid;
   if (group > 0) {
     kill(-group, SIGKILL);
@@ -65,6 +71,18 @@ void StopOnTerminalStop(int);
 // runner, and go on with it when it is continued (SIGCONT, as `fg` sends).
 // The run that was going is then marked as interrupted. Only
 // async-signal-safe calls here.
+// The first Ctrl-C (or SIGTERM, SIGHUP) ends the run that is going, and the
+// runner writes what finished; a second one stops it at once.
+void Stop(int signal) {
+  if (stopRequested) StopNow(signal);
+  stopRequested = signal;
+  const pid_t group = childGroup;
+  if (group > 0) kill(-group, SIGKILL);
+  Say(signal == SIGINT ? "\nemberlux-compare: interrupted; writing what finished (Ctrl-C again "
+                         "to stop at once)\n"
+                       : "\nemberlux-compare: stopping; writing what finished\n");
+}
+
 void Pause(int) {
   const int saved = errno;
   const pid_t group = childGroup, server = serverPid;
@@ -166,6 +184,7 @@ void StopOnSignals() {
 }
 
 int StopsSoFar() { return stops; }
+int StopRequested() { return stopRequested; }
 double StoppedSecondsSoFar() { return stoppedMs / 1000.0; }
 
 void StartKeeper() {

@@ -1,8 +1,10 @@
 // Stopping the runner from outside (Ctrl-C, `kill PID`, a hang-up, a job
 // controller's time-out) stops what it started too: the build that is
-// running, with everything in its process group, and the Xvfb server. Then
-// the runner exits with 128 + the signal's number (130 for SIGINT, 143 for
-// SIGTERM, 129 for SIGHUP). Killed outright (SIGKILL, which no handler
+// running, with everything in its process group, and the Xvfb server. The
+// first such signal ends the run that is going; the runner then prints the
+// table of the runs that finished, writes every file asked for (marked
+// incomplete) and exits with 128 + the signal's number (130 for SIGINT, 143
+// for SIGTERM, 129 for SIGHUP). A second signal stops it at once. Killed outright (SIGKILL, which no handler
 // sees), a keeper process that outlives it does the same.
 #pragma once
 
@@ -18,6 +20,9 @@ void StopOnSignals();
 // How often the runner was stopped (Ctrl-Z) so far, and for how long in
 // all: a run during which this changed was interrupted.
 int StopsSoFar();
+
+// The first stopping signal received, or 0.
+int StopRequested();
 double StoppedSecondsSoFar();
 
 // Starts the keeper: a small process of its own group, with a pipe from the

@@ -321,27 +321,32 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   c.after = &sets[1];
   c.method = "Holm's method over 8 rows";
   c.unmatched = {"emberlux-avx2 (classic)"};
-  // A row tested and called either way, one tested and not called, one with
-  // too few runs and one of zeros on both sides: those two were not tested.
+  // A row tested and called either way, one the same within the margin, one
+  // that cannot tell, one with too few runs and one of zeros on both sides:
+  // those two were not tested.
   struct Case {
-    bool tooFew, bothZero, called;
+    bool tooFew, bothZero, called, same;
+    int needed;
     double ratio, low, high, p, adjusted;
     const char* shown;
   };
   const Case cases[] = {
-      {false, false, true, 1.2, 1.15, 1.25, 0.00004, 0.0004,
+      {false, false, true, false, 0, 1.2, 1.15, 1.25, 0.00004, 0.0004,
        "1.200</td><td class=\"num\">1.150 to 1.250</td><td class=\"num\">&lt;0.0001</td>"
-       "<td class=\"num\">0.0004</td><td class=\"called\">slower</td>"},
-      {false, false, true, 0.8, 0.75, 0.85, 0.001, 0.002,
+       "<td class=\"num\">0.0004</td><td class=\"called\">slower by 20% (15% to 25%)</td>"},
+      {false, false, true, false, 0, 0.8, 0.75, 0.85, 0.001, 0.002,
        "0.800</td><td class=\"num\">0.750 to 0.850</td><td class=\"num\">0.0010</td>"
-       "<td class=\"num\">0.0020</td><td class=\"called\">faster</td>"},
-      {false, false, false, 1.01, 0.97, 1.05, 0.3, 0.9,
-       "1.010</td><td class=\"num\">0.970 to 1.050</td><td class=\"num\">0.3000</td>"
-       "<td class=\"num\">0.9000</td><td>within the noise</td>"},
-      {true, false, false, 1.3, 0, 0, 1, 1,
+       "<td class=\"num\">0.0020</td><td class=\"called\">faster by 20% (15% to 25%)</td>"},
+      {false, false, false, true, 0, 1.01, 0.98, 1.04, 0.3, 0.9,
+       "1.010</td><td class=\"num\">0.980 to 1.040</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td>the same within +-5%</td>"},
+      {false, false, false, false, 14, 1.01, 0.93, 1.09, 0.3, 0.9,
+       "1.010</td><td class=\"num\">0.930 to 1.090</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td>cannot tell: about 14 runs a side would</td>"},
+      {true, false, false, false, 0, 1.3, 0, 0, 1, 1,
        "1.300</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
-       "<td class=\"few\">too few runs to tell (1 and 1; 5 needed on each side)</td>"},
-      {false, true, false, 0, 0, 0, 1, 1,
+       "<td class=\"few\">too few runs to tell (1 and 1; 3 needed on each side)</td>"},
+      {false, true, false, false, 0, 0, 0, 0, 1, 1,
        "-</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
        "<td class=\"few\">0.00 s on both sides</td>"}};
   for (const Case& k : cases) {
@@ -352,6 +357,8 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
     r.tooFewRuns = k.tooFew;
     r.bothZero = k.bothZero;
     r.called = k.called;
+    r.same = k.same;
+    r.runsNeeded = k.needed;
     r.ratio = k.ratio;
     r.ratioLow = k.low;
     r.ratioHigh = k.high;

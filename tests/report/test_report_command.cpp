@@ -127,7 +127,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 1.33 "), std::string::npos) << called[0];
   EXPECT_NE(run.out.find("Set 2 against set 1:"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Holm's method over the 8 rows tested"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Holm's method over the 8 rows of times tested"), std::string::npos) << run.out;
 
   // The CSV: every run, each row with its set's label, machine, CPU, SDL,
   // version and date.
@@ -201,7 +201,7 @@ TEST(Report, RefusesBadInputAndWritesNothing) {
       {"cut.json", good.substr(0, 300), "cut short"},
       {"other.json", "{\"format\": \"another program\"}", "not a results file of emberlux-compare"},
       {"future.json", future.dump(), "written in format version 7, and this program reads "
-                                     "versions 1 to 2"},
+                                     "versions 1 to 3"},
       {"absurd.json", absurd.dump(), "emberlux-sse2, run 3: 1 frames per second do not follow"},
   };
   for (const Case& c : cases) {

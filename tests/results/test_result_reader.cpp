@@ -67,6 +67,45 @@ TEST(ResultReader, ReadsVersionOneAsTheRunnerOfItsTimeWroteIt) {
   EXPECT_EQ(set.startTime, kUnknown);
 }
 
+// Version 2 (no rounds: the runs were interleaved in a fixed order, so a
+// run's place is its round) and version 3 (rounds, seed and orders, and
+// whether the set is complete) both read whole; a set stopped by a signal
+// says so.
+TEST(ResultReader, ReadsVersionsTwoAndThreeWithTheirRounds) {
+  struct Case {
+    const char* file;
+    int version;
+    bool recorded;
+  } const cases[] = {{"/compare-v2.json", 2, false}, {"/compare-v3-eight-builds.json", 3, true}};
+  for (const Case& c : cases) {
+    ResultSet set;
+    std::string error;
+    ASSERT_TRUE(ReadResultsFile(std::string(EMBERLUX_FIXTURES) + c.file, set, error)) << error;
+    EXPECT_EQ(set.formatVersion, c.version) << c.file;
+    EXPECT_EQ(set.roundsRecorded, c.recorded) << c.file;
+    EXPECT_TRUE(set.complete) << c.file;
+    const json file = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + c.file));
+    for (size_t i = 0; i < set.builds.size(); ++i) {
+      const SetBuild& b = set.builds[i];
+      ASSERT_EQ(b.rounds.size(), b.runs.size()) << b.name;
+      for (size_t k = 0; k < b.runs.size(); ++k) {
+        const json& run = file["builds"][i]["runs"][k];
+        EXPECT_EQ(b.rounds[k], run.contains("round") ? run["round"].get<int>() : int(k) + 1);
+      }
+    }
+  }
+  // The eight builds' file, stopped after two of its five rounds.
+  json j = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + "/compare-v3-eight-builds.json"));
+  j["complete"] = false;
+  j["roundsDone"] = 2;
+  ResultSet set;
+  std::string error;
+  ASSERT_TRUE(ParseResults(j.dump(), "stopped.json", set, error)) << error;
+  EXPECT_FALSE(set.complete);
+  EXPECT_EQ(set.roundsDone, 2);
+  EXPECT_EQ(set.roundsPlanned, 5);
+}
+
 // Each bad file refused with its reason; none makes the reader abort.
 TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
   const std::string good = Slurp(kVersion1);
@@ -87,8 +126,8 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       {"[1, 2]", "not a results file of emberlux-compare"},
       {"{\"format\": \"something else\", \"formatVersion\": 1}",
        "not a results file of emberlux-compare"},
-      {edited([](json& j) { j["formatVersion"] = 3; }),
-       "written in format version 3, and this program reads versions 1 to 2"},
+      {edited([](json& j) { j["formatVersion"] = 4; }),
+       "written in format version 4, and this program reads versions 1 to 3"},
       {edited([](json& j) { j.erase("formatVersion"); }),
        "a results file without a whole-number format version"},
       {edited([](json& j) { j["formatVersion"] = "1"; }),

@@ -134,12 +134,20 @@ TEST(CompareSets, IdenticalSetsCallNothing) {
   EXPECT_EQ(c.family, 28);  // the four builds that do not present have no Blit
   EXPECT_TRUE(Called(c).empty());
   for (const ComparedRow& r : c.rows) {
-    EXPECT_EQ(Verdict(r), r.bothZero ? "0.00 s on both sides" : "within the noise") << r.build;
+    // Nothing differs: each row is the same within the margin, or (where
+    // the clock's floor keeps the interval wide) cannot tell; the run's
+    // time, read once at each end, is always sure enough.
+    const std::string verdict = Verdict(r);
+    if (r.bothZero) EXPECT_EQ(verdict, "0.00 s on both sides");
+    else if (r.figure == "run") EXPECT_EQ(verdict, "the same within +-5%") << r.build;
+    else EXPECT_TRUE(verdict == "the same within +-5%" || verdict.rfind("cannot tell: about ", 0) == 0)
+        << r.build << " " << r.figure << ": " << verdict;
     if (!r.bothZero) {
       EXPECT_DOUBLE_EQ(r.ratio, 1.0);
     }
   }
   EXPECT_NE(c.method.find("Holm"), std::string::npos);
+  EXPECT_NE(c.method.find("Welch"), std::string::npos);
 }
 
 TEST(CompareSets, TwoSetsOfOneMachineCallNothing) {
@@ -156,10 +164,10 @@ TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
   EXPECT_EQ(Called(c), std::vector<std::string>{"emberlux-sse2 fire"});
   for (const ComparedRow& r : c.rows)
     if (r.called) {
-      EXPECT_EQ(Verdict(r), "slower");
+      EXPECT_EQ(Verdict(r).rfind("slower by ", 0), 0u) << Verdict(r);
       EXPECT_NEAR(r.ratio, 1.2, 0.03);
-      EXPECT_GT(r.ratioLow, 1.1);
-      EXPECT_LT(r.ratioHigh, 1.3);
+      EXPECT_GT(r.ratioLow, 1.0);
+      EXPECT_LT(r.ratioHigh, 1.4);
       EXPECT_LT(r.adjustedP, kFamilyErrorRate);
     }
   // Faster the other way round.
@@ -167,7 +175,7 @@ TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
   EXPECT_EQ(Called(back), std::vector<std::string>{"emberlux-sse2 fire"});
   for (const ComparedRow& r : back.rows)
     if (r.called) {
-      EXPECT_EQ(Verdict(r), "faster");
+      EXPECT_EQ(Verdict(r).rfind("faster by ", 0), 0u) << Verdict(r);
     }
 }
 
@@ -199,7 +207,10 @@ TEST(CompareSets, ARowJustUnderFivePercentAmong32IsNotCalled) {
   EXPECT_LT(row.p, 0.05);
   EXPECT_FALSE(row.called);
   EXPECT_GE(row.adjustedP, 0.5);  // 32 rows: Holm takes it to at least 32 x p
-  EXPECT_EQ(Verdict(row), "within the noise");
+  // Not called, and its interval at the step's level holds 1: it can say
+  // neither "different" nor "the same".
+  EXPECT_LE(row.ratioLow, 1.0);
+  EXPECT_EQ(Verdict(row).rfind("cannot tell: about ", 0), 0u) << Verdict(row);
 }
 
 TEST(CompareSets, ARowAtTenPercentAmongFourIsNotCalled) {
@@ -217,7 +228,7 @@ TEST(CompareSets, ARowAtTenPercentAmongFourIsNotCalled) {
 }
 
 TEST(CompareSets, TooFewRunsAreSaidPerRowAndLeftOutOfTheFamily) {
-  ResultSet a = MadeUpSet(1, 4), b = MadeUpSet(2, 9);
+  ResultSet a = MadeUpSet(1, 2), b = MadeUpSet(2, 9);
   for (RunFigures& r : b.builds[0].runs) r.fire *= 2;
   const SetComparison c = CompareSets(a, b);
   EXPECT_EQ(c.family, 0);
@@ -225,7 +236,7 @@ TEST(CompareSets, TooFewRunsAreSaidPerRowAndLeftOutOfTheFamily) {
   for (const ComparedRow& r : c.rows) {
     EXPECT_TRUE(r.tooFewRuns);
     if (!r.bothZero) {
-      EXPECT_EQ(Verdict(r), "too few runs to tell (4 and 9; 5 needed on each side)");
+      EXPECT_EQ(Verdict(r), "too few runs to tell (2 and 9; 3 needed on each side)");
     }
   }
 }
@@ -234,15 +245,15 @@ TEST(CompareSets, AStageFromOrToZero) {
   // A build whose Blit went from nothing to 2 s is slower, and back faster.
   const ResultSet none = MadeUpSet(1), some = MadeUpSet(2, 9, true);
   for (const auto& [before, after, verdict] :
-       {std::tuple<const ResultSet*, const ResultSet*, const char*>{&none, &some, "slower"},
-        {&some, &none, "faster"}}) {
+       {std::tuple<const ResultSet*, const ResultSet*, const char*>{&none, &some, "slower by "},
+        {&some, &none, "faster by "}}) {
     const SetComparison c = CompareSets(*before, *after);
     int zeroRows = 0;
     for (const ComparedRow& r : c.rows)
       if (r.figure == "blit" && r.build.find("flip") == std::string::npos) {
         ++zeroRows;
         EXPECT_TRUE(r.called) << r.build;
-        EXPECT_EQ(Verdict(r), verdict) << r.build;
+        EXPECT_EQ(Verdict(r).rfind(verdict, 0), 0u) << r.build << ": " << Verdict(r);
       }
     EXPECT_EQ(zeroRows, 4);
   }

@@ -31,10 +31,11 @@ std::vector<std::string> Names(const std::string& dir) {
 }
 
 // What preloads the signal shim, also under AddressSanitizer (whose runtime
-// must then be told that the order is meant).
-std::vector<std::string> Preloading(const std::string& moment) {
+// must then be told that the order is meant); `signals` at that moment.
+std::vector<std::string> Preloading(const std::string& moment, int signals = 1) {
   std::vector<std::string> env = {std::string("LD_PRELOAD=") + SIGNAL_SHIM,
-                                  "EMBERLUX_SIGNAL_AT=" + moment};
+                                  "EMBERLUX_SIGNAL_AT=" + moment,
+                                  "EMBERLUX_SIGNALS=" + std::to_string(signals)};
 #if defined(__SANITIZE_ADDRESS__)
   const char* options = getenv("ASAN_OPTIONS");
   env.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
@@ -44,21 +45,31 @@ std::vector<std::string> Preloading(const std::string& moment) {
 }
 
 // Stopped by a signal at each moment of the write, the runner exits 143 and
-// the earlier file is there as it was, alone.
+// leaves no stray file. One signal lets it finish the writing: the file is
+// the new results, whole. Two stop it at once: the earlier file is there as
+// it was.
 TEST(OutputFiles, ASignalWhileWritingKeepsTheOldFile) {
-  for (const char* moment : {"write", "fsync", "rename"}) {
-    SCOPED_TRACE(moment);
-    const std::string bin = UniqueFolder("files-signal-bin");
-    const std::string dir = UniqueFolder("files-signal");
-    GoodStandIn(bin, "emberlux-mmx");
-    std::ofstream(dir + "/r.json") << "the earlier results\n";
-    const ProcessResult run = RunProcess(
-        kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--json", dir + "/r.json"},
-        Preloading(moment));
-    EXPECT_EQ(run.exitStatus, 143) << run.err;
-    EXPECT_EQ(Slurp(dir + "/r.json"), "the earlier results\n");
-    EXPECT_EQ(Names(dir), std::vector<std::string>{"r.json"});
-  }
+  for (int signals : {1, 2})
+    for (const char* moment : {"write", "fsync", "rename"}) {
+      SCOPED_TRACE(std::string(moment) + ", signals: " + std::to_string(signals));
+      const std::string bin = UniqueFolder("files-signal-bin");
+      const std::string dir = UniqueFolder("files-signal");
+      GoodStandIn(bin, "emberlux-mmx");
+      std::ofstream(dir + "/r.json") << "the earlier results\n";
+      const ProcessResult run = RunProcess(
+          kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--json", dir + "/r.json"},
+          Preloading(moment, signals));
+      EXPECT_EQ(run.exitStatus, 143) << run.err;
+      const std::string kept = Slurp(dir + "/r.json");
+      if (signals == 2) {
+        EXPECT_EQ(kept, "the earlier results\n");
+      } else {
+        EXPECT_EQ(kept.rfind("{", 0), 0u) << kept;
+        EXPECT_EQ(kept.substr(kept.size() - 2), "}\n") << kept;
+        EXPECT_NE(kept.find("\"formatVersion\": 3"), std::string::npos) << kept;
+      }
+      EXPECT_EQ(Names(dir), std::vector<std::string>{"r.json"});
+    }
 }
 
 // A disk that fills up half-way: the earlier file stays, nothing is left

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -14,6 +16,8 @@
 #include "run_figures.h"
 #include "text.h"
 #include "runner_output.h"
+#include "round_plan.h"
+#include "simulated_sets.h"
 #include "run_context.h"
 #include "markdown_tables.h"
 #include "standin_builds.h"
@@ -29,6 +33,8 @@ TEST(Summarise, MedianAndSpread) {
   EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
 }
 
+// Marked when the runs vary by more than a machine share of 3% could make
+// them by chance (no clock floor here: made-up figures of no stage).
 TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
   struct Case {
     std::vector<double> values;
@@ -36,7 +42,10 @@ TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
     bool noisy;
   } cases[] = {
       {{0.98, 1.00, 1.02}, 0.02, false},
-      {{0.96, 1.00, 1.04}, 0.04, true},
+      {{0.96, 1.00, 1.04}, 0.04, false},  // over 3%, but three runs cannot say so
+      {{0.90, 1.00, 1.10}, 0.10, true},
+      {{0.96, 1.00, 1.04, 0.96, 1.00, 1.04, 0.96, 1.00, 1.04, 0.96, 1.00, 1.04}, 0.0341, false},
+      {{0.92, 1.00, 1.08, 0.92, 1.00, 1.08, 0.92, 1.00, 1.08, 0.92, 1.00, 1.08}, 0.0682, true},
       {{1.00, 1.20}, 0.1286, false},      // two runs say too little to mark
       {{0.00, 0.00, 0.01}, 1.7321, false},  // a median of 0 has no share to be over
   };
@@ -65,17 +74,18 @@ TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
     }
     return double(marked) / trials;
   };
-  // Quiet: 1% noise is hardly ever marked.
-  EXPECT_LT(markedShare(0.01, 3), 0.01);
-  // Under the threshold: fewer marks at 9 runs than at 3, and few at either.
-  const double under3 = markedShare(0.02, 3), under9 = markedShare(0.02, 9);
-  EXPECT_LT(under9, under3);
-  EXPECT_LT(under3, 0.2);
-  EXPECT_LT(under9, 0.05);
-  // Over it: 5% noise is marked mostly at 3 runs and nearly always at 9.
-  const double over3 = markedShare(0.05, 3), over9 = markedShare(0.05, 9);
-  EXPECT_GT(over3, 0.5);
+  // Quiet: 1% noise is never marked.
+  EXPECT_LT(markedShare(0.01, 3), 0.001);
+  // Under the threshold: hardly ever, at 3 runs or 9.
+  EXPECT_LT(markedShare(0.02, 3), 0.002);
+  EXPECT_LT(markedShare(0.02, 9), 0.002);
+  // Over it: the mark says the machine's share is over 3% beyond chance,
+  // so more noise and more runs make it surer.
+  const double over5 = markedShare(0.10, 5), over9 = markedShare(0.10, 9);
+  EXPECT_GT(over5, 0.5);
   EXPECT_GT(over9, 0.9);
+  EXPECT_GT(over9, over5);
+  EXPECT_GT(markedShare(0.05, 9), markedShare(0.05, 3));
 }
 
 // Which runs the machine disturbed: from what the build, its server and the
@@ -132,9 +142,17 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     report.executionSeconds = report.stageSeconds + 0.1;
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     b.runs.push_back(report);
+    b.rounds.push_back(int(b.runs.size()));
     b.wallSeconds.push_back(report.executionSeconds + 0.2);
   }
   return b;
+}
+
+// The geometric mean of the per-round ratios of two builds' figures.
+double GeometricMeanRatio(const std::vector<double>& over, const std::vector<double>& under) {
+  double logs = 0;
+  for (size_t i = 0; i < over.size(); ++i) logs += std::log(over[i] / under[i]);
+  return std::exp(logs / double(over.size()));
 }
 
 TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
@@ -147,19 +165,49 @@ TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
       Result("emberlux-sse2-flip", {{0.40, 0.40, 9.0}}, "compat"),
   };
   Summarise(results);
+  // Round by round: 0.80 / 0.20, 0.84 / 0.16, 0.82 / 0.21.
   const BuildResult& sse2 = results[1];
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.median, 0.82 / 0.20);
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.low, 0.80 / 0.21);   // the base's fastest over the slowest
-  EXPECT_DOUBLE_EQ(sse2.fireSpeedUp.high, 0.84 / 0.16);  // and the other way round
-  EXPECT_DOUBLE_EQ(sse2.zoomSpeedUp.median, 1.05 / 0.06);
+  EXPECT_NEAR(sse2.fireSpeedUp.median, GeometricMeanRatio({0.80, 0.84, 0.82}, {0.20, 0.16, 0.21}),
+              1e-12);
+  EXPECT_NEAR(sse2.zoomSpeedUp.median, GeometricMeanRatio({1.00, 1.10, 1.05}, {0.05, 0.06, 0.07}),
+              1e-12);
+  EXPECT_TRUE(sse2.fireSpeedUp.interval);
+  EXPECT_EQ(sse2.fireSpeedUp.rounds, 3);
+  EXPECT_LT(sse2.fireSpeedUp.low, sse2.fireSpeedUp.median);
+  EXPECT_GT(sse2.fireSpeedUp.high, sse2.fireSpeedUp.median);
   EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.median, 1);
   EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.low, 1);
   // The presenting build is measured against the presenting scalar build,
-  // and on the other SDL 1.2 against that one's.
-  EXPECT_DOUBLE_EQ(results[3].fireSpeedUp.median, 4.0);
-  EXPECT_DOUBLE_EQ(results[3].zoomSpeedUp.median, 20.0);
-  EXPECT_DOUBLE_EQ(results[5].fireSpeedUp.median, 8.0);
-  EXPECT_DOUBLE_EQ(results[5].zoomSpeedUp.median, 10.0);
+  // and on the other SDL 1.2 against that one's (one round: no interval).
+  EXPECT_NEAR(results[3].fireSpeedUp.median, 4.0, 1e-12);
+  EXPECT_NEAR(results[3].zoomSpeedUp.median, 20.0, 1e-12);
+  EXPECT_NEAR(results[5].fireSpeedUp.median, 8.0, 1e-12);
+  EXPECT_NEAR(results[5].zoomSpeedUp.median, 10.0, 1e-12);
+  EXPECT_FALSE(results[5].fireSpeedUp.interval);
+}
+
+// The machine's speed drifts between rounds, the same for both builds of a
+// round: the ratio within each round is the form's own, so the speed-up's
+// interval stays as narrow as the clock allows. Paired with the wrong
+// rounds, the drift lands in it whole.
+TEST(Summarise, ADriftBetweenRoundsCancelsInThePairedSpeedUp) {
+  const double drift[] = {1.0, 1.5, 0.7, 1.2, 0.8, 1.4, 0.9, 1.1, 1.3};
+  std::vector<std::vector<double>> base, form;
+  for (double d : drift) {
+    base.push_back({std::round(1.50 * d * 100) / 100, 1.0, 0.0});
+    form.push_back({std::round(0.30 * d * 100) / 100, 0.1, 0.0});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                      Result("emberlux-sse2", form)};
+  // The runs kept out of order, with their rounds: pairing goes by round.
+  std::reverse(results[1].runs.begin(), results[1].runs.end());
+  std::reverse(results[1].rounds.begin(), results[1].rounds.end());
+  Summarise(results);
+  const SpeedUp& s = results[1].fireSpeedUp;
+  EXPECT_NEAR(s.median, 5.0, 0.05);
+  EXPECT_LT(s.low, 5.0);
+  EXPECT_GT(s.high, 5.0);
+  EXPECT_LT(s.high / s.low, 1.12) << s.low << "-" << s.high;
 }
 
 // With enough runs a side the speed-up's bounds are the interval the
@@ -209,7 +257,133 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
   const SpeedUp& s = results[1].fireSpeedUp;
   EXPECT_LT(s.low, 5.1);
   EXPECT_GT(s.high, 4.9);
-  EXPECT_LT(s.high / s.low, 1.1);
+  // No narrower than the clock allows: a Fire of 0.18 s a run spreads by
+  // about 7.6% from its ticks alone, so 9 rounds give about +-6%.
+  EXPECT_LT(s.high / s.low, 1.15);
+  EXPECT_GT(s.high / s.low, 1.10);
+}
+
+// What presenting costs: the presenting build's run and Blit less its
+// twin's of the same kernel, round by round; the table says so.
+TEST(Summarise, PresentingCostsPerRoundOverTheTwin) {
+  const double drift[] = {1.0, 1.2, 0.8, 1.1, 0.9};
+  std::vector<std::vector<double>> twin, flip;
+  for (double d : drift) {
+    twin.push_back({0.40 * d, 0.10 * d, 0.0});
+    flip.push_back({0.40 * d, 0.10 * d, 3.00 * d});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-mmx", twin),
+                                      Result("emberlux-mmx-flip", flip)};
+  Summarise(results);
+  const BuildResult& b = results[1];
+  EXPECT_EQ(results[0].runCost.rounds, 0);  // it does not present
+  EXPECT_EQ(b.runCost.rounds, 5);
+  EXPECT_NEAR(b.runCost.mean, 3.0, 1e-9);   // the Blit is all the run's difference
+  EXPECT_NEAR(b.blitCost.mean, 3.0, 1e-9);
+  EXPECT_LT(b.blitCost.low, 3.0);
+  EXPECT_GT(b.blitCost.high, 3.0);
+  RunContext context;
+  context.runs = 5;
+  const std::string table = FormatTable(results, context);
+  EXPECT_NE(table.find("What presenting costs"), std::string::npos) << table;
+  EXPECT_NE(table.find(Format("3.00 (%.2f to %.2f)", b.runCost.low, b.runCost.high)),
+            std::string::npos) << table;
+}
+
+// A simulated set (simulated_sets.h) as the runner holds its runs.
+std::vector<BuildResult> AsRunnerResults(const ResultSet& set) {
+  std::vector<BuildResult> results;
+  for (const SetBuild& b : set.builds) {
+    BuildResult r;
+    r.info = Known(b.name);
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      const RunFigures& f = b.runs[k];
+      ParsedReport p;
+      p.executionSeconds = f.execution;
+      p.framesPerSecond = int(f.framesPerSecond);
+      p.stageSeconds = f.stageSeconds;
+      p.fireSeconds = f.fire;
+      p.zoomSeconds = f.zoom;
+      p.blitSeconds = f.blit;
+      p.figures = f;
+      r.runs.push_back(p);
+      r.rounds.push_back(b.rounds[k]);
+      r.wallSeconds.push_back(f.wall);
+    }
+    results.push_back(r);
+  }
+  Summarise(results);
+  return results;
+}
+
+// The noise mark tells the clock from the machine. On a quiet machine the
+// short stages still vary by up to 15% from the millisecond clock alone
+// (AVX2's Fire, 85 ms a run: about 11%), and none of it is marked; the note
+// says that more runs help. On a machine whose speed drifts by 8% between
+// rounds the marks are there, with the advice for a machine.
+TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
+  struct Case {
+    const char* machine;
+    double drift, jitter;
+    double mostMarked, leastMarked;  // share of the sets with any mark, bounds
+  } const cases[] = {{"quiet", 0.0, 0.003, 0.05, 0.0}, {"drifting", 0.08, 0.01, 1.0, 0.9}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(4242);
+    MachineModel model;
+    model.drift = k.drift;
+    model.jitter = k.jitter;
+    model.disturbedShare = 0;
+    const int sets = 200;
+    int marked = 0, clockBound = 0;
+    for (int i = 0; i < sets; ++i) {
+      const std::vector<BuildResult> results = AsRunnerResults(SimulatedSet(random, 10, model));
+      marked += AnyNoisy(results);
+      clockBound += AnyClockBound(results);
+    }
+    printf("%s machine, 10 runs: a mark in %d of %d sets; figures varying over 3%% from the "
+           "clock alone in %d\n",
+           k.machine, marked, sets, clockBound);
+    EXPECT_LE(marked, int(k.mostMarked * sets)) << k.machine;
+    EXPECT_GE(marked, int(k.leastMarked * sets)) << k.machine;
+    if (k.drift == 0) {
+      EXPECT_EQ(clockBound, sets);  // AVX2's stages, every time
+    }
+  }
+  // The advice under the table follows the cause.
+  std::mt19937_64 random(5);
+  MachineModel quiet;
+  quiet.drift = 0, quiet.jitter = 0.003, quiet.disturbedShare = 0;
+  RunContext context;
+  context.runs = 10;
+  const std::string calm = FormatTable(AsRunnerResults(SimulatedSet(random, 10, quiet)), context);
+  EXPECT_NE(calm.find("do so no more than the 1-ms clock"), std::string::npos) << calm;
+  EXPECT_EQ(calm.find("quieter CPU"), std::string::npos) << calm;
+  MachineModel drifting = quiet;
+  drifting.drift = 0.15;
+  const std::string busy = FormatTable(AsRunnerResults(SimulatedSet(random, 10, drifting)), context);
+  EXPECT_NE(busy.find("(the machine's share)"), std::string::npos) << busy;
+  EXPECT_NE(busy.find("no run was disturbed by steal or time off the CPU: try a quieter CPU"),
+            std::string::npos) << busy;
+}
+
+// Each round's order is a shuffle of all the builds, the same for the same
+// seed and round, and no build holds one place: over many rounds each of
+// eight builds comes first about one time in eight.
+TEST(RoundOrder, ShuffledPerRoundAndSeeded) {
+  std::vector<int> first(8, 0);
+  const int rounds = 4000;
+  bool anyOtherSeedDiffers = false;
+  for (int round = 1; round <= rounds; ++round) {
+    const std::vector<int> order = RoundOrder(42, round, 8);
+    EXPECT_EQ(order, RoundOrder(42, round, 8));
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ++first[size_t(order[0])];
+    anyOtherSeedDiffers |= RoundOrder(43, round, 8) != order;
+  }
+  EXPECT_TRUE(anyOtherSeedDiffers);
+  for (int count : first) EXPECT_NEAR(count, rounds / 8, rounds / 8 / 5) << count;
 }
 
 // The table read by column: each header's column holds that figure.
@@ -266,18 +440,25 @@ TEST(Table, EachColumnHoldsItsFigure) {
     EXPECT_EQ(r.line.substr(r.line.size() - r.speeds.size()), r.speeds) << r.line;  // fire, then zoom
   }
   const std::string mmx = lines[header + 3], flip = lines[header + 4];
-  EXPECT_NE(mmx.find(" 0.12   8%*"), std::string::npos) << mmx;   // deviation 0.01 over 0.12
+  // Deviation 0.01 over 0.12, no more than the clock gives a Zoom of 0.12 s
+  // (about 9%): unmarked. The run's 3.2% over three runs could be a machine
+  // share under 3%: unmarked too (the marks are NoiseMark's).
+  EXPECT_NE(mmx.find(" 0.12   8%  "), std::string::npos) << mmx;
+  EXPECT_NE(mmx.find(" 0.62   3%  "), std::string::npos) << mmx;
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
-  bool noisyLine = false;
+  bool noisyLine = false, clockLine = false;
   size_t spreadHeader = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    noisyLine |= lines[i].rfind("*: the runs vary by over 3%", 0) == 0;
+    noisyLine |= lines[i].rfind("*: the runs vary by over 3% more than the clock", 0) == 0;
+    clockLine |= lines[i].rfind("unmarked figures that vary by over 3% do so no more than", 0) == 0;
     if (lines[i].rfind("Spread, min to max", 0) == 0) spreadHeader = i + 1;
   }
-  EXPECT_TRUE(noisyLine);
-  // The spread block, every range under its header: the speeds' ranges are
-  // the base's fastest run over this one's slowest, and the other way round
-  // (zoom: 1.03 / 0.13 to 1.07 / 0.11).
+  EXPECT_FALSE(noisyLine);
+  EXPECT_TRUE(clockLine);
+  // The spread block, every range under its header: the speeds' bounds are
+  // the 95% interval of the three per-round ratios (fire 0.81 / 0.41,
+  // 0.83 / 0.39, 0.85 / 0.40), widened to what the clock allows: at 0.40 s
+  // a run the Fire spreads by about 5% from the ticks alone.
   ASSERT_GT(spreadHeader, 0u);
   ASSERT_LT(spreadHeader + 2, lines.size());
   const Row spreadRows[] = {
@@ -288,8 +469,8 @@ TEST(Table, EachColumnHoldsItsFigure) {
        ""},
       {lines[spreadHeader + 2],
        {{"run s", "0.60-0.64"}, {"fps", "15625-16667"}, {"fire s", "0.39-0.41"},
-        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "2.0-2.2x"},
-        {"zoom speed", "7.9-9.7x"}},
+        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "1.8-2.4x"},
+        {"zoom speed", "6.9-11.2x"}},
        ""},
   };
   // A range has no blank in it and ends where its header ends.

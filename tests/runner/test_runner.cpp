@@ -89,13 +89,26 @@ TEST(Runner, TwoRealBuildsTwice) {
       Runner({"--dummy", "--only", "mmx,emberlux-sse2-flip", "--runs", "2", "--json", jsonFile,
               "--csv", csvFile, "--svg", svgFile});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_NE(run.err.find("[4/4] emberlux-sse2-flip, run 2 of 2 ... "), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("[4/4] emberlux-"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(", run 2 of 2 ... "), std::string::npos) << run.err;
   EXPECT_EQ(RowOf(run.out, "emberlux-scalar"), "");
 
   const json j = json::parse(Slurp(jsonFile));
   EXPECT_EQ(j["format"], "emberlux-compare results");
-  EXPECT_EQ(j["formatVersion"], 2);
+  EXPECT_EQ(j["formatVersion"], 3);
+  // Two rounds, each of both builds in the order it was shuffled to, and
+  // every run with its round.
+  EXPECT_EQ(j["complete"], true);
+  EXPECT_EQ(j["roundsDone"], 2);
+  EXPECT_TRUE(j["roundSeed"].is_number_integer());
+  ASSERT_EQ(j["roundOrders"].size(), 2u);
+  for (const json& order : j["roundOrders"]) {
+    std::vector<std::string> names = order.get<std::vector<std::string>>();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"emberlux-mmx", "emberlux-sse2-flip"}));
+  }
+  for (const json& b : j["builds"])
+    for (size_t k = 0; k < b["runs"].size(); ++k) EXPECT_EQ(b["runs"][k]["round"], k + 1);
   const json& c = j["context"];
   for (const char* field : {"processor", "kernel", "placement", "version", "compiler", "flags",
                             "display", "sdlHeaders", "allowedCpus"})
@@ -278,7 +291,7 @@ TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
   std::ofstream(dir + "/not.json") << "this is not json";
   std::ofstream(dir + "/other.json") << "{\"format\": \"something else\"}";
   std::ofstream(dir + "/future.json")
-      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 3}";
+      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 4}";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -292,8 +305,8 @@ TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
       {{"--baseline", dir + "/other.json"},
        "the baseline " + dir + "/other.json: not a results file of emberlux-compare"},
       {{"--baseline", dir + "/future.json"},
-       "the baseline " + dir + "/future.json: written in format version 3, and this program "
-       "reads versions 1 to 2"},
+       "the baseline " + dir + "/future.json: written in format version 4, and this program "
+       "reads versions 1 to 3"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
@@ -485,13 +498,15 @@ TEST(Runner, WarmUpNoiseAndBaseline) {
   EXPECT_EQ(old["warmupRuns"], 1);
   EXPECT_DOUBLE_EQ(old["builds"][0]["summary"]["fireSeconds"]["min"].get<double>(), 0.80);
 
-  // Slower and noisier now: marked, and beyond the noise of the baseline.
+  // Slower and noisier now: its 5% over five runs could still be the clock
+  // (3% at 0.95 s) and a machine share under 3%, so unmarked; and beyond the
+  // noise of the baseline.
   standIn({0.90, 1.00, 0.95, 0.99, 0.91});
   const ProcessResult second = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "5",
                                        "--baseline", dir + "/old.json"});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
-  EXPECT_NE(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("0.95   5%*"), std::string::npos) << second.out;
+  EXPECT_EQ(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find("0.95   5%  "), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
   bool fireLine = false, zoomLine = false;
   const std::string against = second.out.substr(second.out.find("Against the baseline"));
@@ -500,23 +515,29 @@ TEST(Runner, WarmUpNoiseAndBaseline) {
       fireLine = true;
       EXPECT_NE(line.find(" 0.80 "), std::string::npos) << line;
       EXPECT_NE(line.find(" 0.95 "), std::string::npos) << line;
-      EXPECT_NE(line.find(" 1.19 "), std::string::npos) << line;
-      EXPECT_NE(line.find(" slower"), std::string::npos) << line;
+      // The geometric mean ratio of the runs (0.90 1.00 0.95 0.99 0.91
+      // over 0.80 0.80 0.81 0.80 0.80), with its interval beside it.
+      EXPECT_NE(line.find(" 1.18 "), std::string::npos) << line;
+      EXPECT_NE(line.find(" slower by 18% ("), std::string::npos) << line;
     }
     if (line.find("  zoom ") != std::string::npos) {
       zoomLine = true;
-      EXPECT_NE(line.find(" within the noise"), std::string::npos) << line;
+      // The same 0.10 s both times, but a Zoom that short spreads by 10%
+      // from the clock's ticks: five runs cannot say it is within 5%.
+      EXPECT_NE(line.find(" cannot tell: about "), std::string::npos) << line;
     }
   }
   EXPECT_TRUE(fireLine && zoomLine) << second.out;
-  EXPECT_NE(against.find("Holm's method over the 4 rows tested"), std::string::npos) << against;
+  EXPECT_NE(against.find("Holm's method over the 4 rows of times tested"), std::string::npos)
+      << against;
+  EXPECT_NE(against.find("Welch's t test on the logs"), std::string::npos) << against;
 
-  // Too few runs for the rank test: it says so rather than guess.
+  // Too few runs for the test: it says so rather than guess.
   standIn({0.90, 1.00});
   const ProcessResult few = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--runs", "2",
                                     "--baseline", dir + "/old.json"});
   ASSERT_EQ(few.exitStatus, 0) << few.err;
-  EXPECT_NE(few.out.find("too few runs to tell (5 and 2; 5 needed on each side)"),
+  EXPECT_NE(few.out.find("too few runs to tell (5 and 2; 3 needed on each side)"),
             std::string::npos) << few.out;
 }
 

@@ -4,7 +4,10 @@
 //   EMBERLUX_SIGNAL_AT=write   half-way through the first write to a regular file
 //   EMBERLUX_SIGNAL_AT=fsync   when that file is flushed to the disk
 //   EMBERLUX_SIGNAL_AT=rename  just before it is renamed over the old one
-// Anything else passes every call through to the real function.
+// Anything else passes every call through to the real function. With
+// EMBERLUX_SIGNALS=2 it sends two signals at that moment, as a user who
+// presses Ctrl-C twice: the first asks the runner to finish its writing, the
+// second stops it at once.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,9 +21,20 @@
 
 namespace {
 
+// At that moment, the first time only: the runner may go on writing.
 bool At(const char* moment) {
+  static bool fired = false;
   const char* at = getenv("EMBERLUX_SIGNAL_AT");
-  return at && strcmp(at, moment) == 0;
+  if (fired || !at || strcmp(at, moment) != 0) return false;
+  fired = true;
+  return true;
+}
+
+// One signal, or two in a row.
+void Stop() {
+  const char* count = getenv("EMBERLUX_SIGNALS");
+  raise(SIGTERM);
+  if (count && strcmp(count, "2") == 0) raise(SIGTERM);
 }
 
 }  // namespace
@@ -30,20 +44,23 @@ extern "C" {
 ssize_t write(int fd, const void* data, size_t size) {
   static auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
   struct stat st;
-  if (At("write") && size > 1 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    real(fd, data, size / 2);
-    raise(SIGTERM);
+  if (size > 1 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && At("write")) {
+    // Half of it written, the signal, and the half reported: a short write,
+    // whose caller writes the rest if it goes on.
+    const ssize_t half = real(fd, data, size / 2);
+    Stop();
+    return half;
   }
   return real(fd, data, size);
 }
 
 int fsync(int fd) {
-  if (At("fsync")) raise(SIGTERM);
+  if (At("fsync")) Stop();
   return Real<int (*)(int)>("fsync")(fd);
 }
 
 int rename(const char* from, const char* to) {
-  if (At("rename")) raise(SIGTERM);
+  if (At("rename")) Stop();
   return Real<int (*)(const char*, const char*)>("rename")(from, to);
 }
 

@@ -1,0 +1,115 @@
+#include "paired_ratios.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "clock_floor.h"
+#include "set_statistics.h"
+#include "student_t.h"
+
+namespace {
+
+// The values by round; a round met twice keeps its first run.
+std::map<int, double> ByRound(const std::vector<double>& values, const std::vector<int>& rounds) {
+  std::map<int, double> by;
+  for (size_t i = 0; i < values.size() && i < rounds.size(); ++i) by.insert({rounds[i], values[i]});
+  return by;
+}
+
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / double(v.size());
+}
+
+double SampleVariance(const std::vector<double>& v) {
+  if (v.size() < 2) return 0;
+  const double mean = Mean(v);
+  double squares = 0;
+  for (double x : v) squares += (x - mean) * (x - mean);
+  return squares / double(v.size() - 1);
+}
+
+}  // namespace
+
+std::vector<double> PairedLogRatios(const std::vector<double>& base,
+                                    const std::vector<int>& baseRounds,
+                                    const std::vector<double>& build,
+                                    const std::vector<int>& buildRounds) {
+  const std::map<int, double> a = ByRound(base, baseRounds), b = ByRound(build, buildRounds);
+  std::vector<double> logs;
+  for (const auto& [round, value] : a) {
+    const auto other = b.find(round);
+    if (other == b.end()) continue;
+    logs.push_back(std::log(std::max(value, kSmallestTime)) -
+                   std::log(std::max(other->second, kSmallestTime)));
+  }
+  return logs;
+}
+
+PairedRatio RatioOfRounds(const std::vector<double>& logRatios, double floorVariance,
+                          double level) {
+  PairedRatio r;
+  r.rounds = int(logRatios.size());
+  if (logRatios.empty()) return r;
+  const double mean = Mean(logRatios);
+  r.estimate = std::exp(mean);
+  const double variance = std::max(SampleVariance(logRatios), floorVariance);
+  r.logSd = std::sqrt(variance);
+  if (r.rounds < 2) return r;
+  const double half = StudentQuantile(1 - (1 - level) / 2, r.rounds - 1) *
+                      std::sqrt(variance / r.rounds);
+  r.low = std::exp(mean - half);
+  r.high = std::exp(mean + half);
+  return r;
+}
+
+double RatioFloorVariance(const std::string& figure, double baseSeconds, double buildSeconds) {
+  const double a = ClockFloorShare(figure, std::max(baseSeconds, kSmallestTime));
+  const double b = ClockFloorShare(figure, std::max(buildSeconds, kSmallestTime));
+  return a * a + b * b;
+}
+
+std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
+                                const std::string& figure) {
+  return PairedLogRatios(FigureOf(base, figure), base.rounds, FigureOf(build, figure),
+                         build.rounds);
+}
+
+PairedRatio SpeedUpOf(const SetBuild& base, const SetBuild& build, const std::string& figure) {
+  const double over = Median(FigureOf(base, figure)), under = Median(FigureOf(build, figure));
+  if (over <= 0 || under <= 0) return PairedRatio();  // a stage under 0.005 s: no ratio
+  return RatioOfRounds(SpeedUpLogs(base, build, figure), RatioFloorVariance(figure, over, under));
+}
+
+const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {
+  for (const SetBuild& base : set.builds)
+    if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
+        !base.runs.empty())
+      return &base;
+  return nullptr;
+}
+
+PairedDifference DifferenceOfRounds(const std::vector<double>& flip,
+                                    const std::vector<int>& flipRounds,
+                                    const std::vector<double>& twin,
+                                    const std::vector<int>& twinRounds) {
+  const std::map<int, double> a = ByRound(flip, flipRounds), b = ByRound(twin, twinRounds);
+  std::vector<double> d;
+  for (const auto& [round, value] : a) {
+    const auto other = b.find(round);
+    if (other != b.end()) d.push_back(value - other->second);
+  }
+  PairedDifference r;
+  r.rounds = int(d.size());
+  if (d.empty()) return r;
+  r.mean = r.low = r.high = Mean(d);
+  if (r.rounds < 2) return r;
+  // Two readings rounded to 0.01 s: the floor of each difference.
+  const double variance = std::max(SampleVariance(d), 2 * 0.01 * 0.01 / 12);
+  const double half = StudentQuantile(0.975, r.rounds - 1) * std::sqrt(variance / r.rounds);
+  r.low = r.mean - half;
+  r.high = r.mean + half;
+  return r;
+}

@@ -1,0 +1,189 @@
+// How often the comparison calls a change, on seeded sets of the machine
+// model (simulated_sets.h) run through the code the runner and the report
+// use: false calls of one machine against itself, power against a change of
+// known size, and the coverage and width of the paired speed-ups. The
+// figures printed here are the ones docs/comparison.md quotes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "comparison_text.h"
+#include "paired_ratios.h"
+#include "set_statistics.h"
+#include "simulated_sets.h"
+
+namespace {
+
+// Whether any row of `c` (times or speed-ups) is called, leaving out the
+// rows of `except` ("emberlux-sse2 fire", ...).
+bool AnyCalled(const SetComparison& c, const std::vector<std::string>& except = {}) {
+  for (const ComparedRow& r : c.rows)
+    if (r.called &&
+        std::find(except.begin(), except.end(), r.build + " " + r.figure) == except.end())
+      return true;
+  return false;
+}
+
+bool Called(const SetComparison& c, const std::string& build, const std::string& figure) {
+  for (const ComparedRow& r : c.rows)
+    if (r.build == build && r.figure == figure) return r.called;
+  return false;
+}
+
+// Pairs of sets of one machine, noise alone between them: how often is
+// anything called? At most the family-wise rate, 5%, whatever the rounds.
+TEST(OperatingCharacteristics, OneMachineAgainstItselfCallsNothingInAtLeast95Percent) {
+  for (int rounds : {5, 10, 30}) {
+    std::mt19937_64 random(20261226 + rounds);
+    const int pairs = 400;
+    int falseCalls = 0;
+    for (int k = 0; k < pairs; ++k) {
+      const ResultSet a = SimulatedSet(random, rounds, MachineModel());
+      const ResultSet b = SimulatedSet(random, rounds, MachineModel());
+      falseCalls += AnyCalled(CompareSets(a, b));
+    }
+    printf("A/A, %d rounds a side: a false call in %d of %d pairs (%.1f%%)\n", rounds, falseCalls,
+           pairs, 100.0 * falseCalls / pairs);
+    EXPECT_LE(falseCalls, pairs * 5 / 100) << rounds << " rounds";
+  }
+}
+
+// Every time doubled, five runs a side: every row of times is called
+// slower in nearly every pair, and every row of a stage of 80 ms or more in
+// every pair. (AVX2's Zoom, 50 ms a run, spreads by 15% from the clock
+// alone and 10% more from the drift: at five runs it is missed now and
+// then, and then says how many runs would tell.)
+TEST(OperatingCharacteristics, EveryTimeDoubledIsCalledSlowerOnEveryRow) {
+  std::mt19937_64 random(7);
+  const int pairs = 400;
+  int allCalled = 0;
+  for (int k = 0; k < pairs; ++k) {
+    const ResultSet a = SimulatedSet(random, 5, MachineModel());
+    const SetComparison c = CompareSets(a, Scaled(a, 2));
+    bool all = true;
+    for (const ComparedRow& r : c.rows) {
+      if (r.speedUp || r.bothZero) continue;
+      const std::string verdict = Verdict(r);
+      const bool slower = r.called && verdict.rfind("slower by ", 0) == 0;
+      all &= slower;
+      if (r.medianBefore >= 0.08) {
+        EXPECT_TRUE(slower) << r.build << " " << r.figure << ": " << verdict;
+      } else if (!slower) {
+        EXPECT_EQ(verdict.rfind("cannot tell: about ", 0), 0u) << verdict;
+      }
+    }
+    allCalled += all;
+  }
+  printf("doubled, 5 runs a side: every row called slower in %d of %d pairs\n", allCalled, pairs);
+  EXPECT_GE(allCalled, pairs * 98 / 100);
+}
+
+// SSE2's Fire (190 ms a run) 10% slower in the second set: the row of its
+// Fire time or of its Fire speed-up is called in at least 90% of pairs, and
+// no row that did not change in at least 95%. (SSE2's run holds its Fire,
+// and its Fire speed-up with it: both truly changed.)
+TEST(OperatingCharacteristics, OneBuildsFireTenPercentSlowerIsCalledThereAlone) {
+  const int rounds = 50, pairs = 200;
+  std::mt19937_64 random(99);
+  std::vector<SimulatedBuild> slower = EightBuilds();
+  slower[2].fireMs *= 1.10;
+  int found = 0, elsewhere = 0;
+  for (int k = 0; k < pairs; ++k) {
+    const ResultSet a = SimulatedSet(random, rounds, MachineModel());
+    const ResultSet b = SimulatedSet(random, rounds, MachineModel(), slower);
+    const SetComparison c = CompareSets(a, b);
+    found += Called(c, "emberlux-sse2", "fire") || Called(c, "emberlux-sse2", "fire speed-up");
+    elsewhere += AnyCalled(c, {"emberlux-sse2 fire", "emberlux-sse2 fire speed-up",
+                               "emberlux-sse2 run"});
+  }
+  printf("SSE2's Fire 10%% slower, %d rounds a side: called in %d of %d pairs; another row in %d\n",
+         rounds, found, pairs, elsewhere);
+  EXPECT_GE(found, pairs * 90 / 100);
+  EXPECT_LE(elsewhere, pairs * 5 / 100);
+}
+
+// The paired speed-up's 95% interval holds the true speed-up in about 95%
+// of sets, and is as narrow as the clock allows: the drift of the machine's
+// speed between rounds, 10% here, cancels within each round.
+TEST(OperatingCharacteristics, PairedSpeedUpsCoverTheTruthAndCancelTheDrift) {
+  struct Case {
+    const char* form;
+    size_t base, build;
+    double widest;  // the median interval's high / low at 5 rounds, at most
+  } const cases[] = {{"mmx fire", 0, 1, 1.25}, {"sse2 fire", 0, 2, 1.45}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(31337);
+    const std::vector<SimulatedBuild> builds = EightBuilds();
+    const double truth = builds[k.base].fireMs / builds[k.build].fireMs;
+    const int sets = 1000;
+    int covered = 0;
+    std::vector<double> widths;
+    for (int i = 0; i < sets; ++i) {
+      const ResultSet s = SimulatedSet(random, 5, MachineModel());
+      const PairedRatio r = SpeedUpOf(s.builds[k.base], s.builds[k.build], "fire");
+      covered += r.low <= truth && truth <= r.high;
+      widths.push_back(r.high / r.low);
+    }
+    std::nth_element(widths.begin(), widths.begin() + sets / 2, widths.end());
+    const double width = widths[sets / 2];
+    printf("%s speed-up, 5 rounds: 95%% interval holds the truth in %.1f%% of sets; median "
+           "high/low %.3f\n",
+           k.form, 100.0 * covered / sets, width);
+    // At least 95%, less what 1000 sets can tell; more where the clock's
+    // floor, taken as the least spread, widens it.
+    EXPECT_GE(covered, sets * 93 / 100) << k.form;
+    EXPECT_LT(width, k.widest) << k.form;
+  }
+}
+
+// Whatever the sets, a row's verdict and the interval printed beside it
+// agree: called, the interval lies on one side of 1, the side the verdict
+// names; the same, it lies within the margin; cannot tell, it holds 1 and
+// reaches past the margin.
+TEST(OperatingCharacteristics, AVerdictNeverContradictsItsInterval) {
+  std::mt19937_64 random(2718);
+  std::vector<SimulatedBuild> changed = EightBuilds();
+  changed[0].fireMs *= 1.04;
+  changed[1].zoomMs *= 1.2;
+  changed[3].fireMs *= 0.8;
+  int seen[3] = {0, 0, 0};  // called, the same, cannot tell
+  for (int k = 0; k < 300; ++k) {
+    const int rounds = 3 + k % 30;
+    MachineModel model;
+    model.drift = 0.02 * (k % 4);
+    const ResultSet a = SimulatedSet(random, rounds, model);
+    const ResultSet b = SimulatedSet(random, rounds, model, k % 2 ? changed : EightBuilds());
+    const SetComparison c = CompareSets(a, b, 0.05);
+    for (const ComparedRow& r : c.rows) {
+      if (r.bothZero || r.tooFewRuns) continue;
+      const std::string verdict = Verdict(r, c.margin);
+      EXPECT_LE(r.ratioLow, r.ratio);
+      EXPECT_GE(r.ratioHigh, r.ratio);
+      if (r.called) {
+        ++seen[0];
+        EXPECT_TRUE(r.ratio > 1 ? r.ratioLow > 1 : r.ratioHigh < 1) << verdict;
+        EXPECT_FALSE(r.same);
+      } else if (r.same) {
+        ++seen[1];
+        EXPECT_TRUE(r.ratioLow >= 0.95 && r.ratioHigh <= 1.05) << verdict;
+        EXPECT_EQ(verdict, "the same within +-5%");
+      } else {
+        ++seen[2];
+        EXPECT_TRUE(r.ratioLow <= 1 && r.ratioHigh >= 1) << verdict << " " << r.ratioLow << "-"
+                                                        << r.ratioHigh;
+        EXPECT_TRUE(r.ratioLow < 0.95 || r.ratioHigh > 1.05) << verdict;
+        EXPECT_EQ(verdict.rfind("cannot tell: ", 0), 0u) << verdict;
+        EXPECT_GT(r.runsNeeded, std::max(r.runsBefore, r.runsAfter));
+      }
+    }
+  }
+  // Every kind of verdict came up.
+  for (int n : seen) EXPECT_GT(n, 50);
+}
+
+}  // namespace
