@@ -432,7 +432,11 @@ bool WriteOutputs(const Session& s) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
-  const std::string json = FormatJson(s.results, s.context);
+  size_t replaced = 0;
+  const std::string json = FormatJson(s.results, s.context, &replaced);
+  if (replaced && (!o.json.empty() || !s.saved.empty()))
+    fprintf(stderr, "emberlux-compare: the results hold text that is not UTF-8 (a host name or a "
+                    "library's path); its odd bytes are written as U+FFFD\n");
   if (!o.json.empty()) written &= WriteFile(o.json, json);
   if (!s.saved.empty()) written &= WriteFile(s.saved, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));

@@ -130,6 +130,9 @@ bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& set
       ok = false;
       continue;
     }
+    if (set.replacedBytes)
+      fprintf(stderr, "emberlux-report: %s: %zu byte%s not UTF-8, read as U+FFFD\n",
+              file.c_str(), set.replacedBytes, set.replacedBytes == 1 ? "" : "s");
     if (!seen.insert(SetIdentity(set)).second) {
       fprintf(stderr, "emberlux-report: %s: the same set as an earlier file (%s, %s, started %s); "
                       "counted once\n",

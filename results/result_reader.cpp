@@ -13,6 +13,7 @@
 #include "context_fields.h"
 #include "run_fields.h"
 #include "text.h"
+#include "utf8_text.h"
 
 using nlohmann::json;
 
@@ -151,10 +152,13 @@ bool PlausibleRun(const RunFigures& r, std::string& why) {
   return true;
 }
 
-bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
+bool ParseResults(const std::string& given, const std::string& file, ResultSet& set,
                   std::string& error) {
   set = ResultSet();
   set.file = file;
+  // Bytes that are not UTF-8 (a label typed in another encoding) are read
+  // as U+FFFD rather than refusing the file; the caller says so.
+  const std::string text = ValidUtf8(given, &set.replacedBytes);
   if (text.empty()) {
     error = "empty";
     return false;

@@ -44,6 +44,8 @@ struct ResultSet {
   // ("OS", "Debian GNU/Linux 12 (bookworm)"), ("Steal", "unknown"), ...
   std::vector<std::pair<std::string, std::string>> context;
   std::vector<SetBuild> builds;
+  // Bytes of the file that were not UTF-8, read as U+FFFD (0: none).
+  size_t replacedBytes = 0;
 };
 
 // One row of the comparison of two sets: a build (on one SDL 1.2) and one

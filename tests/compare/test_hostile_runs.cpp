@@ -1,0 +1,56 @@
+// The runner against what a hostile or careless user, or a busy machine,
+// hands it: a host name that is not UTF-8. Nothing is lost.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_process.h"
+#include "standin_builds.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
+
+// Where root may give the runner a host name of its own (a UTS namespace):
+// one that is not UTF-8 costs no result; its bytes are written as U+FFFD
+// and said so.
+TEST(HostileRuns, AHostNameThatIsNotUtf8LosesNothing) {
+  if (geteuid() != 0 || RunProcess("/usr/bin/unshare", {"-u", "true"}, {}).exitStatus != 0)
+    GTEST_SKIP() << "needs root and unshare -u to give the runner a host name of its own";
+  const std::string dir = UniqueFolder("hostile-host");
+  GoodStandIn(dir, "emberlux-mmx");
+  const ProcessResult run = RunProcess(
+      "/usr/bin/unshare",
+      {"-u", "sh", "-c", "printf 'h\\377st' > /proc/sys/kernel/hostname && exec \"$@\"", "sh",
+       kRunner,
+       "--dummy", "--bin", dir, "--only", "mmx", "--json", dir + "/r.json", "--csv",
+       dir + "/r.csv", "--save", dir + "/saved"},
+      {});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("not UTF-8"), std::string::npos) << run.err;
+  const json file = json::parse(Slurp(dir + "/r.json"));
+  EXPECT_EQ(file["context"]["hostName"], "h\xEF\xBF\xBDst");
+  EXPECT_EQ(file["builds"][0]["runs"].size(), 1u);
+  EXPECT_FALSE(Slurp(dir + "/r.csv").empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir + "/saved"),
+                          std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
