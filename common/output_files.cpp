@@ -144,10 +144,28 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
   return true;
 }
 
-bool WriteFileAtomically(const std::string& given, const std::string& text, std::string& error) {
+namespace {
+
+// `path` with "-N" before its extension: "r/here-2026.json" -> "r/here-2026-2.json".
+std::string Numbered(const std::string& path, int n) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = extension ? path.substr(0, dot) : path;
+  return stem + "-" + std::to_string(n) + (extension ? path.substr(dot) : "");
+}
+
+// The new file's names tried before giving up: `path`, then `path` numbered.
+constexpr int kMostNewNames = 100;
+
+// The temporary file written, flushed and named, then renamed over `path`,
+// or, with `keepOthers`, linked to `path` or the first numbered name free
+// (`written` says which): an existing file is then never replaced.
+bool WriteThrough(const std::string& given, const std::string& text, bool keepOthers,
+                  std::string* written, std::string& error) {
   // Through a link, the file it points at is the one replaced.
   struct stat old;
-  const bool existed = stat(given.c_str(), &old) == 0;
+  const bool existed = !keepOthers && stat(given.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return WriteInPlace(given, text, error);
   const std::string path = existed ? Resolved(given) : given;
   const std::string folder = FolderOf(path);
@@ -171,9 +189,10 @@ bool WriteFileAtomically(const std::string& given, const std::string& text, std:
     fchmod(fd, 0666 & ~mask);
   }
   if (existed) fchmod(fd, old.st_mode & 07777);  // the old file's permissions carry over
+  bool named = !unnamed;
   auto fail = [&](int errorNumber) {
-    close(fd);
-    if (!unnamed || temp.find("XXXXXX") == std::string::npos) unlink(temp.c_str());
+    if (fd >= 0) close(fd);
+    if (named) unlink(temp.c_str());
     RemoveOnSignal(nullptr);
     error = Failed(given, errorNumber);
     return false;
@@ -188,34 +207,48 @@ bool WriteFileAtomically(const std::string& given, const std::string& text, std:
              std::to_string(attempt);
       RemoveOnSignal(temp.c_str());
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      if (errno != EEXIST || attempt > 100) {
-        const int e = errno;
-        temp = "XXXXXX";  // nothing to remove
-        return fail(e);
+      if (errno != EEXIST || attempt >= 100) {
+        RemoveOnSignal(nullptr);
+        return fail(errno);
       }
     }
+    named = true;
   }
-  if (close(fd) != 0) {
-    fd = -1;
-    const int e = errno;
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (keepOthers) {
+    // A link fails where the name is taken, where a rename would replace.
+    for (int n = 1;; ++n) {
+      const std::string candidate = n == 1 ? path : Numbered(path, n);
+      if (link(temp.c_str(), candidate.c_str()) == 0) {
+        if (written) *written = candidate;
+        break;
+      }
+      if (errno != EEXIST || n >= kMostNewNames) return fail(errno);
+    }
     unlink(temp.c_str());
-    RemoveOnSignal(nullptr);
-    error = Failed(given, e);
-    return false;
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    unlink(temp.c_str());
-    RemoveOnSignal(nullptr);
-    error = Failed(given, e);
-    return false;
+  } else if (rename(temp.c_str(), path.c_str()) != 0) {
+    return fail(errno);
   }
   RemoveOnSignal(nullptr);
-  // The rename itself on the disk too.
+  // The new name on the disk too.
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+  return WriteThrough(path, text, false, nullptr, error);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& written,
+                  std::string& error) {
+  written.clear();
+  return WriteThrough(path, text, true, &written, error);
 }

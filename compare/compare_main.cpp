@@ -420,6 +420,20 @@ void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context)
   }
 }
 
+// The --save file, under a name of its own: another runner of the same
+// label that started in the same second keeps its file.
+bool Save(const Session& s, const std::string& json) {
+  std::string written, error;
+  if (!WriteNewFile(s.saved, json, written, error)) {
+    fprintf(stderr, "emberlux-compare: --save: %s\n", error.c_str());
+    return false;
+  }
+  if (written != s.saved)
+    fprintf(stderr, "emberlux-compare: --save: %s was taken meanwhile; saved as %s\n",
+            s.saved.c_str(), written.c_str());
+  return true;
+}
+
 // The table on standard output, and the files asked for. False: something
 // could not be written (said).
 bool WriteOutputs(const Session& s) {
@@ -438,7 +452,7 @@ bool WriteOutputs(const Session& s) {
     fprintf(stderr, "emberlux-compare: the results hold text that is not UTF-8 (a host name or a "
                     "library's path); its odd bytes are written as U+FFFD\n");
   if (!o.json.empty()) written &= WriteFile(o.json, json);
-  if (!s.saved.empty()) written &= WriteFile(s.saved, json);
+  if (!s.saved.empty()) written &= Save(s, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
   if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, o.runs));

@@ -15,6 +15,7 @@
 
 #include "html_page.h"
 #include "output_files.h"
+#include "report_outputs.h"
 #include "report_tables.h"
 #include "result_reader.h"
 #include "version_text.h"
@@ -74,16 +75,6 @@ Options ParseOptions(int argc, char** argv) {
   }
   for (int i = optind; i < argc; ++i) o.inputs.push_back(argv[i]);
   if (o.inputs.empty()) Usage("no results file or folder given");
-  // Two outputs naming one file would leave only one of them.
-  std::vector<std::pair<std::string, const char*>> outputs;
-  for (auto [path, name] : {std::pair<std::string, const char*>{o.markdown, "--markdown"},
-                            {o.csv, "--csv"}, {o.html, "--html"}}) {
-    if (path.empty()) continue;
-    for (const auto& other : outputs)
-      if (Resolved(other.first) == Resolved(path))
-        Usage(std::string(other.second) + " and " + name + " name the same file, " + path);
-    outputs.push_back({path, name});
-  }
   return o;
 }
 
@@ -158,8 +149,16 @@ int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
   std::vector<std::string> files;
   std::vector<ResultSet> sets;
-  // Any bad input and nothing is written.
+  // Any bad input, or an output that cannot or must not be written, and
+  // nothing is written.
   const bool listed = ListFiles(o.inputs, files);
+  std::string error;
+  bool usage = false;
+  if (!CheckReportOutputs({{"--markdown", o.markdown}, {"--csv", o.csv}, {"--html", o.html}},
+                          files, error, usage)) {
+    fprintf(stderr, "emberlux-report: %s\n", error.c_str());
+    return 2;
+  }
   if (!ReadSets(files, sets) || !listed) return 2;
 
   const std::vector<MachineGroup> groups = GroupByMachine(sets);

@@ -1,5 +1,6 @@
 // The runner against what a hostile or careless user, or a busy machine,
-// hands it: a host name that is not UTF-8. Nothing is lost.
+// hands it: a host name that is not UTF-8, a --save name another runner
+// took. Nothing is lost or replaced.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -51,6 +52,41 @@ TEST(HostileRuns, AHostNameThatIsNotUtf8LosesNothing) {
   EXPECT_FALSE(Slurp(dir + "/r.csv").empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir + "/saved"),
                           std::filesystem::directory_iterator()), 1);
+}
+
+// A --save name taken while the runner ran (another runner of the same
+// label that started in the same second) is kept; this one's set goes
+// under the next free name, said so.
+TEST(HostileRuns, SaveNeverReplacesAFile) {
+  const std::string dir = UniqueFolder("hostile-save");
+  const std::string saved = dir + "/res";
+  // The build takes every name of the seconds around its start.
+  GoodStandIn(dir, "emberlux-mmx",
+              "now=$(date -u +%s); for d in -3 -2 -1 0 1 2 3; do\n"
+              "  t=$(date -u -d @$((now + d)) +%Y%m%dT%H%M%SZ)\n"
+              "  echo planted > \"$SAVED/same-$t.json\"\ndone");
+  ASSERT_EQ(mkdir(saved.c_str(), 0755), 0);
+  const ProcessResult run =
+      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--save", saved, "--label",
+                           "same"},
+                 {"SAVED=" + saved});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find("was taken meanwhile; saved as " + saved + "/same-"), std::string::npos)
+      << run.err;
+  int planted = 0, sets = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(saved)) {
+    const std::string text = Slurp(entry.path());
+    if (text == "planted\n") {
+      ++planted;
+    } else {
+      ++sets;
+      EXPECT_NE(entry.path().filename().string().find("Z-2.json"), std::string::npos)
+          << entry.path();
+      EXPECT_EQ(json::parse(text)["context"]["label"], "same");
+    }
+  }
+  EXPECT_EQ(planted, 7);
+  EXPECT_EQ(sets, 1);
 }
 
 }  // namespace

@@ -246,7 +246,8 @@ TEST(Report, UsageAndOutputs) {
       {{kVersion1, "--csv", dir + "/same", "--html", dir + "/../" +
         std::filesystem::path(dir).filename().string() + "/same"}, 2, "name the same file"},
       {{dir}, 2, dir + ": a folder with no results file (*.json) in it"},
-      {{kVersion1, "--markdown", dir + "/no-such-folder/r.md"}, 1,
+      // Found before anything is written: a refusal, as the runner's.
+      {{kVersion1, "--markdown", dir + "/no-such-folder/r.md"}, 2,
        "cannot write " + dir + "/no-such-folder/r.md: No such file or directory"},
   };
   for (const Case& c : cases) {
