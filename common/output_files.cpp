@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -77,11 +78,30 @@ std::string Failed(const std::string& path, int error) {
   return "cannot write " + path + ": " + strerror(error);
 }
 
-// In place, for a device or a pipe, which a rename would replace.
+// FIFOs named as outputs, opened for writing when they were checked: the
+// reader is there then, and sees no end of file before the text comes.
+std::vector<std::pair<std::string, int>> heldFifos;
+
+int HeldFifo(const std::string& path) {
+  for (auto it = heldFifos.begin(); it != heldFifos.end(); ++it)
+    if (it->first == path) {
+      const int fd = it->second;
+      heldFifos.erase(it);
+      return fd;
+    }
+  return -1;
+}
+
+// In place, for a device or a pipe, which a rename would replace. Opened
+// without waiting: a FIFO that nobody reads fails at once (ENXIO) instead of
+// holding the program up.
 bool WriteInPlace(const std::string& path, const std::string& text, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int fd = HeldFifo(path);
+  if (fd < 0) fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0 || !WriteAll(fd, text)) {
-    error = Failed(path, errno);
+    error = errno == ENXIO ? "cannot write " + path + ": a FIFO that nobody reads"
+                           : Failed(path, errno);
     if (fd >= 0) close(fd);
     return false;
   }
@@ -90,6 +110,31 @@ bool WriteInPlace(const std::string& path, const std::string& text, std::string&
     return false;
   }
   return true;
+}
+
+// An existing output that is not a regular file: a character device
+// (/dev/null, a terminal) is written in place; a FIFO only when something
+// reads it now (its write end is kept open until the text comes); anything
+// else is refused. False with `error` set.
+bool TakesText(const std::string& option, const std::string& path, const struct stat& st,
+               std::string& error) {
+  if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+  if (S_ISFIFO(st.st_mode)) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      heldFifos.push_back({path, fd});
+      return true;
+    }
+    error = errno == ENXIO ? option + " " + path + " is a FIFO that nobody reads: the results "
+                             "would wait for a reader after all the runs"
+                           : Failed(path, errno);
+    return false;
+  }
+  error = option + " " + path + " is " +
+          (S_ISSOCK(st.st_mode) ? "a socket" : S_ISBLK(st.st_mode) ? "a block device"
+                                                                  : "not a regular file") +
+          ", which takes no results";
+  return false;
 }
 
 }  // namespace
@@ -117,6 +162,10 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
           !S_ISCHR(st.st_mode)) {
         error = o.option + " " + o.path + " is this program's standard output, where the table "
                 "goes: give it another file";
+        usage = true;
+        return false;
+      }
+      if (!TakesText(o.option, o.path, st, error)) {
         usage = true;
         return false;
       }

@@ -3,6 +3,7 @@
 // with the comparisons of a machine's sets; optionally as Markdown, as CSV
 // and as a web page. It never runs a build.
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,8 +91,17 @@ bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>&
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(input, error)) {
       const std::string name = entry.path().filename().string();
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 && name[0] != '.')
-        found.push_back(entry.path().string());
+      if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".json") != 0 || name[0] == '.')
+        continue;
+      // What lies in a folder and is no file (a FIFO would hold the reader
+      // up) is named and left out; a file named on its own is refused.
+      struct stat st;
+      if (stat(entry.path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fprintf(stderr, "emberlux-report: %s: %s, not a results file; left out\n",
+                entry.path().c_str(), KindOfFile(st.st_mode));
+        continue;
+      }
+      found.push_back(entry.path().string());
     }
     if (error) {
       fprintf(stderr, "emberlux-report: %s: cannot be listed: %s\n", input.c_str(),

@@ -116,6 +116,16 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
 
 }  // namespace
 
+const char* KindOfFile(unsigned mode) {
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "a file of an unknown kind";
+}
+
 bool PlausibleRun(const RunFigures& r, std::string& why) {
   for (const RunField& f : RunFields()) {
     const double v = r.*f.member;
@@ -199,14 +209,16 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
 }
 
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = std::string("cannot be read: ") + strerror(errno);
     return false;
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    error = std::string("not a regular file but ") + KindOfFile(st.st_mode) +
+            ", which no results file is";
     close(fd);
     return false;
   }

@@ -1,6 +1,7 @@
 // The runner against what a hostile or careless user, or a busy machine,
-// hands it: a host name that is not UTF-8, a --save name another runner
-// took. Nothing is lost or replaced.
+// hands it: a FIFO as the baseline or an output, a host name that is not
+// UTF-8, a --save name another runner took. Nothing hangs, nothing is lost
+// or replaced.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,6 +29,46 @@ namespace {
 using nlohmann::json;
 
 const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A FIFO as the baseline, or as an output nobody reads, is refused before
+// the first run and at once; a FIFO that is read gets the JSON.
+TEST(HostileRuns, FifosNeverHang) {
+  const std::string dir = UniqueFolder("hostile-fifo");
+  GoodStandIn(dir, "emberlux-mmx", "echo ran > \"$LOG/ran\"");
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  } cases[] = {
+      {{"--baseline", fifo}, 1, "the baseline " + fifo + ": not a regular file but a FIFO"},
+      {{"--json", fifo}, 2, "--json " + fifo + " is a FIFO that nobody reads"},
+      {{"--baseline", "/dev/zero"}, 1, "not a regular file but a character device"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult run = RunProcess(kRunner, args, {"LOG=" + dir});
+    EXPECT_LT(SecondsSince(start), 2.0) << c.says;
+    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0) << "a build ran: " << c.says;
+  }
+  const ProcessResult read = RunProcess(
+      "/bin/sh",
+      {"-c", "cat \"$1\" > \"$1.got\" & sleep 0.2; \"$2\" --dummy --bin \"$3\" --only mmx "
+             "--json \"$1\"; e=$?; wait; exit $e",
+       "sh", fifo, kRunner, dir},
+      {"LOG=" + dir});
+  EXPECT_EQ(read.exitStatus, 0) << read.err;
+  EXPECT_EQ(json::parse(Slurp(fifo + ".got"))["format"], "emberlux-compare results");
+}
 
 // Where root may give the runner a host name of its own (a UTS namespace):
 // one that is not UTF-8 costs no result; its bytes are written as U+FFFD

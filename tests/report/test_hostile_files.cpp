@@ -1,5 +1,6 @@
-// emberlux-report against what a hostile or careless user hands it: an
-// output that names an input or the table. It replaces nothing it reads.
+// emberlux-report against what a hostile or careless user hands it: a FIFO
+// as an input or an output, an output that names an input or the table. It
+// ends at once, and replaces nothing it reads.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -50,11 +51,13 @@ void Crafted(const std::string& path, const std::string& label, const std::strin
 }
 
 // An output that would replace what is read, or the table, is refused
-// before anything is written.
+// before anything is written; so is a FIFO nobody reads, and a FIFO named
+// as an input fails at once rather than waiting for a writer.
 TEST(HostileFiles, RefusesOutputsThatReplaceInputsOrTheTable) {
   const std::string dir = UniqueFolder("hostile-outputs");
   Crafted(dir + "/old.json", "old", "AMD");
   Crafted(dir + "/new.json", "newer", "AMD");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
   const std::string old = Slurp(dir + "/old.json"), now = Slurp(dir + "/new.json");
   struct Case {
     std::vector<std::string> args;
@@ -70,6 +73,9 @@ TEST(HostileFiles, RefusesOutputsThatReplaceInputsOrTheTable) {
        "--markdown " + dir + "/old.json is also read as results"},
       {{"--csv", "/dev/stdout", dir + "/new.json"},
        "--csv /dev/stdout is this program's standard output"},
+      {{"--csv", dir + "/fifo", dir + "/new.json"},
+       "--csv " + dir + "/fifo is a FIFO that nobody reads"},
+      {{dir + "/fifo"}, dir + "/fifo: not a regular file but a FIFO (named pipe)"},
       {{"--csv", dir + "/r.csv", "--markdown", dir + "/./r.csv", dir + "/new.json"},
        "name the same file"},
   };
@@ -83,8 +89,22 @@ TEST(HostileFiles, RefusesOutputsThatReplaceInputsOrTheTable) {
     EXPECT_EQ(run.out, "") << c.says;
     EXPECT_EQ(Slurp(dir + "/old.json"), old) << c.says;
     EXPECT_EQ(Slurp(dir + "/new.json"), now) << c.says;
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"new.json", "old.json"})) << c.says;
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo", "new.json", "old.json"})) << c.says;
   }
+}
+
+// A FIFO that is read is written as it is: its reader gets the CSV.
+TEST(HostileFiles, WritesAFifoThatIsRead) {
+  const std::string dir = UniqueFolder("hostile-fifo");
+  Crafted(dir + "/new.json", "newer", "AMD");
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  const ProcessResult run = RunProcess(
+      "/bin/sh", {"-c", "cat \"$1\" > \"$1.got\" & sleep 0.2; \"$2\" --csv \"$1\" \"$3\"; e=$?; "
+                        "wait; exit $e",
+                  "sh", dir + "/fifo", kReport, dir + "/new.json"},
+      {});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(Slurp(dir + "/fifo.got").rfind("label,machine,cpu,", 0), 0u);
 }
 
 }  // namespace
