@@ -19,6 +19,7 @@
 #include "report_outputs.h"
 #include "report_tables.h"
 #include "result_reader.h"
+#include "terminal_text.h"
 #include "version_text.h"
 
 namespace {
@@ -98,7 +99,7 @@ bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>&
       struct stat st;
       if (stat(entry.path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         fprintf(stderr, "emberlux-report: %s: %s, not a results file; left out\n",
-                entry.path().c_str(), KindOfFile(st.st_mode));
+                ShownEscaped(entry.path().string()).c_str(), KindOfFile(st.st_mode));
         continue;
       }
       found.push_back(entry.path().string());
@@ -127,13 +128,13 @@ bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& set
     ResultSet set;
     std::string error;
     if (!ReadResultsFile(file, set, error)) {
-      fprintf(stderr, "emberlux-report: %s: %s\n", file.c_str(), error.c_str());
+      fprintf(stderr, "emberlux-report: %s: %s\n", ShownEscaped(file).c_str(), error.c_str());
       ok = false;
       continue;
     }
     if (set.replacedBytes)
       fprintf(stderr, "emberlux-report: %s: %zu byte%s not UTF-8, read as U+FFFD\n",
-              file.c_str(), set.replacedBytes, set.replacedBytes == 1 ? "" : "s");
+              ShownEscaped(file).c_str(), set.replacedBytes, set.replacedBytes == 1 ? "" : "s");
     if (!seen.insert(SetIdentity(set)).second) {
       fprintf(stderr, "emberlux-report: %s: the same set as an earlier file (%s, %s, started %s); "
                       "counted once\n",

@@ -12,6 +12,7 @@
 
 #include "context_fields.h"
 #include "run_fields.h"
+#include "terminal_text.h"
 #include "text.h"
 #include "utf8_text.h"
 
@@ -40,19 +41,23 @@ int Depth(const std::string& text) {
   return deepest;
 }
 
+// A string of the file, with its control characters shown escaped: a
+// crafted CPU model must not reach a terminal as ESC, BEL or CR.
+std::string Shown(const json& value) { return ShownEscaped(value.get<std::string>()); }
+
 // A context entry as text: unknown when missing, empty or null.
 std::string Text(const json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return kUnknown;
-  if (it->is_string()) return it->get<std::string>().empty() ? kUnknown : it->get<std::string>();
+  if (it->is_string()) return it->get<std::string>().empty() ? kUnknown : Shown(*it);
   if (it->is_array()) {
     std::string joined;
     for (const json& item : *it)
-      joined += (joined.empty() ? "" : "; ") + (item.is_string() ? item.get<std::string>()
-                                                                  : item.dump());
+      joined += (joined.empty() ? "" : "; ") + (item.is_string() ? Shown(item)
+                                                                  : ShownEscaped(item.dump()));
     return joined.empty() ? kUnknown : joined;
   }
-  return it->dump();
+  return ShownEscaped(it->dump());
 }
 
 RunFigures ReadRun(const json& r) {
@@ -71,8 +76,8 @@ RunFigures ReadRun(const json& r) {
 
 SetBuild ReadBuild(const json& b) {
   SetBuild build;
-  build.name = b.at("name").get<std::string>();
-  build.kernel = b.at("kernel").get<std::string>();
+  build.name = Shown(b.at("name"));
+  build.kernel = Shown(b.at("kernel"));
   build.presents = b.at("presents").get<bool>();
   // Checked before it is converted: a float far out of range would not fit.
   const json& sources = b.at("sources");

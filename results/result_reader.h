@@ -33,8 +33,9 @@ const char* KindOfFile(unsigned mode);
 
 // Reads the file at `path`: refuses an empty one, one over kResultsMaxBytes,
 // one that cannot be read and one that is not a regular file (a FIFO, a
-// device), without waiting on it, then parses it. Its bytes that are not
-// UTF-8 are read as U+FFFD (counted in set.replacedBytes).
+// device), without waiting on it, then parses it. A string of the file is
+// kept with its control characters shown escaped, and its bytes that are not
+// UTF-8 as U+FFFD (counted in set.replacedBytes).
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error);
 
 // Whether `run` holds figures that a run can have: finite, not negative, no

@@ -1,7 +1,7 @@
 // The runner against what a hostile or careless user, or a busy machine,
 // hands it: a FIFO as the baseline or an output, a host name that is not
-// UTF-8, a --save name another runner took. Nothing hangs, nothing is lost
-// or replaced.
+// UTF-8, a --save name another runner took, escape codes in a baseline.
+// Nothing hangs, nothing is lost or replaced.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -128,6 +128,23 @@ TEST(HostileRuns, SaveNeverReplacesAFile) {
   }
   EXPECT_EQ(planted, 7);
   EXPECT_EQ(sets, 1);
+}
+
+// Escape codes in a baseline's fields reach the terminal as text.
+TEST(HostileRuns, ABaselineHeaderIsInert) {
+  const std::string dir = UniqueFolder("hostile-baseline");
+  GoodStandIn(dir, "emberlux-mmx");
+  ASSERT_EQ(RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--json",
+                                 dir + "/old.json"},
+                       {}).exitStatus, 0);
+  json old = json::parse(Slurp(dir + "/old.json"));
+  old["context"]["processor"] = "\x1b]0;owned\x07\x1b[2J\rEPYC";
+  std::ofstream(dir + "/old.json") << old.dump(2);
+  const ProcessResult run = RunProcess(
+      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--baseline", dir + "/old.json"}, {});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J\\rEPYC"), std::string::npos) << run.out;
+  for (char c : {'\x1b', '\x07', '\r'}) EXPECT_EQ(run.out.find(c), std::string::npos);
 }
 
 }  // namespace

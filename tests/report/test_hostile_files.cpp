@@ -1,6 +1,7 @@
 // emberlux-report against what a hostile or careless user hands it: a FIFO
-// as an input or an output, an output that names an input or the table. It
-// ends at once, and replaces nothing it reads.
+// among the results, bytes that are not UTF-8, escape codes, formulas and
+// markup in the fields, an output that names an input or the table. It
+// ends at once, replaces nothing it reads, and what it writes is inert.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -48,6 +49,78 @@ void Crafted(const std::string& path, const std::string& label, const std::strin
   std::string text = file.dump(2);
   if (!raw.empty()) text.replace(text.find("LABEL-HERE"), 10, raw);
   std::ofstream(path) << text;
+}
+
+bool HasControl(const std::string& text) {
+  for (unsigned char c : text)
+    if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+  return false;
+}
+
+const char kHostileCpu[] = "\x1b]0;owned\x07\x1b[2J\rEPYC <script>alert(1)</script>|<img src=x "
+                           "onerror=alert(1)>";
+
+// The done-check: a folder with a FIFO, a file whose label is not UTF-8 and
+// one whose fields are formulas and markup. The report ends within a
+// second, names the FIFO, reads the rest, and its table, CSV and Markdown
+// are inert.
+TEST(HostileFiles, AFolderWithAFifoOddBytesAndFormulas) {
+  const std::string dir = UniqueFolder("hostile-folder");
+  const std::string out = UniqueFolder("hostile-out");
+  ASSERT_EQ(mkfifo((dir + "/stuck.json").c_str(), 0600), 0);
+  Crafted(dir + "/odd.json", "odd", "AMD", "caf\xFF\xFE");
+  Crafted(dir + "/formula.json", "=cmd|' /C calc'!A0", kHostileCpu);
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult run =
+      RunProcess(kReport, {dir, "--csv", out + "/r.csv", "--markdown", out + "/r.md"}, {});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_NE(run.err.find(dir + "/stuck.json: a FIFO (named pipe), not a results file; left out"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(dir + "/odd.json: 2 bytes not UTF-8, read as U+FFFD"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("caf\xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos) << run.out;
+  EXPECT_FALSE(HasControl(run.out)) << run.out;
+  EXPECT_NE(run.out.find("\\x1b]0;owned\\x07"), std::string::npos) << run.out;
+
+  const std::string csv = Slurp(out + "/r.csv");
+  int rows = 0;
+  for (const std::string& line : Lines(csv)) {
+    ++rows;
+    bool quoted = false, cellStart = true;
+    for (char c : line) {
+      if (cellStart && !quoted) {
+        EXPECT_EQ(std::string("=+-@").find(c), std::string::npos) << line;
+      }
+      cellStart = false;
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) cellStart = true;
+    }
+  }
+  EXPECT_GT(rows, 2);
+  EXPECT_NE(csv.find("'=cmd"), std::string::npos) << csv;
+  EXPECT_FALSE(HasControl(csv));
+
+  const std::string md = Slurp(out + "/r.md");
+  for (const char* markup : {"<script", "<img", "](javascript"})
+    EXPECT_EQ(md.find(markup), std::string::npos) << markup << "\n" << md;
+  EXPECT_FALSE(HasControl(md));
+  // Every row of a table has as many unescaped '|' as its head.
+  size_t bars = 0;
+  for (const std::string& line : Lines(md)) {
+    if (line.empty() || line[0] != '|') {
+      bars = 0;
+      continue;
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < line.size(); ++i) n += line[i] == '|' && (i == 0 || line[i - 1] != '\\');
+    if (bars == 0) bars = n;
+    EXPECT_EQ(n, bars) << line;
+  }
+  EXPECT_EQ(Names(out), (std::vector<std::string>{"r.csv", "r.md"}));
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"formula.json", "odd.json", "stuck.json"}));
 }
 
 // An output that would replace what is read, or the table, is refused
