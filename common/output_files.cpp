@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -195,6 +197,27 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
 
 namespace {
 
+// A name in `folder` for the temporary file that no one can guess: another
+// process cannot take it first and make the write fail.
+std::string TemporaryName(const std::string& folder, const std::string& base) {
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const unsigned long long mixed = (unsigned long long)(now.tv_nsec) * 2654435761u ^
+                                     (unsigned long long)(getpid()) << 32 ^
+                                     (unsigned long long)(now.tv_sec);
+    memcpy(random, &mixed, sizeof random);
+  }
+  std::string name = folder + "/." + base + ".";
+  for (unsigned char byte : random) {
+    static const char digits[] = "0123456789abcdef";
+    name += digits[byte >> 4];
+    name += digits[byte & 15];
+  }
+  return name;
+}
+
 // `path` with "-N" before its extension: "r/here-2026.json" -> "r/here-2026-2.json".
 std::string Numbered(const std::string& path, int n) {
   const size_t dot = path.rfind('.');
@@ -249,11 +272,11 @@ bool WriteThrough(const std::string& given, const std::string& text, bool keepOt
   if (!WriteAll(fd, text)) return fail(errno ? errno : ENOSPC);
   if (fsync(fd) != 0) return fail(errno);
   if (unnamed) {
-    // Given a name of its own for the moment before the rename.
+    // Given a name of its own for the moment before the rename; a clash
+    // (which only chance makes) is tried again under another name.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0;; ++attempt) {
-      temp = folder + "/." + BaseOf(path) + "." + std::to_string(getpid()) + "." +
-             std::to_string(attempt);
+      temp = TemporaryName(folder, BaseOf(path));
       RemoveOnSignal(temp.c_str());
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
       if (errno != EEXIST || attempt >= 100) {

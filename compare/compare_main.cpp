@@ -421,11 +421,13 @@ void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context)
 }
 
 // The --save file, under a name of its own: another runner of the same
-// label that started in the same second keeps its file.
+// label that started in the same second keeps its file. A folder that
+// --save made is removed again when nothing could be written into it.
 bool Save(const Session& s, const std::string& json) {
   std::string written, error;
   if (!WriteNewFile(s.saved, json, written, error)) {
     fprintf(stderr, "emberlux-compare: --save: %s\n", error.c_str());
+    RemoveMadeFolders(s);
     return false;
   }
   if (written != s.saved)

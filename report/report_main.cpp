@@ -17,6 +17,7 @@
 #include "html_page.h"
 #include "output_files.h"
 #include "report_outputs.h"
+#include "report_signals.h"
 #include "report_tables.h"
 #include "result_reader.h"
 #include "terminal_text.h"
@@ -158,6 +159,7 @@ bool Write(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
+  RemoveTemporaryOnSignals();
   std::vector<std::string> files;
   std::vector<ResultSet> sets;
   // Any bad input, or an output that cannot or must not be written, and

@@ -1,7 +1,8 @@
 // The runner against what a hostile or careless user, or a busy machine,
 // hands it: a FIFO as the baseline or an output, a host name that is not
-// UTF-8, a --save name another runner took, escape codes in a baseline.
-// Nothing hangs, nothing is lost or replaced.
+// UTF-8, a --save name another runner took, temporary names taken
+// beforehand, escape codes in a baseline. Nothing hangs, nothing is lost or
+// replaced.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "output_files.h"
 #include "run_process.h"
 #include "standin_builds.h"
 
@@ -128,6 +130,24 @@ TEST(HostileRuns, SaveNeverReplacesAFile) {
   }
   EXPECT_EQ(planted, 7);
   EXPECT_EQ(sets, 1);
+}
+
+// Temporary names nobody can guess: names of the old pattern
+// (.NAME.PID.N) taken beforehand cost no write, and none is left.
+TEST(HostileRuns, PlantedTemporaryNamesCostNoWrite) {
+  const std::string dir = UniqueFolder("hostile-temp");
+  for (int n = 0; n <= 101; ++n)
+    std::ofstream(dir + "/.r.json." + std::to_string(getpid()) + "." + std::to_string(n)) << "x";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir + "/r.json", "new\n", error)) << error;
+  EXPECT_EQ(Slurp(dir + "/r.json"), "new\n");
+  std::string written;
+  ASSERT_TRUE(WriteNewFile(dir + "/r.json", "newer\n", written, error)) << error;
+  EXPECT_EQ(written, dir + "/r-2.json");
+  EXPECT_EQ(Slurp(dir + "/r.json"), "new\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                          std::filesystem::directory_iterator()),
+            102 + 2);
 }
 
 // Escape codes in a baseline's fields reach the terminal as text.

@@ -1,7 +1,8 @@
 // emberlux-report against what a hostile or careless user hands it: a FIFO
 // among the results, bytes that are not UTF-8, escape codes, formulas and
-// markup in the fields, an output that names an input or the table. It
-// ends at once, replaces nothing it reads, and what it writes is inert.
+// markup in the fields, an output that names an input or the table, and a
+// signal while it writes. It ends at once, replaces nothing it reads, and
+// what it writes is inert.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -178,6 +179,36 @@ TEST(HostileFiles, WritesAFifoThatIsRead) {
       {});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(Slurp(dir + "/fifo.got").rfind("label,machine,cpu,", 0), 0u);
+}
+
+// Preloads the signal shim (tests/support/signal_shim.cpp), also under
+// AddressSanitizer.
+std::vector<std::string> Preloading(const std::string& moment) {
+  std::vector<std::string> env = {std::string("LD_PRELOAD=") + SIGNAL_SHIM,
+                                  "EMBERLUX_SIGNAL_AT=" + moment};
+#if defined(__SANITIZE_ADDRESS__)
+  const char* options = getenv("ASAN_OPTIONS");
+  env.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                (options && *options ? ":" : "") + "verify_asan_link_order=0");
+#endif
+  return env;
+}
+
+// Stopped by SIGTERM at each moment of writing, the report exits 143 and
+// leaves the earlier file as it was, alone.
+TEST(HostileFiles, ASignalWhileWritingLeavesNoTemporaryFile) {
+  const std::string in = UniqueFolder("hostile-signal-in");
+  Crafted(in + "/new.json", "newer", "AMD");
+  for (const char* moment : {"write", "fsync", "rename"}) {
+    SCOPED_TRACE(moment);
+    const std::string dir = UniqueFolder("hostile-signal");
+    std::ofstream(dir + "/r.csv") << "the earlier table\n";
+    const ProcessResult run =
+        RunProcess(kReport, {in + "/new.json", "--csv", dir + "/r.csv"}, Preloading(moment));
+    EXPECT_EQ(run.exitStatus, 143) << run.err;
+    EXPECT_EQ(Slurp(dir + "/r.csv"), "the earlier table\n");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"r.csv"});
+  }
 }
 
 }  // namespace
