@@ -1,8 +1,8 @@
 // The runner against what a hostile or careless user, or a busy machine,
 // hands it: a FIFO as the baseline or an output, a host name that is not
 // UTF-8, a --save name another runner took, temporary names taken
-// beforehand, escape codes in a baseline. Nothing hangs, nothing is lost or
-// replaced.
+// beforehand, escape codes in a baseline, an Xvfb that ignores SIGTERM and
+// has a child. Nothing hangs, nothing is lost or replaced, nothing is left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -34,6 +34,19 @@ const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+bool GoneWithin(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (kill(pid, 0) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return kill(pid, 0) != 0;
 }
 
 // A FIFO as the baseline, or as an output nobody reads, is refused before
@@ -165,6 +178,75 @@ TEST(HostileRuns, ABaselineHeaderIsInert) {
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J\\rEPYC"), std::string::npos) << run.out;
   for (char c : {'\x1b', '\x07', '\r'}) EXPECT_EQ(run.out.find(c), std::string::npos);
+}
+
+// Live processes whose parent is this test (made their reaper): what the
+// runner left behind. A killed one not yet reaped (a zombie) is gone.
+std::vector<std::string> OurOrphans() {
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    bool ours = false, zombie = false;
+    for (const std::string& line : Lines(Slurp(entry.path().string() + "/status"))) {
+      if (line.rfind("PPid:", 0) == 0) ours = std::stoi(line.substr(5)) == getpid();
+      if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
+    }
+    if (ours && !zombie) left.push_back(name + " " + Trimmed(Slurp(entry.path().string() + "/comm")));
+  }
+  return left;
+}
+
+// A stand-in Xvfb that ignores SIGTERM and starts the real server as its
+// child: when the runner ends, however it ends, both are gone, and so is
+// the keeper, before its exit status is returned.
+TEST(HostileRuns, AServerAndItsChildrenEndWithTheRunner) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "needs Xvfb";
+  const std::string dir = UniqueFolder("hostile-xvfb");
+  const std::string path = UniqueFolder("hostile-path");
+  std::ofstream(path + "/Xvfb") << "#!/bin/sh\ntrap '' TERM\n/usr/bin/Xvfb \"$@\" &\n"
+                                   "echo $! > \"$LOG/real.pid\"\nwhile :; do wait; done\n";
+  chmod((path + "/Xvfb").c_str(), 0755);
+  GoodStandIn(dir, "emberlux-mmx", "echo $$ > \"$LOG/build.pid\"; [ -e \"$LOG/hang\" ] && sleep 60");
+  const std::string searchPath = path + ":" + getenv("PATH");
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  for (const bool signalled : {false, true}) {
+    SCOPED_TRACE(signalled ? "SIGTERM" : "a run to its end");
+    unlink((dir + "/real.pid").c_str());
+    unlink((dir + "/build.pid").c_str());
+    if (signalled) std::ofstream(dir + "/hang");
+    const pid_t runner = fork();
+    if (runner == 0) {
+      setenv("LOG", dir.c_str(), 1);
+      setenv("PATH", searchPath.c_str(), 1);
+      unsetenv("DISPLAY");
+      unsetenv("SDL_VIDEODRIVER");
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      execl(kRunner.c_str(), kRunner.c_str(), "--bin", dir.c_str(), "--only", "mmx", nullptr);
+      _exit(127);
+    }
+    ASSERT_GT(runner, 0);
+    if (signalled) {
+      for (int i = 0; i < 400 && Slurp(dir + "/build.pid").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ASSERT_FALSE(Slurp(dir + "/build.pid").empty()) << "the build never started";
+      kill(runner, SIGTERM);
+    }
+    int status = 0;
+    waitpid(runner, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), signalled ? 143 : 0);
+    // Nothing of the runner's is left the moment it has returned.
+    EXPECT_EQ(OurOrphans(), std::vector<std::string>{});
+    const std::string real = Trimmed(Slurp(dir + "/real.pid"));
+    ASSERT_FALSE(real.empty()) << "the stand-in did not start the server";
+    EXPECT_TRUE(GoneWithin(std::stoi(real), 1000)) << "the server's child is left";
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace
