@@ -21,6 +21,7 @@
 #include "compare_options.h"
 #include "compare_output.h"
 #include "cpu_features.h"
+#include "cpu_lock.h"
 #include "display.h"
 #include "machine_context.h"
 #include "output_files.h"
@@ -218,6 +219,9 @@ bool CheckEverything(Session& s) {
   if (o.pin) {
     s.cpu = ChooseCpu(o.cpu, error);
     if (s.cpu < 0) Usage(error);
+    std::string notice;
+    s.cpu = TakeCpu(AllowedCpuSet(), s.cpu, o.cpu >= 0, notice);
+    if (!notice.empty()) fprintf(stderr, "emberlux-compare: %s\n", notice.c_str());
   }
   s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;

@@ -2,7 +2,8 @@
 // hands it: a FIFO as the baseline or an output, a host name that is not
 // UTF-8, a --save name another runner took, temporary names taken
 // beforehand, escape codes in a baseline, an Xvfb that ignores SIGTERM and
-// has a child. Nothing hangs, nothing is lost or replaced, nothing is left.
+// has a child, a second runner on the same CPU. Nothing hangs, nothing is
+// lost or replaced, nothing is left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -22,7 +23,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cpu_lock.h"
 #include "output_files.h"
+#include "placement.h"
 #include "run_process.h"
 #include "standin_builds.h"
 
@@ -31,6 +34,13 @@ namespace {
 using nlohmann::json;
 
 const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
+
+// The runners of this test program hold CPU locks of their own, so that
+// tests run at once (ctest -j) do not move each other's runs.
+const bool kOwnLocks = [] {
+  setenv("EMBERLUX_CPU_LOCKS", ("emberlux-test-" + std::to_string(getpid())).c_str(), 1);
+  return true;
+}();
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -247,6 +257,34 @@ TEST(HostileRuns, AServerAndItsChildrenEndWithTheRunner) {
     }
   }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// Two runners: the second never takes the CPU the first holds unless it is
+// named, and then says so.
+TEST(HostileRuns, ASecondRunnerTakesAnotherCpu) {
+  const cpu_set_t allowed = AllowedCpuSet();
+  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "needs two CPUs this process may use";
+  std::string error, notice;
+  const int chosen = ChooseCpu(allowed, -1, error);
+  ASSERT_EQ(TakeCpu(allowed, chosen, false, notice), chosen);  // this process holds it now
+  EXPECT_EQ(notice, "");
+  const std::string dir = UniqueFolder("hostile-cpu");
+  GoodStandIn(dir, "emberlux-mmx",
+              "awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status > \"$LOG/cpus\"");
+  const ProcessResult moved =
+      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx"}, {"LOG=" + dir});
+  EXPECT_EQ(moved.exitStatus, 0) << moved.err;
+  EXPECT_NE(moved.err.find("CPU " + std::to_string(chosen) + " is held by another "
+                           "emberlux-compare: placing the runs on CPU "),
+            std::string::npos) << moved.err;
+  EXPECT_NE(Trimmed(Slurp(dir + "/cpus")), std::to_string(chosen));
+  const ProcessResult named = RunProcess(
+      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--cpu", std::to_string(chosen)},
+      {"LOG=" + dir});
+  EXPECT_EQ(named.exitStatus, 0) << named.err;
+  EXPECT_NE(named.err.find("(--cpu) is held by another emberlux-compare"), std::string::npos)
+      << named.err;
+  EXPECT_EQ(Trimmed(Slurp(dir + "/cpus")), std::to_string(chosen));
 }
 
 }  // namespace
