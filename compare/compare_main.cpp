@@ -371,6 +371,7 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
     m.interruptions = tally.interruptions;
     ParsedReport report;
     const bool sound = CheckRun(p, b, s.options.timeoutSeconds, report).empty();
+    if (sound) m.reportedSeconds = report.executionSeconds;
     if (p.interrupted && tally.interruptions < kMostInterruptions) {
       ++tally.interruptions;
       s.progress.Ends(index, p.seconds,

@@ -2,8 +2,9 @@
 // hands it: a FIFO as the baseline or an output, a host name that is not
 // UTF-8, a --save name another runner took, temporary names taken
 // beforehand, escape codes in a baseline, an Xvfb that ignores SIGTERM and
-// has a child, a second runner on the same CPU. Nothing hangs, nothing is
-// lost or replaced, nothing is left.
+// has a child, a second runner on the same CPU, a build that busy-loops
+// outside its report. Nothing hangs, nothing is lost or replaced, nothing
+// is left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -285,6 +286,27 @@ TEST(HostileRuns, ASecondRunnerTakesAnotherCpu) {
   EXPECT_NE(named.err.find("(--cpu) is held by another emberlux-compare"), std::string::npos)
       << named.err;
   EXPECT_EQ(Trimmed(Slurp(dir + "/cpus")), std::to_string(chosen));
+}
+
+// A build that busy-loops outside the run its report gives is marked as a
+// sleeping one is; an ordinary one is not.
+TEST(HostileRuns, ABusyLoopOutsideTheReportIsMarked) {
+  const std::string dir = UniqueFolder("hostile-busy");
+  StandIn(dir, "emberlux-mmx", "i=0; while [ $i -lt 2000000 ]; do i=$((i+1)); done",
+          MadeUpReport(Known("emberlux-mmx"), 0.2, 0.1, 0.05, 0.0));
+  GoodStandIn(dir, "emberlux-sse2");
+  const ProcessResult run = RunProcess(
+      kRunner, {"--dummy", "--bin", dir, "--only", "mmx,sse2", "--json", dir + "/r.json"}, {});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const json file = json::parse(Slurp(dir + "/r.json"));
+  const json& busy = file["builds"][0]["runs"][0]["disturbed"];
+  ASSERT_TRUE(busy.is_string()) << file["builds"][0]["runs"][0].dump();
+  EXPECT_NE(busy.get<std::string>().find("of which its report covers 0.20 s"), std::string::npos)
+      << busy;
+  // The ordinary stand-in sleeps through its run: off the CPU, not uncovered.
+  const json& ordinary = file["builds"][1]["runs"][0]["disturbed"];
+  EXPECT_TRUE(ordinary.is_null() || ordinary.get<std::string>().find("report covers") ==
+                                        std::string::npos) << ordinary;
 }
 
 }  // namespace
