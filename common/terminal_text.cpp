@@ -1,5 +1,11 @@
 #include "terminal_text.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "text.h"
 
 std::string ShownEscaped(const std::string& text) {
@@ -24,4 +30,17 @@ std::string ShownEscaped(const std::string& text) {
     }
   }
   return out;
+}
+
+bool CapableTerminal(int fd) {
+  const char* term = getenv("TERM");
+  return isatty(fd) && term && *term && strcmp(term, "dumb") != 0;
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  const char* columns = getenv("COLUMNS");
+  const int given = columns ? atoi(columns) : 0;
+  return given > 0 ? given : 80;
 }

@@ -10,3 +10,9 @@
 // encoded in UTF-8. Everything else is kept as it is.
 std::string ShownEscaped(const std::string& text);
 
+// Whether `fd` is a terminal that takes the escape codes a line rewritten
+// in place needs: a terminal whose TERM is set and not "dumb".
+bool CapableTerminal(int fd);
+
+// The width of the terminal at `fd` in columns, else $COLUMNS, else 80.
+int TerminalColumns(int fd);

@@ -3,8 +3,8 @@
 // UTF-8, a --save name another runner took, temporary names taken
 // beforehand, escape codes in a baseline, an Xvfb that ignores SIGTERM and
 // has a child, a second runner on the same CPU, a build that busy-loops
-// outside its report. Nothing hangs, nothing is lost or replaced, nothing
-// is left.
+// outside its report, a narrow or dumb terminal. Nothing hangs, nothing is
+// lost or replaced, nothing is left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -307,6 +307,34 @@ TEST(HostileRuns, ABusyLoopOutsideTheReportIsMarked) {
   const json& ordinary = file["builds"][1]["runs"][0]["disturbed"];
   EXPECT_TRUE(ordinary.is_null() || ordinary.get<std::string>().find("report covers") ==
                                         std::string::npos) << ordinary;
+}
+
+// The progress on a terminal: cut to its width, and plain lines when the
+// terminal cannot rewrite one (TERM=dumb). Through script(1)'s terminal.
+TEST(HostileRuns, ProgressFitsTheTerminal) {
+  if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "needs script (util-linux)";
+  const std::string dir = UniqueFolder("hostile-progress");
+  GoodStandIn(dir, "emberlux-mmx");
+  GoodStandIn(dir, "emberlux-sse2");
+  const std::string command = "stty cols 40; '" + kRunner + "' --dummy --bin '" + dir +
+                              "' --only mmx,sse2 --runs 2 >/dev/null";
+  const ProcessResult narrow =
+      RunProcess("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"}, {"TERM=xterm"});
+  EXPECT_EQ(narrow.exitStatus, 0) << narrow.out;
+  int rewritten = 0;
+  for (size_t at = 0; (at = narrow.out.find("\r\x1b[K", at)) != std::string::npos; ++rewritten) {
+    at += 4;
+    const size_t end = narrow.out.find_first_of("\r\n", at);
+    EXPECT_LE((end == std::string::npos ? narrow.out.size() : end) - at, 39u)
+        << narrow.out.substr(at, 80);
+  }
+  EXPECT_GT(rewritten, 0) << narrow.out;
+  const ProcessResult dumb =
+      RunProcess("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"}, {"TERM=dumb"});
+  EXPECT_EQ(dumb.exitStatus, 0) << dumb.out;
+  EXPECT_EQ(dumb.out.find('\x1b'), std::string::npos) << dumb.out;
+  EXPECT_NE(dumb.out.find("[4/4] emberlux-sse2, run 2 of 2 ... 1.0"), std::string::npos)
+      << dumb.out;
 }
 
 }  // namespace
