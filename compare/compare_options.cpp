@@ -33,7 +33,7 @@ const char* kUsage =
     "  --markdown FILE  also write the table as Markdown to FILE\n"
     "  --save DIR     also write the JSON as DIR/LABEL-DATE.json (UTC), making DIR if missing\n"
     "  --label NAME   the machine's name in the results (default: the host name); letters,\n"
-    "                 digits, '.', '_' and '-', not starting with '.'\n"
+    "                 digits, '.', '_' and '-', not starting with '.' or '-'\n"
     "  --anonymous    leave the host name out of the results\n"
     "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
     "  --quiet        no progress on standard error, only failures\n"
@@ -74,7 +74,9 @@ std::string ValidBuilds() {
 }  // namespace
 
 void Usage(const std::string& problem) {
-  fprintf(stderr, "emberlux-compare: %s\n%s", problem.c_str(), kUsage);
+  // The one line that says what is wrong, and where the rest is.
+  fprintf(stderr, "emberlux-compare: %s\n%.*s(see emberlux-compare --help)\n", problem.c_str(),
+          int(strchr(kUsage, '\n') - kUsage + 1), kUsage);
   exit(2);
 }
 
@@ -161,7 +163,8 @@ Options ParseOptions(int argc, char** argv) {
       case kLabel:
         o.label = value;
         if (!LabelFitsAFileName(o.label))
-          Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.', "
+          Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.' "
+                "or '-', "
                 "not " + o.label);
         break;
       case kAnonymous: o.anonymous = true; break;

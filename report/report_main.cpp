@@ -36,7 +36,10 @@ const char* kUsage =
     "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-  fprintf(stderr, "emberlux-report: %s\n%s", problem.c_str(), kUsage);
+  fprintf(stderr, "emberlux-report: %s\n"
+                  "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] "
+                  "FILE_OR_FOLDER...\n(see emberlux-report --help)\n",
+          problem.c_str());
   exit(2);
 }
 

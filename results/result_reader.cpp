@@ -203,6 +203,12 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
             OneLine(version.dump(), 40) + ")";
     return false;
   }
+  // An unsigned version past the signed range is a later one, not -1.
+  if (version.is_number_unsigned() && version.get<unsigned long long>() > kResultsFormatVersion) {
+    error = Format("written in format version %llu, and this program reads versions 1 to %d",
+                   version.get<unsigned long long>(), kResultsFormatVersion);
+    return false;
+  }
   const long long v = version.get<long long>();
   if (v < 1 || v > kResultsFormatVersion) {
     error = Format("written in format version %lld, and this program reads versions 1 to %d",

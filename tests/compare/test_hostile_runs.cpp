@@ -337,4 +337,14 @@ TEST(HostileRuns, ProgressFitsTheTerminal) {
       << dumb.out;
 }
 
+// A usage error: its one line, the usage line, and where the rest is.
+TEST(HostileRuns, AUsageErrorIsShort) {
+  const ProcessResult run = RunProcess(kRunner, {"--runs", "zero"}, {});
+  EXPECT_EQ(run.exitStatus, 2);
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 3u) << run.err;
+  EXPECT_EQ(lines[0].rfind("emberlux-compare: --runs takes a whole number", 0), 0u) << run.err;
+  EXPECT_EQ(lines[2], "(see emberlux-compare --help)");
+}
+
 }  // namespace

@@ -211,4 +211,26 @@ TEST(HostileFiles, ASignalWhileWritingLeavesNoTemporaryFile) {
   }
 }
 
+// A usage error says what is wrong in one line, then the usage line and
+// where the rest is; not the whole help.
+TEST(HostileFiles, AUsageErrorIsShort) {
+  const ProcessResult run = RunProcess(kReport, {"--bogus", kVersion1}, {});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(Lines(run.err).size(), 3u) << run.err;
+  EXPECT_EQ(run.err.rfind("emberlux-report: unknown option --bogus\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("see emberlux-report --help"), std::string::npos) << run.err;
+}
+
+// A format version past the signed range is said as it is written.
+TEST(HostileFiles, AHugeFormatVersionIsSaidAsWritten) {
+  const std::string dir = UniqueFolder("hostile-version");
+  std::ofstream(dir + "/v.json")
+      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 18446744073709551615}";
+  const ProcessResult run = RunProcess(kReport, {dir + "/v.json"}, {});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.err.find("written in format version 18446744073709551615, and this program reads "
+                         "versions 1 to"),
+            std::string::npos) << run.err;
+}
+
 }  // namespace

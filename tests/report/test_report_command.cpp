@@ -263,7 +263,7 @@ TEST(Report, UsageAndOutputs) {
 TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   const std::string dir = UniqueFolder("report-save");
   GoodStandIn(dir, "emberlux-mmx");
-  for (const char* label : {"a/b", ".hidden", "sp ace", ""}) {
+  for (const char* label : {"a/b", ".hidden", "sp ace", "", "-rf"}) {
     const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
                                       dir + "/r", "--label", label});
     EXPECT_EQ(run.exitStatus, 2) << label;
