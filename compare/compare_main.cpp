@@ -23,6 +23,7 @@
 #include "cpu_features.h"
 #include "cpu_lock.h"
 #include "display.h"
+#include "exit_status.h"
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
@@ -194,13 +195,13 @@ void RefuseAFolderWithoutBuilds(const Session& s) {
     problem = strerror(errno);
   if (!problem.empty()) {
     fprintf(stderr, "emberlux-compare: %s: %s\n", named.c_str(), problem.c_str());
-    exit(2);
+    exit(kExitRefused);
   }
   for (const BuildResult& b : s.results)
     if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
   fprintf(stderr, "emberlux-compare: %s holds none of the builds asked for (%s...)\n",
           named.c_str(), s.results.empty() ? "emberlux-scalar" : s.results.front().info.name);
-  exit(2);
+  exit(kExitRefused);
 }
 
 // The folders --save made, removed again when the run is refused (they are
@@ -241,7 +242,7 @@ bool CheckEverything(Session& s) {
     fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
     if (usage) {
       RemoveMadeFolders(s);
-      exit(2);
+      exit(kExitRefused);
     }
     return false;
   }
@@ -271,7 +272,7 @@ void OpenTheDisplay(Session& s) {
     fprintf(stderr, "emberlux-compare: %s\n", s.display.refusal.c_str());
     CloseDisplay(s.display);
     RemoveMadeFolders(s);
-    exit(2);
+    exit(kExitRefused);
   }
   if (!s.display.notice.empty())
     fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
@@ -475,7 +476,7 @@ void GuardStandardStreams() {
   if (fcntl(1, F_GETFD) == -1) {
     if (fcntl(2, F_GETFD) != -1)
       fprintf(stderr, "emberlux-compare: standard output is closed: the table has nowhere to go\n");
-    exit(2);
+    exit(kExitRefused);
   }
   for (int fd : {0, 2})
     if (fcntl(fd, F_GETFD) == -1) {
@@ -492,7 +493,7 @@ int main(int argc, char** argv) {
   Session session;
   session.start = std::time(nullptr);
   session.options = ParseOptions(argc, argv);
-  if (!Prepare(session)) return 1;
+  if (!Prepare(session)) return kExitRefused;
   StopOnSignals();
   StartKeeper();
   OpenTheDisplay(session);
@@ -504,5 +505,5 @@ int main(int argc, char** argv) {
   Summarise(session.results);
   NoteLoadedSdl(session.results, session.context);
   const bool written = WriteOutputs(session);
-  return failed || !written ? 1 : 0;
+  return failed || !written ? kExitFailed : kExitDone;
 }

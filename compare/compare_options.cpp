@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "compare_figures.h"
+#include "exit_status.h"
 #include "machine_context.h"
 #include "version_text.h"
 
@@ -39,7 +40,11 @@ const char* kUsage =
     "  --quiet        no progress on standard error, only failures\n"
     "  --help, -h     show this text\n"
     "  --version      say how this program was built\n"
-    "Options take their value as --runs 5 or --runs=5; -- ends the options.\n";
+    "Options take their value as --runs 5 or --runs=5; -- ends the options.\n"
+    "Exit status: 0 every build ran and reported, and every file was written; 1 a build\n"
+    "failed, or a file could not be written at the end; 2 a usage error or a refusal before\n"
+    "the first run (an output that cannot be written, a bad baseline, a dead display);\n"
+    "128 + the signal when stopped (130 for Ctrl-C).\n";
 
 long Number(const std::string& option, const std::string& text, long low, long high) {
   char* end = nullptr;
@@ -77,7 +82,7 @@ void Usage(const std::string& problem) {
   // The one line that says what is wrong, and where the rest is.
   fprintf(stderr, "emberlux-compare: %s\n%.*s(see emberlux-compare --help)\n", problem.c_str(),
           int(strchr(kUsage, '\n') - kUsage + 1), kUsage);
-  exit(2);
+  exit(kExitRefused);
 }
 
 Options ParseOptions(int argc, char** argv) {

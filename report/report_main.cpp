@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "html_page.h"
 #include "output_files.h"
 #include "report_outputs.h"
@@ -33,14 +34,16 @@ const char* kUsage =
     "                   SDL 1.2, version and date, to FILE\n"
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
     "  --version        say how this program was built\n"
-    "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
+    "exit status: 0 done; 1 an output could not be written at the end; 2 a usage error or a\n"
+    "refusal before anything is written (a bad input, an output that cannot be written or\n"
+    "names an input); 128 + the signal when stopped\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
   fprintf(stderr, "emberlux-report: %s\n"
                   "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] "
                   "FILE_OR_FOLDER...\n(see emberlux-report --help)\n",
           problem.c_str());
-  exit(2);
+  exit(kExitRefused);
 }
 
 struct Options {
@@ -173,9 +176,9 @@ int main(int argc, char** argv) {
   if (!CheckReportOutputs({{"--markdown", o.markdown}, {"--csv", o.csv}, {"--html", o.html}},
                           files, error, usage)) {
     fprintf(stderr, "emberlux-report: %s\n", error.c_str());
-    return 2;
+    return kExitRefused;
   }
-  if (!ReadSets(files, sets) || !listed) return 2;
+  if (!ReadSets(files, sets) || !listed) return kExitRefused;
 
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups);
@@ -188,5 +191,5 @@ int main(int argc, char** argv) {
   written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
   written &= Write(o.csv, FormatReportCsv(sets));
   written &= Write(o.html, FormatHtml(sets, comparisons));
-  return written ? 0 : 1;
+  return written ? kExitDone : kExitFailed;
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "exit_status.h"
 #include "output_files.h"
 
 namespace {
@@ -17,7 +18,7 @@ void Stop(int signal) {
                                         : "\nemberlux-report: terminated\n";
   ssize_t ignored = write(2, said, strlen(said));
   (void)ignored;
-  _exit(128 + signal);
+  _exit(ExitForSignal(signal));
 }
 
 }  // namespace

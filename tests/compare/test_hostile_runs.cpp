@@ -1,10 +1,9 @@
 // The runner against what a hostile or careless user, or a busy machine,
 // hands it: a FIFO as the baseline or an output, a host name that is not
-// UTF-8, a --save name another runner took, temporary names taken
-// beforehand, escape codes in a baseline, an Xvfb that ignores SIGTERM and
-// has a child, a second runner on the same CPU, a build that busy-loops
-// outside its report, a narrow or dumb terminal. Nothing hangs, nothing is
-// lost or replaced, nothing is left.
+// UTF-8, a --save name another runner took, escape codes in a baseline, an
+// Xvfb that ignores SIGTERM and has a child, a second runner on the same
+// CPU, a build that busy-loops outside its report, a narrow or dumb
+// terminal. Nothing hangs, nothing is lost or replaced, nothing is left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,12 +68,11 @@ TEST(HostileRuns, FifosNeverHang) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> args;
-    int status;
     std::string says;
   } cases[] = {
-      {{"--baseline", fifo}, 1, "the baseline " + fifo + ": not a regular file but a FIFO"},
-      {{"--json", fifo}, 2, "--json " + fifo + " is a FIFO that nobody reads"},
-      {{"--baseline", "/dev/zero"}, 1, "not a regular file but a character device"},
+      {{"--baseline", fifo}, "the baseline " + fifo + ": not a regular file but a FIFO"},
+      {{"--json", fifo}, "--json " + fifo + " is a FIFO that nobody reads"},
+      {{"--baseline", "/dev/zero"}, "not a regular file but a character device"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
@@ -82,7 +80,7 @@ TEST(HostileRuns, FifosNeverHang) {
     const auto start = std::chrono::steady_clock::now();
     const ProcessResult run = RunProcess(kRunner, args, {"LOG=" + dir});
     EXPECT_LT(SecondsSince(start), 2.0) << c.says;
-    EXPECT_EQ(run.exitStatus, c.status) << run.err;
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0) << "a build ran: " << c.says;
   }

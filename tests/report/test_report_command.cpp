@@ -273,7 +273,7 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   // Refused for another reason after the folder was made: none is left.
   const ProcessResult refused = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
                                         dir + "/r/deeper", "--baseline", dir + "/none.json"});
-  EXPECT_EQ(refused.exitStatus, 1) << refused.err;
+  EXPECT_EQ(refused.exitStatus, 2) << refused.err;
   EXPECT_NE(refused.err.find("none.json: cannot be read"), std::string::npos) << refused.err;
   EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0) << "--save left its folder";
 
