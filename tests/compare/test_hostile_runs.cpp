@@ -59,6 +59,18 @@ bool GoneWithin(pid_t pid, int ms) {
   return kill(pid, 0) != 0;
 }
 
+// Run with a limit of its own: the hang a test is for would otherwise hold
+// the test up too.
+ProcessResult Bounded(const std::string& path, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment) {
+  LaunchRequest request;
+  request.path = path;
+  request.arguments = arguments;
+  request.environment = environment;
+  request.timeoutSeconds = 20;
+  return Run(request);
+}
+
 // A FIFO as the baseline, or as an output nobody reads, is refused before
 // the first run and at once; a FIFO that is read gets the JSON.
 TEST(HostileRuns, FifosNeverHang) {
@@ -78,13 +90,13 @@ TEST(HostileRuns, FifosNeverHang) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult run = RunProcess(kRunner, args, {"LOG=" + dir});
+    const ProcessResult run = Bounded(kRunner, args, {"LOG=" + dir});
     EXPECT_LT(SecondsSince(start), 2.0) << c.says;
     EXPECT_EQ(run.exitStatus, 2) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0) << "a build ran: " << c.says;
   }
-  const ProcessResult read = RunProcess(
+  const ProcessResult read = Bounded(
       "/bin/sh",
       {"-c", "cat \"$1\" > \"$1.got\" & sleep 0.2; \"$2\" --dummy --bin \"$3\" --only mmx "
              "--json \"$1\"; e=$?; wait; exit $e",

@@ -61,6 +61,18 @@ bool HasControl(const std::string& text) {
 const char kHostileCpu[] = "\x1b]0;owned\x07\x1b[2J\rEPYC <script>alert(1)</script>|<img src=x "
                            "onerror=alert(1)>";
 
+// Run with a limit of its own: the hang a test is for would otherwise hold
+// the test up too.
+ProcessResult Bounded(const std::string& path, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment) {
+  LaunchRequest request;
+  request.path = path;
+  request.arguments = arguments;
+  request.environment = environment;
+  request.timeoutSeconds = 20;
+  return Run(request);
+}
+
 // The done-check: a folder with a FIFO, a file whose label is not UTF-8 and
 // one whose fields are formulas and markup. The report ends within a
 // second, names the FIFO, reads the rest, and its table, CSV and Markdown
@@ -73,7 +85,7 @@ TEST(HostileFiles, AFolderWithAFifoOddBytesAndFormulas) {
   Crafted(dir + "/formula.json", "=cmd|' /C calc'!A0", kHostileCpu);
   const auto start = std::chrono::steady_clock::now();
   const ProcessResult run =
-      RunProcess(kReport, {dir, "--csv", out + "/r.csv", "--markdown", out + "/r.md"}, {});
+      Bounded(kReport, {dir, "--csv", out + "/r.csv", "--markdown", out + "/r.md"}, {});
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 1.0);
@@ -155,7 +167,7 @@ TEST(HostileFiles, RefusesOutputsThatReplaceInputsOrTheTable) {
   };
   for (const Case& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    const ProcessResult run = RunProcess(kReport, c.args, {});
+    const ProcessResult run = Bounded(kReport, c.args, {});
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0)
         << c.says;
     EXPECT_EQ(run.exitStatus, 2) << c.says;
@@ -172,7 +184,7 @@ TEST(HostileFiles, WritesAFifoThatIsRead) {
   const std::string dir = UniqueFolder("hostile-fifo");
   Crafted(dir + "/new.json", "newer", "AMD");
   ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
-  const ProcessResult run = RunProcess(
+  const ProcessResult run = Bounded(
       "/bin/sh", {"-c", "cat \"$1\" > \"$1.got\" & sleep 0.2; \"$2\" --csv \"$1\" \"$3\"; e=$?; "
                         "wait; exit $e",
                   "sh", dir + "/fifo", kReport, dir + "/new.json"},
