@@ -201,8 +201,10 @@ TEST(HostileRuns, ABaselineHeaderIsInert) {
   for (char c : {'\x1b', '\x07', '\r'}) EXPECT_EQ(run.out.find(c), std::string::npos);
 }
 
-// Live processes whose parent is this test (made their reaper): what the
-// runner left behind. A killed one not yet reaped (a zombie) is gone.
+// Processes whose parent is this test (made their reaper): what the runner
+// left behind. A killed one not yet reaped (a zombie) is gone, except the
+// keeper (a fork of the runner): its zombie here says that the runner
+// returned before it had waited for it.
 std::vector<std::string> OurOrphans() {
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -213,7 +215,8 @@ std::vector<std::string> OurOrphans() {
       if (line.rfind("PPid:", 0) == 0) ours = std::stoi(line.substr(5)) == getpid();
       if (line.rfind("State:", 0) == 0) zombie = line.find('Z') != std::string::npos;
     }
-    if (ours && !zombie) left.push_back(name + " " + Trimmed(Slurp(entry.path().string() + "/comm")));
+    const std::string command = Trimmed(Slurp(entry.path().string() + "/comm"));
+    if (ours && (!zombie || command == "emberlux-compar")) left.push_back(name + " " + command);
   }
   return left;
 }
