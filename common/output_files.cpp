@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <utility>
 
 namespace {
 
@@ -77,11 +80,30 @@ std::string Failed(const std::string& path, int error) {
   return "cannot write " + path + ": " + strerror(error);
 }
 
-// In place, for a device or a pipe, which a rename would replace.
+// FIFOs named as outputs, opened for writing when they were checked: the
+// reader is there then, and sees no end of file before the text comes.
+std::vector<std::pair<std::string, int>> heldFifos;
+
+int HeldFifo(const std::string& path) {
+  for (auto it = heldFifos.begin(); it != heldFifos.end(); ++it)
+    if (it->first == path) {
+      const int fd = it->second;
+      heldFifos.erase(it);
+      return fd;
+    }
+  return -1;
+}
+
+// In place, for a device or a pipe, which a rename would replace. Opened
+// without waiting: a FIFO that nobody reads fails at once (ENXIO) instead of
+// holding the program up.
 bool WriteInPlace(const std::string& path, const std::string& text, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int fd = HeldFifo(path);
+  if (fd < 0) fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (fd < 0 || !WriteAll(fd, text)) {
-    error = Failed(path, errno);
+    error = errno == ENXIO ? "cannot write " + path + ": a FIFO that nobody reads"
+                           : Failed(path, errno);
     if (fd >= 0) close(fd);
     return false;
   }
@@ -90,6 +112,31 @@ bool WriteInPlace(const std::string& path, const std::string& text, std::string&
     return false;
   }
   return true;
+}
+
+// An existing output that is not a regular file: a character device
+// (/dev/null, a terminal) is written in place; a FIFO only when something
+// reads it now (its write end is kept open until the text comes); anything
+// else is refused. False with `error` set.
+bool TakesText(const std::string& option, const std::string& path, const struct stat& st,
+               std::string& error) {
+  if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return true;
+  if (S_ISFIFO(st.st_mode)) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      heldFifos.push_back({path, fd});
+      return true;
+    }
+    error = errno == ENXIO ? option + " " + path + " is a FIFO that nobody reads: the results "
+                             "would wait for a reader after all the runs"
+                           : Failed(path, errno);
+    return false;
+  }
+  error = option + " " + path + " is " +
+          (S_ISSOCK(st.st_mode) ? "a socket" : S_ISBLK(st.st_mode) ? "a block device"
+                                                                  : "not a regular file") +
+          ", which takes no results";
+  return false;
 }
 
 }  // namespace
@@ -120,6 +167,10 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
         usage = true;
         return false;
       }
+      if (!TakesText(o.option, o.path, st, error)) {
+        usage = true;
+        return false;
+      }
     } else if (errno != ENOENT) {
       error = Failed(o.path, errno);
       return false;
@@ -144,10 +195,49 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
   return true;
 }
 
-bool WriteFileAtomically(const std::string& given, const std::string& text, std::string& error) {
+namespace {
+
+// A name in `folder` for the temporary file that no one can guess: another
+// process cannot take it first and make the write fail.
+std::string TemporaryName(const std::string& folder, const std::string& base) {
+  unsigned char random[8];
+  if (getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const unsigned long long mixed = (unsigned long long)(now.tv_nsec) * 2654435761u ^
+                                     (unsigned long long)(getpid()) << 32 ^
+                                     (unsigned long long)(now.tv_sec);
+    memcpy(random, &mixed, sizeof random);
+  }
+  std::string name = folder + "/." + base + ".";
+  for (unsigned char byte : random) {
+    static const char digits[] = "0123456789abcdef";
+    name += digits[byte >> 4];
+    name += digits[byte & 15];
+  }
+  return name;
+}
+
+// `path` with "-N" before its extension: "r/here-2026.json" -> "r/here-2026-2.json".
+std::string Numbered(const std::string& path, int n) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const std::string stem = extension ? path.substr(0, dot) : path;
+  return stem + "-" + std::to_string(n) + (extension ? path.substr(dot) : "");
+}
+
+// The new file's names tried before giving up: `path`, then `path` numbered.
+constexpr int kMostNewNames = 100;
+
+// The temporary file written, flushed and named, then renamed over `path`,
+// or, with `keepOthers`, linked to `path` or the first numbered name free
+// (`written` says which): an existing file is then never replaced.
+bool WriteThrough(const std::string& given, const std::string& text, bool keepOthers,
+                  std::string* written, std::string& error) {
   // Through a link, the file it points at is the one replaced.
   struct stat old;
-  const bool existed = stat(given.c_str(), &old) == 0;
+  const bool existed = !keepOthers && stat(given.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode)) return WriteInPlace(given, text, error);
   const std::string path = existed ? Resolved(given) : given;
   const std::string folder = FolderOf(path);
@@ -171,9 +261,10 @@ bool WriteFileAtomically(const std::string& given, const std::string& text, std:
     fchmod(fd, 0666 & ~mask);
   }
   if (existed) fchmod(fd, old.st_mode & 07777);  // the old file's permissions carry over
+  bool named = !unnamed;
   auto fail = [&](int errorNumber) {
-    close(fd);
-    if (!unnamed || temp.find("XXXXXX") == std::string::npos) unlink(temp.c_str());
+    if (fd >= 0) close(fd);
+    if (named) unlink(temp.c_str());
     RemoveOnSignal(nullptr);
     error = Failed(given, errorNumber);
     return false;
@@ -181,41 +272,55 @@ bool WriteFileAtomically(const std::string& given, const std::string& text, std:
   if (!WriteAll(fd, text)) return fail(errno ? errno : ENOSPC);
   if (fsync(fd) != 0) return fail(errno);
   if (unnamed) {
-    // Given a name of its own for the moment before the rename.
+    // Given a name of its own for the moment before the rename; a clash
+    // (which only chance makes) is tried again under another name.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0;; ++attempt) {
-      temp = folder + "/." + BaseOf(path) + "." + std::to_string(getpid()) + "." +
-             std::to_string(attempt);
+      temp = TemporaryName(folder, BaseOf(path));
       RemoveOnSignal(temp.c_str());
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      if (errno != EEXIST || attempt > 100) {
-        const int e = errno;
-        temp = "XXXXXX";  // nothing to remove
-        return fail(e);
+      if (errno != EEXIST || attempt >= 100) {
+        RemoveOnSignal(nullptr);
+        return fail(errno);
       }
     }
+    named = true;
   }
-  if (close(fd) != 0) {
-    fd = -1;
-    const int e = errno;
+  const int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (keepOthers) {
+    // A link fails where the name is taken, where a rename would replace.
+    for (int n = 1;; ++n) {
+      const std::string candidate = n == 1 ? path : Numbered(path, n);
+      if (link(temp.c_str(), candidate.c_str()) == 0) {
+        if (written) *written = candidate;
+        break;
+      }
+      if (errno != EEXIST || n >= kMostNewNames) return fail(errno);
+    }
     unlink(temp.c_str());
-    RemoveOnSignal(nullptr);
-    error = Failed(given, e);
-    return false;
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
-    const int e = errno;
-    unlink(temp.c_str());
-    RemoveOnSignal(nullptr);
-    error = Failed(given, e);
-    return false;
+  } else if (rename(temp.c_str(), path.c_str()) != 0) {
+    return fail(errno);
   }
   RemoveOnSignal(nullptr);
-  // The rename itself on the disk too.
+  // The new name on the disk too.
   const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+  return WriteThrough(path, text, false, nullptr, error);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& written,
+                  std::string& error) {
+  written.clear();
+  return WriteThrough(path, text, true, &written, error);
 }

@@ -26,6 +26,13 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
 // the earlier file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
 
+// The same for a file that must not replace another (--save): the file is
+// linked to `path`, or, when that name is taken (another runner of the same
+// label in the same second), to "path-2", "path-3"... before its extension.
+// `written` says which name it got.
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& written,
+                  std::string& error);
+
 // The path with its links followed: the file itself where it exists, else
 // its folder's real path and its name. Two spellings of one file
 // ("a/../r.csv" and "r.csv") resolve alike.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "markdown_text.h"
+
 std::string Columns(const std::vector<std::vector<std::string>>& rows, const std::string& align) {
   std::vector<size_t> widths;
   for (const auto& row : rows)
@@ -30,9 +32,7 @@ std::string MarkdownTable(const std::vector<std::vector<std::string>>& rows,
   auto line = [&](const std::vector<std::string>& row) {
     std::string text = "|";
     for (size_t i = 0; i < columns; ++i) {
-      std::string cell = i < row.size() ? row[i] : "";
-      for (size_t k = 0; (k = cell.find('|', k)) != std::string::npos; k += 2) cell.insert(k, "\\");
-      text += " " + cell + " |";
+      text += " " + MarkdownText(i < row.size() ? row[i] : "") + " |";
     }
     return text + "\n";
   };

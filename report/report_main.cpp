@@ -3,6 +3,7 @@
 // with the comparisons of a machine's sets; optionally as Markdown, as CSV
 // and as a web page. It never runs a build.
 #include <getopt.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "html_page.h"
 #include "output_files.h"
+#include "report_outputs.h"
+#include "report_signals.h"
 #include "report_tables.h"
 #include "result_reader.h"
+#include "terminal_text.h"
 #include "version_text.h"
 
 namespace {
@@ -32,11 +37,16 @@ const char* kUsage =
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
     "  --margin M       two sets are \"the same\" on a row within +-M percent (default 5)\n"
     "  --version        say how this program was built\n"
-    "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
+    "exit status: 0 done; 1 an output could not be written at the end; 2 a usage error or a\n"
+    "refusal before anything is written (a bad input, an output that cannot be written or\n"
+    "names an input); 128 + the signal when stopped\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-  fprintf(stderr, "emberlux-report: %s\n%s", problem.c_str(), kUsage);
-  exit(2);
+  fprintf(stderr, "emberlux-report: %s\n"
+                  "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] "
+                  "FILE_OR_FOLDER...\n(see emberlux-report --help)\n",
+          problem.c_str());
+  exit(kExitRefused);
 }
 
 struct Options {
@@ -87,16 +97,6 @@ Options ParseOptions(int argc, char** argv) {
   }
   for (int i = optind; i < argc; ++i) o.inputs.push_back(argv[i]);
   if (o.inputs.empty()) Usage("no results file or folder given");
-  // Two outputs naming one file would leave only one of them.
-  std::vector<std::pair<std::string, const char*>> outputs;
-  for (auto [path, name] : {std::pair<std::string, const char*>{o.markdown, "--markdown"},
-                            {o.csv, "--csv"}, {o.html, "--html"}}) {
-    if (path.empty()) continue;
-    for (const auto& other : outputs)
-      if (Resolved(other.first) == Resolved(path))
-        Usage(std::string(other.second) + " and " + name + " name the same file, " + path);
-    outputs.push_back({path, name});
-  }
   return o;
 }
 
@@ -112,8 +112,17 @@ bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>&
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(input, error)) {
       const std::string name = entry.path().filename().string();
-      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 && name[0] != '.')
-        found.push_back(entry.path().string());
+      if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".json") != 0 || name[0] == '.')
+        continue;
+      // What lies in a folder and is no file (a FIFO would hold the reader
+      // up) is named and left out; a file named on its own is refused.
+      struct stat st;
+      if (stat(entry.path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        fprintf(stderr, "emberlux-report: %s: %s, not a results file; left out\n",
+                ShownEscaped(entry.path().string()).c_str(), KindOfFile(st.st_mode));
+        continue;
+      }
+      found.push_back(entry.path().string());
     }
     if (error) {
       fprintf(stderr, "emberlux-report: %s: cannot be listed: %s\n", input.c_str(),
@@ -139,10 +148,13 @@ bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& set
     ResultSet set;
     std::string error;
     if (!ReadResultsFile(file, set, error)) {
-      fprintf(stderr, "emberlux-report: %s: %s\n", file.c_str(), error.c_str());
+      fprintf(stderr, "emberlux-report: %s: %s\n", ShownEscaped(file).c_str(), error.c_str());
       ok = false;
       continue;
     }
+    if (set.replacedBytes)
+      fprintf(stderr, "emberlux-report: %s: %zu byte%s not UTF-8, read as U+FFFD\n",
+              ShownEscaped(file).c_str(), set.replacedBytes, set.replacedBytes == 1 ? "" : "s");
     if (!seen.insert(SetIdentity(set)).second) {
       fprintf(stderr, "emberlux-report: %s: the same set as an earlier file (%s, %s, started %s); "
                       "counted once\n",
@@ -166,11 +178,20 @@ bool Write(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const Options o = ParseOptions(argc, argv);
+  RemoveTemporaryOnSignals();
   std::vector<std::string> files;
   std::vector<ResultSet> sets;
-  // Any bad input and nothing is written.
+  // Any bad input, or an output that cannot or must not be written, and
+  // nothing is written.
   const bool listed = ListFiles(o.inputs, files);
-  if (!ReadSets(files, sets) || !listed) return 2;
+  std::string error;
+  bool usage = false;
+  if (!CheckReportOutputs({{"--markdown", o.markdown}, {"--csv", o.csv}, {"--html", o.html}},
+                          files, error, usage)) {
+    fprintf(stderr, "emberlux-report: %s\n", error.c_str());
+    return kExitRefused;
+  }
+  if (!ReadSets(files, sets) || !listed) return kExitRefused;
 
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups, o.margin);
@@ -183,5 +204,5 @@ int main(int argc, char** argv) {
   written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
   written &= Write(o.csv, FormatReportCsv(sets));
   written &= Write(o.html, FormatHtml(sets, comparisons));
-  return written ? 0 : 1;
+  return written ? kExitDone : kExitFailed;
 }

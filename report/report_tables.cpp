@@ -4,6 +4,7 @@
 #include <map>
 
 #include "comparison_text.h"
+#include "markdown_text.h"
 #include "paired_ratios.h"
 #include "run_fields.h"
 #include "set_statistics.h"
@@ -142,9 +143,9 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
                                  const std::vector<SetComparison>& comparisons) {
   std::string out = "# Emberlux results\n";
   for (const MachineGroup& g : groups) {
-    out += "\n## " + g.heading + "\n";
+    out += "\n## " + MarkdownText(g.heading) + "\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
-      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n\n";
+      out += "\n" + MarkdownText(SetLine(*g.sets[i], int(i) + 1)) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
     }
     for (const SetComparison& c : comparisons) {

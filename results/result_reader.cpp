@@ -12,7 +12,9 @@
 
 #include "context_fields.h"
 #include "run_fields.h"
+#include "terminal_text.h"
 #include "text.h"
+#include "utf8_text.h"
 
 using nlohmann::json;
 
@@ -39,19 +41,23 @@ int Depth(const std::string& text) {
   return deepest;
 }
 
+// A string of the file, with its control characters shown escaped: a
+// crafted CPU model must not reach a terminal as ESC, BEL or CR.
+std::string Shown(const json& value) { return ShownEscaped(value.get<std::string>()); }
+
 // A context entry as text: unknown when missing, empty or null.
 std::string Text(const json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end() || it->is_null()) return kUnknown;
-  if (it->is_string()) return it->get<std::string>().empty() ? kUnknown : it->get<std::string>();
+  if (it->is_string()) return it->get<std::string>().empty() ? kUnknown : Shown(*it);
   if (it->is_array()) {
     std::string joined;
     for (const json& item : *it)
-      joined += (joined.empty() ? "" : "; ") + (item.is_string() ? item.get<std::string>()
-                                                                  : item.dump());
+      joined += (joined.empty() ? "" : "; ") + (item.is_string() ? Shown(item)
+                                                                  : ShownEscaped(item.dump()));
     return joined.empty() ? kUnknown : joined;
   }
-  return it->dump();
+  return ShownEscaped(it->dump());
 }
 
 RunFigures ReadRun(const json& r) {
@@ -70,8 +76,8 @@ RunFigures ReadRun(const json& r) {
 
 SetBuild ReadBuild(const json& b) {
   SetBuild build;
-  build.name = b.at("name").get<std::string>();
-  build.kernel = b.at("kernel").get<std::string>();
+  build.name = Shown(b.at("name"));
+  build.kernel = Shown(b.at("kernel"));
   build.presents = b.at("presents").get<bool>();
   // Checked before it is converted: a float far out of range would not fit.
   const json& sources = b.at("sources");
@@ -136,6 +142,16 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
 
 }  // namespace
 
+const char* KindOfFile(unsigned mode) {
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "a file of an unknown kind";
+}
+
 bool PlausibleRun(const RunFigures& r, std::string& why) {
   for (const RunField& f : RunFields()) {
     const double v = r.*f.member;
@@ -172,10 +188,13 @@ bool PlausibleRun(const RunFigures& r, std::string& why) {
   return true;
 }
 
-bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
+bool ParseResults(const std::string& given, const std::string& file, ResultSet& set,
                   std::string& error) {
   set = ResultSet();
   set.file = file;
+  // Bytes that are not UTF-8 (a label typed in another encoding) are read
+  // as U+FFFD rather than refusing the file; the caller says so.
+  const std::string text = ValidUtf8(given, &set.replacedBytes);
   if (text.empty()) {
     error = "empty";
     return false;
@@ -205,6 +224,12 @@ bool ParseResults(const std::string& text, const std::string& file, ResultSet& s
             OneLine(version.dump(), 40) + ")";
     return false;
   }
+  // An unsigned version past the signed range is a later one, not -1.
+  if (version.is_number_unsigned() && version.get<unsigned long long>() > kResultsFormatVersion) {
+    error = Format("written in format version %llu, and this program reads versions 1 to %d",
+                   version.get<unsigned long long>(), kResultsFormatVersion);
+    return false;
+  }
   const long long v = version.get<long long>();
   if (v < 1 || v > kResultsFormatVersion) {
     error = Format("written in format version %lld, and this program reads versions 1 to %d",
@@ -216,14 +241,16 @@ bool ParseResults(const std::string& text, const std::string& file, ResultSet& s
 }
 
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = std::string("cannot be read: ") + strerror(errno);
     return false;
   }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    error = std::string("not a regular file but ") + KindOfFile(st.st_mode) +
+            ", which no results file is";
     close(fd);
     return false;
   }

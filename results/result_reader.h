@@ -31,8 +31,14 @@ constexpr double kLongestRunSeconds = 86400;
 bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
                   std::string& error);
 
-// Reads the file at `path`: refuses an empty one, one over kResultsMaxBytes
-// and one that cannot be read, then parses it.
+// What kind of file a stat mode is, in words ("a FIFO (named pipe)").
+const char* KindOfFile(unsigned mode);
+
+// Reads the file at `path`: refuses an empty one, one over kResultsMaxBytes,
+// one that cannot be read and one that is not a regular file (a FIFO, a
+// device), without waiting on it, then parses it. A string of the file is
+// kept with its control characters shown escaped, and its bytes that are not
+// UTF-8 as U+FFFD (counted in set.replacedBytes).
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error);
 
 // Whether `run` holds figures that a run can have: finite, not negative, no

@@ -53,6 +53,8 @@ struct ResultSet {
   bool complete = true;
   int roundsDone = -1, roundsPlanned = -1;
   bool roundsRecorded = false;  // the rounds are the runner's own, not the runs' places
+  // Bytes of the file that were not UTF-8, read as U+FFFD (0: none).
+  size_t replacedBytes = 0;
 };
 
 // One row of the comparison of two sets: a build (on one SDL 1.2) and one

@@ -39,7 +39,13 @@ std::string CsvValue(const RunField& field, const RunFigures& run) {
   return "";
 }
 
-std::string CsvCell(const std::string& text) {
+std::string CsvCell(const std::string& given) {
+  // A spreadsheet reads a cell that starts so as a formula (=HYPERLINK(...)
+  // would run when the file is opened): a leading ' keeps it text.
+  const std::string text =
+      !given.empty() && std::string("=+-@\t\r").find(given[0]) != std::string::npos
+          ? "'" + given
+          : given;
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -33,5 +33,7 @@ const std::vector<RunField>& RunFields();
 std::string CsvValue(const RunField& field, const RunFigures& run);
 
 // A text as one CSV cell: quoted, its quotes doubled, when it holds a comma,
-// a quote or a line break (a label, a library's path).
+// a quote or a line break (a label, a library's path); after a ' when it
+// starts with '=', '+', '-', '@', a tab or CR, which a spreadsheet would
+// read as a formula.
 std::string CsvCell(const std::string& text);

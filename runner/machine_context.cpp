@@ -207,7 +207,9 @@ std::string HashOf(const std::string& text) {
 }
 
 bool LabelFitsAFileName(const std::string& label) {
-  if (label.empty() || label.size() > kLabelLimit || label[0] == '.') return false;
+  // Not '-' first: a file "-rf-DATE.json" reads as options to rm or ls.
+  if (label.empty() || label.size() > kLabelLimit || label[0] == '.' || label[0] == '-')
+    return false;
   for (char c : label)
     if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
   return true;
@@ -217,7 +219,7 @@ std::string LabelFromName(const std::string& text) {
   std::string label;
   for (char c : text.substr(0, kLabelLimit))
     label += isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' ? c : '-';
-  if (!label.empty() && label[0] == '.') label[0] = '-';
+  if (!label.empty() && (label[0] == '.' || label[0] == '-')) label[0] = '_';
   return label.empty() ? "unnamed" : label;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "terminal_text.h"
 #include "text.h"
 
 namespace {
@@ -21,7 +22,9 @@ std::string Clock(double seconds) {
 
 void Progress::Begin(bool beQuiet, int builds, int runs) {
   quiet = beQuiet;
-  terminal = isatty(2);
+  // Rewritten in place only where the terminal can; elsewhere (a pipe, a
+  // log, TERM=dumb) a plain line per run.
+  terminal = CapableTerminal(2);
   total = builds * runs;
   done = 0;
   seconds.assign(size_t(builds), 0);
@@ -60,8 +63,12 @@ void Progress::Starts(int, const std::string& label, int run, int runs) {
     }
     left = "about " + Clock(remaining) + " left";
   }
-  fprintf(stderr, "%s%s; %s so far, %s", kClearLine, head.c_str(), Clock(elapsed).c_str(),
-          left.c_str());
+  // Cut to the terminal's width: a line that wraps is not rewritten whole,
+  // and leaves its first rows behind.
+  std::string line = head + "; " + Clock(elapsed) + " so far, " + left;
+  const size_t width = size_t(TerminalColumns(2));
+  if (width > 1 && line.size() > width - 1) line.resize(width - 1);
+  fprintf(stderr, "%s%s", kClearLine, line.c_str());
   fflush(stderr);
   lineShown = true;
 }

@@ -1,5 +1,5 @@
-// What the runner says while it runs. On a terminal, one line that is
-// rewritten in place: the build, run k of N, the time so far and the time
+// What the runner says while it runs. On a terminal (not TERM=dumb), one
+// line, cut to its width, that is rewritten in place: the build, run k of N, the time so far and the time
 // left as the runs so far suggest. Elsewhere (a pipe, a log file), a plain
 // line per run. With --quiet, nothing but what went wrong.
 #pragma once
@@ -10,7 +10,7 @@
 
 struct Progress {
   bool quiet = false;
-  bool terminal = false;  // standard error is a terminal
+  bool terminal = false;  // standard error is a terminal that can rewrite a line
   int total = 0;          // measured runs in all
   int done = 0;           // measured runs finished
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

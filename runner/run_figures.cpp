@@ -1,5 +1,7 @@
 #include "run_figures.h"
 
+#include "run_coverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -178,6 +180,9 @@ double OffCpuShare(const RunMeasures& m) {
 
 std::string Disturbance(const RunMeasures& m) {
   const double steal = StealShare(m), off = OffCpuShare(m);
+  // First what the report leaves out: the more precise reason of the two.
+  const std::string uncovered = UncoveredLife(m.wallSeconds, m.reportedSeconds);
+  if (!uncovered.empty()) return uncovered;
   if (steal > kStealShareMark)
     return "steal " + std::to_string(int(steal * 100 + 0.5)) + "% of its time";
   if (off > kOffCpuShareMark)

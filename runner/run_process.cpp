@@ -352,6 +352,8 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the runner
     if (getppid() != parent) _exit(127);
+    // A group of its own, so that what the server starts is stopped with it.
+    setpgid(0, 0);
     signal(SIGPIPE, SIG_DFL);
     PlaceOn(cpu, execPipe[1]);
     const int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
@@ -366,6 +368,7 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
     close(execPipe[0]), close(logFd);
     return -1;
   }
+  setpgid(pid, pid);  // also here: whichever of the two runs first
   const int childErrno = ExecFailure(execPipe[0], pid);
   if (childErrno) {
     error = command[0] + ": " + strerror(childErrno);
@@ -379,8 +382,9 @@ int StartBackground(const std::vector<std::string>& command, int cpu, int& errFd
 
 void StopBackground(int pid) {
   if (pid <= 0) return;
-  // A server that ignores SIGTERM must not hold the runner up.
-  EndChild(pid, SIGTERM, 3000);
+  // A server that ignores SIGTERM must not hold the runner up; what it
+  // started goes with its group.
+  EndGroup(pid, SIGTERM, 3000);
   WatchServer(0);
 }
 

@@ -71,7 +71,8 @@ json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
 
 }  // namespace
 
-std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& c) {
+std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& c,
+                       size_t* replacedBytes) {
   json out;
   out["format"] = kJsonFormat;
   out["formatVersion"] = kJsonFormatVersion;
@@ -155,7 +156,17 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                           {"blitSeconds", CostJson(b.blitCost)}}}}}});
   }
   out["builds"] = builds;
-  return out.dump(2) + "\n";
+  // Checked strictly first, to tell whether any byte is replaced.
+  if (replacedBytes) *replacedBytes = 0;
+  try {
+    return out.dump(2) + "\n";
+  } catch (const json::type_error&) {
+    const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (replacedBytes)
+      for (size_t at = 0; (at = text.find("\xEF\xBF\xBD", at)) != std::string::npos; at += 3)
+        ++*replacedBytes;
+    return text;
+  }
 }
 
 std::string FormatRunJson(const RunFigures& run) { return RunJson(run).dump(); }

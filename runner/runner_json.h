@@ -14,7 +14,11 @@
 constexpr const char* kJsonFormat = kResultsFormat;
 constexpr int kJsonFormatVersion = kResultsFormatVersion;
 
-std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& context);
+// Never throws on text: a byte that is not UTF-8 (a host name or a library's
+// path in another encoding) is written as U+FFFD, and `replacedBytes`, when
+// given, says how many were.
+std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& context,
+                       size_t* replacedBytes = nullptr);
 
 // One run's figures as a run object of the file: every field of run_fields.h.
 std::string FormatRunJson(const RunFigures& run);

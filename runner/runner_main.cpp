@@ -22,7 +22,9 @@
 #include "runner_options.h"
 #include "runner_output.h"
 #include "cpu_features.h"
+#include "cpu_lock.h"
 #include "display.h"
+#include "exit_status.h"
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
@@ -198,13 +200,13 @@ void RefuseAFolderWithoutBuilds(const Session& s) {
     problem = strerror(errno);
   if (!problem.empty()) {
     fprintf(stderr, "emberlux-compare: %s: %s\n", named.c_str(), problem.c_str());
-    exit(2);
+    exit(kExitRefused);
   }
   for (const BuildResult& b : s.results)
     if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
   fprintf(stderr, "emberlux-compare: %s holds none of the builds asked for (%s...)\n",
           named.c_str(), s.results.empty() ? "emberlux-scalar" : s.results.front().info.name);
-  exit(2);
+  exit(kExitRefused);
 }
 
 // The folders --save made, removed again when the run is refused (they are
@@ -223,6 +225,9 @@ bool CheckEverything(Session& s) {
   if (o.pin) {
     s.cpu = ChooseCpu(o.cpu, error);
     if (s.cpu < 0) Usage(error);
+    std::string notice;
+    s.cpu = TakeCpu(AllowedCpuSet(), s.cpu, o.cpu >= 0, notice);
+    if (!notice.empty()) fprintf(stderr, "emberlux-compare: %s\n", notice.c_str());
   }
   s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
@@ -242,7 +247,7 @@ bool CheckEverything(Session& s) {
     fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
     if (usage) {
       RemoveMadeFolders(s);
-      exit(2);
+      exit(kExitRefused);
     }
     return false;
   }
@@ -272,7 +277,7 @@ void OpenTheDisplay(Session& s) {
     fprintf(stderr, "emberlux-compare: %s\n", s.display.refusal.c_str());
     CloseDisplay(s.display);
     RemoveMadeFolders(s);
-    exit(2);
+    exit(kExitRefused);
   }
   if (!s.display.notice.empty())
     fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
@@ -377,6 +382,7 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
     m.interruptions = tally.interruptions;
     ParsedReport report;
     const bool sound = CheckRun(p, b, s.options.timeoutSeconds, report).empty();
+    if (sound) m.reportedSeconds = report.executionSeconds;
     if (p.interrupted && tally.interruptions < kMostInterruptions) {
       ++tally.interruptions;
       s.progress.Ends(index, p.seconds,
@@ -471,6 +477,22 @@ void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context)
   }
 }
 
+// The --save file, under a name of its own: another runner of the same
+// label that started in the same second keeps its file. A folder that
+// --save made is removed again when nothing could be written into it.
+bool Save(const Session& s, const std::string& json) {
+  std::string written, error;
+  if (!WriteNewFile(s.saved, json, written, error)) {
+    fprintf(stderr, "emberlux-compare: --save: %s\n", error.c_str());
+    RemoveMadeFolders(s);
+    return false;
+  }
+  if (written != s.saved)
+    fprintf(stderr, "emberlux-compare: --save: %s was taken meanwhile; saved as %s\n",
+            s.saved.c_str(), written.c_str());
+  return true;
+}
+
 // The table on standard output, and the files asked for. False: something
 // could not be written (said).
 bool WriteOutputs(const Session& s) {
@@ -484,9 +506,13 @@ bool WriteOutputs(const Session& s) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
-  const std::string json = FormatJson(s.results, s.context);
+  size_t replaced = 0;
+  const std::string json = FormatJson(s.results, s.context, &replaced);
+  if (replaced && (!o.json.empty() || !s.saved.empty()))
+    fprintf(stderr, "emberlux-compare: the results hold text that is not UTF-8 (a host name or a "
+                    "library's path); its odd bytes are written as U+FFFD\n");
   if (!o.json.empty()) written &= WriteFile(o.json, json);
-  if (!s.saved.empty()) written &= WriteFile(s.saved, json);
+  if (!s.saved.empty()) written &= Save(s, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
   if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, s.context.runs));
@@ -502,7 +528,7 @@ void GuardStandardStreams() {
   if (fcntl(1, F_GETFD) == -1) {
     if (fcntl(2, F_GETFD) != -1)
       fprintf(stderr, "emberlux-compare: standard output is closed: the table has nowhere to go\n");
-    exit(2);
+    exit(kExitRefused);
   }
   for (int fd : {0, 2})
     if (fcntl(fd, F_GETFD) == -1) {
@@ -519,7 +545,7 @@ int main(int argc, char** argv) {
   Session session;
   session.start = std::time(nullptr);
   session.options = ParseOptions(argc, argv);
-  if (!Prepare(session)) return 1;
+  if (!Prepare(session)) return kExitRefused;
   StopOnSignals();
   StartKeeper();
   OpenTheDisplay(session);
@@ -534,5 +560,5 @@ int main(int argc, char** argv) {
   // incomplete, and the status says which signal it was.
   const bool written = WriteOutputs(session);
   if (StopRequested()) return 128 + StopRequested();
-  return failed || !written ? 1 : 0;
+  return failed || !written ? kExitFailed : kExitDone;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "exit_status.h"
 #include "run_figures.h"
 #include "machine_context.h"
 #include "precision_plan.h"
@@ -41,13 +42,17 @@ const char* kUsage =
     "  --markdown FILE  also write the table as Markdown to FILE\n"
     "  --save DIR     also write the JSON as DIR/LABEL-DATE.json (UTC), making DIR if missing\n"
     "  --label NAME   the machine's name in the results (default: the host name); letters,\n"
-    "                 digits, '.', '_' and '-', not starting with '.'\n"
+    "                 digits, '.', '_' and '-', not starting with '.' or '-'\n"
     "  --anonymous    leave the host name out of the results\n"
     "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
     "  --quiet        no progress on standard error, only failures\n"
     "  --help, -h     show this text\n"
     "  --version      say how this program was built\n"
-    "Options take their value as --runs 5 or --runs=5; -- ends the options.\n";
+    "Options take their value as --runs 5 or --runs=5; -- ends the options.\n"
+    "Exit status: 0 every build ran and reported, and every file was written; 1 a build\n"
+    "failed, or a file could not be written at the end; 2 a usage error or a refusal before\n"
+    "the first run (an output that cannot be written, a bad baseline, a dead display);\n"
+    "128 + the signal when stopped (130 for Ctrl-C).\n";
 
 double Percent(const std::string& option, const std::string& text, double low, double high) {
   char* end = nullptr;
@@ -91,8 +96,10 @@ std::string ValidBuilds() {
 }  // namespace
 
 void Usage(const std::string& problem) {
-  fprintf(stderr, "emberlux-compare: %s\n%s", problem.c_str(), kUsage);
-  exit(2);
+  // The one line that says what is wrong, and where the rest is.
+  fprintf(stderr, "emberlux-compare: %s\n%.*s(see emberlux-compare --help)\n", problem.c_str(),
+          int(strchr(kUsage, '\n') - kUsage + 1), kUsage);
+  exit(kExitRefused);
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -187,7 +194,8 @@ Options ParseOptions(int argc, char** argv) {
       case kLabel:
         o.label = value;
         if (!LabelFitsAFileName(o.label))
-          Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.', "
+          Usage("--label takes 1 to 64 letters, digits, '.', '_' or '-', not starting with '.' "
+                "or '-', "
                 "not " + o.label);
         break;
       case kAnonymous: o.anonymous = true; break;

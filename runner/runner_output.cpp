@@ -3,6 +3,7 @@
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
+#include "markdown_text.h"
 #include "text_table.h"
 
 #include <algorithm>
@@ -309,7 +310,7 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
 std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& c) {
   TableParts t = MakeTable(results, c);
   std::string out = "# " + t.header.front() + "\n\n";
-  for (size_t i = 1; i < t.header.size(); ++i) out += "- " + t.header[i] + "\n";
+  for (size_t i = 1; i < t.header.size(); ++i) out += "- " + MarkdownText(t.header[i]) + "\n";
   // The head's two lines in one.
   std::vector<std::vector<std::string>> rows = {t.rows[0]};
   for (size_t i = 0; i < rows[0].size(); ++i)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -16,8 +17,9 @@ namespace {
 
 volatile sig_atomic_t childGroup = 0;
 volatile sig_atomic_t serverPid = 0;
-// The write end of the keeper's pipe, or -1.
+// The write end of the keeper's pipe, or -1, and the keeper.
 int keeperFd = -1;
+volatile sig_atomic_t keeperPid = 0;
 // Stops of the runner (Ctrl-Z) so far, and the time they lasted.
 volatile sig_atomic_t stops = 0;
 volatile sig_atomic_t stoppedMs = 0;
@@ -51,8 +53,9 @@ void StopNow(int signal) {
     kill(-group, SIGKILL);
     ReapWithin(group, kBuildGraceMs);
   }
-  if (server > 0) EndChild(server, SIGTERM, kServerGraceMs);
+  if (server > 0) EndGroup(server, SIGTERM, kServerGraceMs);
   RemoveTheTemporaryFile();
+  StopKeeper();
   Say(signal == SIGINT    ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
       : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
                           : "\nemberlux-compare: terminated; stopped the build and the server\n");
@@ -87,7 +90,7 @@ void Pause(int) {
   const int saved = errno;
   const pid_t group = childGroup, server = serverPid;
   if (group > 0) kill(-group, SIGSTOP);
-  if (server > 0) kill(server, SIGSTOP);
+  if (server > 0) kill(-server, SIGSTOP);
   const long from = NowMs();
   // Stop this process as the default action would: with the handler off and
   // the signal unblocked, until SIGCONT.
@@ -99,7 +102,7 @@ void Pause(int) {
   raise(SIGTSTP);
   // Continued.
   StopOnTerminalStop(0);
-  if (server > 0) kill(server, SIGCONT);
+  if (server > 0) kill(-server, SIGCONT);
   if (group > 0) kill(-group, SIGCONT);
   stoppedMs = sig_atomic_t(stoppedMs + (NowMs() - from));
   stops = sig_atomic_t(stops + 1);
@@ -143,10 +146,10 @@ void TellKeeper(char what, pid_t pid) {
     (message[0] == 'g' ? group : server) = pid;
   }
   if (group > 0) kill(-group, SIGKILL);
-  if (server > 0 && kill(server, SIGTERM) == 0) {
-    // No longer our child's child to reap: look until it has gone.
-    for (int waited = 0; waited < kServerGraceMs && kill(server, 0) == 0; waited += 50) Nap(50);
-    kill(server, SIGKILL);
+  if (server > 0 && kill(-server, SIGTERM) == 0) {
+    // No longer our child's child to reap: look until its group has gone.
+    for (int waited = 0; waited < kServerGraceMs && kill(-server, 0) == 0; waited += 50) Nap(50);
+    kill(-server, SIGKILL);
   }
   _exit(0);
 }
@@ -161,6 +164,29 @@ bool ReapWithin(pid_t pid, int ms, int* status) {
     if (r == pid || (r < 0 && errno == ECHILD)) return true;
     if (waited >= ms) return false;
     Nap(10);
+  }
+}
+
+void EndGroup(pid_t leader, int first, int graceMs) {
+  if (leader <= 0) return;
+  kill(-leader, first);
+  ReapWithin(leader, graceMs);
+  // The group outlives its leader while a member is left: its number is not
+  // given to another process before then.
+  kill(-leader, SIGKILL);
+  ReapWithin(leader, 2000);
+}
+
+void StopKeeper() {
+  const pid_t pid = keeperPid;
+  if (keeperFd >= 0) close(keeperFd);
+  keeperFd = -1;
+  if (pid <= 0) return;
+  keeperPid = 0;
+  // It ends as soon as its pipe closes; a keeper that does not is killed.
+  if (!ReapWithin(pid, 5000)) {
+    kill(pid, SIGKILL);
+    ReapWithin(pid, 1000);
   }
 }
 
@@ -203,6 +229,8 @@ void StartKeeper() {
     return;
   }
   keeperFd = fds[1];
+  keeperPid = pid;
+  atexit([] { StopKeeper(); });
 }
 
 void WatchChild(pid_t processGroup) {

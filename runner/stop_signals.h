@@ -41,6 +41,16 @@ void WatchServer(pid_t pid);
 // false when it is still there. Async-signal-safe.
 bool ReapWithin(pid_t pid, int ms, int* status = nullptr);
 
+// Ends the child `leader` and its process group: `first` to the group, then
+// SIGKILL to whatever is left of it once the leader has ended or `graceMs`
+// have passed (a child it started may ignore `first`). Async-signal-safe.
+void EndGroup(pid_t leader, int first, int graceMs);
+
+// Ends the keeper and waits for it (bounded), so that nothing of the
+// runner's is left when its exit status is returned. Async-signal-safe;
+// also run at exit.
+void StopKeeper();
+
 // Ends the child `pid`: `first` (SIGTERM, say), then SIGKILL when it is still
 // there after `graceMs`. Every wait bounded. Async-signal-safe.
 void EndChild(pid_t pid, int first, int graceMs, int* status = nullptr);

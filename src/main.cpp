@@ -67,10 +67,11 @@ int main(int argc, char* argv[]) {
 #endif
   StartClock();
 
+  char refusal[256];
+  if (RefuseWithoutDisplay(refusal, sizeof refusal)) FailRun(refusal, false);
   const StopActions stopActions = SaveStopActions();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);
   RestoreStopActions(stopActions);
-  char refusal[256];
   if (RefuseTextModeDriver(refusal, sizeof refusal)) FailRun(refusal, false);
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 0, 0);
   if (!screen) FailRun("cannot set the 800x600 video mode", true);

@@ -38,28 +38,30 @@ TEST(Refusal, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.err, "emberlux: cannot write the report: No space left on device\n");
 }
 
-// On a display that is not there, the classic library falls back to its
-// text-mode drivers; the layer over SDL 2 has none and fails to start video,
-// or with SDL 2.32 (Debian 13) falls back to SDL 2's offscreen driver.
+// On a display that is not there, SDL would end on a text-mode driver (the
+// classic library's libcaca switches the terminal to its alternate screen
+// and clears its title while it starts): the build names x11 itself, so the
+// start fails instead, with nothing sent to the terminal. With no display
+// at all it refuses before SDL starts, saying what would work. A driver the
+// user names is honoured: offscreen is SDL 2's (the layer's) alone.
 TEST(Refusal, NoTextModeDriverUnlessNamed) {
-  for (const char* name : {"emberlux-scalar-flip", "emberlux-scalar"}) {
-    const ProcessResult run = RunBuild(name, {"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"});
-    EXPECT_EQ(run.exitStatus, 1) << name;
-    EXPECT_EQ(run.signal, 0) << name;
-    const size_t refusal = run.err.find(
-        "emberlux: no usable display: SDL fell back to its text-mode video driver ");
-    const size_t offscreen = run.err.find(
-        "emberlux: no usable display: SDL fell back to its offscreen video driver offscreen "
-        "(set SDL_VIDEODRIVER=offscreen to use it anyway)");
-    const bool noVideo = run.err.find("emberlux: cannot start SDL video") != std::string::npos;
-    if (getenv("EMBERLUX_SDL") && std::string(getenv("EMBERLUX_SDL")) == "classic") {
-      EXPECT_NE(refusal, std::string::npos) << run.err;
-    } else {
-      EXPECT_TRUE(refusal != std::string::npos || offscreen != std::string::npos || noVideo)
-          << run.err;
+  struct Case {
+    std::vector<std::string> settings;
+    std::string says;
+  } cases[] = {
+      {{"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"}, "emberlux: cannot start SDL video"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "TERM=xterm"},
+       "emberlux: no display (DISPLAY is not set): run it on a display, under xvfb-run, or with "
+       "SDL_VIDEODRIVER=dummy for no window\n"},
+  };
+  for (const Case& c : cases)
+    for (const char* name : {"emberlux-scalar-flip", "emberlux-scalar"}) {
+      const ProcessResult run = RunBuild(name, c.settings);
+      EXPECT_EQ(run.exitStatus, 1) << name;
+      EXPECT_EQ(run.signal, 0) << name;
+      EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+      EXPECT_EQ(run.out, "") << name;  // no report, and no escape code of a text-mode driver
     }
-    EXPECT_EQ(run.out.find("Emberlux"), std::string::npos) << name;  // no report
-  }
 }
 
 }  // namespace

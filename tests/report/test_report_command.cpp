@@ -251,7 +251,8 @@ TEST(Report, UsageAndOutputs) {
       {{kVersion1, "--csv", dir + "/same", "--html", dir + "/../" +
         std::filesystem::path(dir).filename().string() + "/same"}, 2, "name the same file"},
       {{dir}, 2, dir + ": a folder with no results file (*.json) in it"},
-      {{kVersion1, "--markdown", dir + "/no-such-folder/r.md"}, 1,
+      // Found before anything is written: a refusal, as the runner's.
+      {{kVersion1, "--markdown", dir + "/no-such-folder/r.md"}, 2,
        "cannot write " + dir + "/no-such-folder/r.md: No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -267,7 +268,7 @@ TEST(Report, UsageAndOutputs) {
 TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   const std::string dir = UniqueFolder("report-save");
   GoodStandIn(dir, "emberlux-mmx");
-  for (const char* label : {"a/b", ".hidden", "sp ace", ""}) {
+  for (const char* label : {"a/b", ".hidden", "sp ace", "", "-rf"}) {
     const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
                                       dir + "/r", "--label", label});
     EXPECT_EQ(run.exitStatus, 2) << label;
@@ -277,7 +278,7 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   // Refused for another reason after the folder was made: none is left.
   const ProcessResult refused = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--save",
                                         dir + "/r/deeper", "--baseline", dir + "/none.json"});
-  EXPECT_EQ(refused.exitStatus, 1) << refused.err;
+  EXPECT_EQ(refused.exitStatus, 2) << refused.err;
   EXPECT_NE(refused.err.find("none.json: cannot be read"), std::string::npos) << refused.err;
   EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0) << "--save left its folder";
 

@@ -95,11 +95,15 @@ TEST(OutputFiles, AFullDiskKeepsTheOldFile) {
     const std::string block(1024, 'x');
     while (filler.write(block.data(), block.size())) filler.flush();
   }
-  const ProcessResult run = RunProcess(
-      kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--csv", dir + "/r.csv"}, {});
+  // --save makes its folders, which the failed write leaves empty: they go.
+  const ProcessResult run = RunProcess(kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--csv",
+                                                 dir + "/r.csv", "--save", dir + "/new/deeper"},
+                                       {});
   EXPECT_EQ(run.exitStatus, 1) << run.err;
   EXPECT_NE(run.err.find("cannot write " + dir + "/r.csv: No space left on device"),
             std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--save: cannot write " + dir + "/new/deeper/"), std::string::npos)
+      << run.err;
   EXPECT_EQ(Slurp(dir + "/r.csv"), "the earlier results\n");
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"filler", "r.csv"}));
 }

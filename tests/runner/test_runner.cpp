@@ -312,7 +312,7 @@ TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ProcessResult run = Runner(args, {"LOG=" + dir});
-    EXPECT_EQ(run.exitStatus, 1) << c.says;
+    EXPECT_EQ(run.exitStatus, 2) << c.says;  // refused before the first run
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_NE(access((dir + "/ran").c_str(), F_OK), 0) << "a build ran: " << c.says;
   }
