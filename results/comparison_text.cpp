@@ -43,3 +43,45 @@ std::string ContextValue(const ResultSet& set, const std::string& shown) {
     if (entry.first == shown) return entry.second;
   return kUnknown;
 }
+
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c) {
+  const std::vector<std::vector<std::string>> all = ComparisonRows(c);
+  bool manySdl = false;
+  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
+  std::vector<std::string> kept = {"build", "figure", "after/before", "95% interval",
+                                   "difference"};
+  if (manySdl) kept.insert(kept.begin() + 1, "sdl");
+  std::vector<size_t> columns;
+  for (const std::string& name : kept)
+    for (size_t i = 0; i < all.front().size(); ++i)
+      if (all.front()[i] == name) columns.push_back(i);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : all) {
+    std::vector<std::string> cells;
+    for (size_t i : columns) cells.push_back(i < row.size() ? row[i] : "");
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after) {
+  static const std::pair<const char*, const char*> kept[] = {{"Display", "display"},
+                                                             {"SDL loaded", "SDL 1.2"},
+                                                             {"CPU", "CPU"},
+                                                             {"Compiler", "compiler"},
+                                                             {"Emberlux", "Emberlux version"}};
+  std::vector<std::string> out;
+  for (const auto& [shown, said] : kept) {
+    const std::string a = ContextValue(before, shown), b = ContextValue(after, shown);
+    if (a != b) out.push_back(std::string(said) + ": " + a + " -> " + b);
+  }
+  return out;
+}
+
+std::string DifferencesLine(const ResultSet& before, const ResultSet& after) {
+  const std::vector<std::string> d = ContextDifferences(before, after);
+  if (d.empty()) return "";
+  std::string line = "The two ran differently, so a difference may come from that, not the code: ";
+  for (size_t i = 0; i < d.size(); ++i) line += (i ? "; " : "") + d[i];
+  return line + ".";
+}

@@ -24,3 +24,14 @@ std::string ComparisonNotes(const SetComparison& comparison);
 
 // The value shown as `shown` in the set's context ("OS"), or unknown.
 std::string ContextValue(const ResultSet& set, const std::string& shown);
+
+// The same rows cut to what a glance needs: build, SDL 1.2 (when the rows have
+// more than one), figure, the ratio, its interval and the verdict.
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& comparison);
+
+// What differs between the two sets' runs that a comparison of them should
+// keep in mind, one "what: before -> after" each: the display, the SDL 1.2
+// loaded, the CPU model, the compiler and the Emberlux version.
+std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after);
+// The same in one sentence, or "" when they ran alike.
+std::string DifferencesLine(const ResultSet& before, const ResultSet& after);

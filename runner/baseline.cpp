@@ -2,6 +2,7 @@
 
 #include "comparison_text.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
 #include "text_table.h"
 
 ResultSet CurrentSet(const std::vector<BuildResult>& results) {
@@ -35,5 +36,26 @@ std::string FormatBaseline(const std::vector<BuildResult>& results, const Result
   const SetComparison c = CompareSets(old, now);
   out += Columns(ComparisonRows(c), kComparisonAlign);
   out += ComparisonNotes(c);
+  return out;
+}
+
+std::string FormatBaselineShort(const std::vector<BuildResult>& results, const RunContext& context,
+                                const ResultSet& old, const std::string& file, int width) {
+  ResultSet now = CurrentSet(results);
+  std::string sdl;
+  for (const std::string& s : context.sdlLoaded) sdl += (sdl.empty() ? "" : "; ") + s;
+  now.context = {{"Display", context.display}, {"SDL loaded", sdl.empty() ? kUnknown : sdl},
+                 {"CPU", context.processor}, {"Compiler", context.compiler},
+                 {"Emberlux", context.version}};
+  const SetComparison c = CompareSets(old, now);
+  std::string out = "\n" + Wrap("Against the baseline " + file + " (" +
+                                     ContextValue(old, "Started (UTC)") + "):", width);
+  const std::string differs = DifferencesLine(old, now);
+  if (!differs.empty()) out += Wrap(differs, width);
+  const auto rows = ShortComparisonRows(c);
+  out += Columns(rows, rows.front().size() > 5 ? "lllrrl" : "llrrl");
+  const std::string notes = ComparisonNotes(c);
+  for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
+    out += Wrap(notes.substr(start, end - start), width);
   return out;
 }

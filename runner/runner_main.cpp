@@ -19,6 +19,7 @@
 #include "run_figures.h"
 #include "runner_json.h"
 #include "runner_options.h"
+#include "runner_glance.h"
 #include "runner_output.h"
 #include "cpu_features.h"
 #include "display.h"
@@ -32,6 +33,7 @@
 #include "run_process.h"
 #include "sdl_library.h"
 #include "stop_signals.h"
+#include "terminal_width.h"
 #include "text.h"
 
 namespace {
@@ -427,8 +429,12 @@ void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context)
 bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
-  std::string table = FormatTable(s.results, s.context);
-  if (!o.baseline.empty()) table += FormatBaseline(s.results, s.baseline, o.baseline);
+  const int width = OutputWidth(1);
+  std::string table =
+      o.wide ? FormatTable(s.results, s.context) : FormatGlance(s.results, s.context, width);
+  if (!o.baseline.empty())
+    table += o.wide ? FormatBaseline(s.results, s.baseline, o.baseline)
+                    : FormatBaselineShort(s.results, s.context, s.baseline, o.baseline, width);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));

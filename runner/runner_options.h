@@ -21,6 +21,7 @@ struct Options {
   bool anonymous = false;
   int retry = 0;     // re-runs of a run that the machine disturbed
   bool quiet = false;  // no progress lines
+  bool wide = false;   // the full table instead of the answer first
 };
 
 // Parses the command line; a usage error prints the problem with the usage

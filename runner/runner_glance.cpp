@@ -1,0 +1,100 @@
+#include "runner_glance.h"
+
+#include <cstring>
+
+#include "cpu_features.h"
+#include "runner_output.h"
+#include "text.h"
+
+namespace {
+
+GlanceFigure FigureOf(const Spread& s) { return {s.median, s.Noisy()}; }
+
+// A build that stopped at its start because the processor lacks what it needs.
+std::string Refused(const BuildResult& b) {
+  if (!b.runs.empty() || !b.info.Optional() || CpuOffers(b.info.needs)) return "";
+  return UpperCase(b.info.needs);
+}
+
+bool AnySdlAsked(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    if (!b.sdl.empty()) return true;
+  return false;
+}
+
+// Whether the machine took time from any run, in one line.
+std::string MachineNote(const std::vector<BuildResult>& results) {
+  int disturbed = 0, runs = 0, again = 0;
+  for (const BuildResult& b : results)
+    for (const RunMeasures& m : b.measures) {
+      ++runs;
+      disturbed += !Disturbance(m).empty();
+      again += m.retries + m.interruptions;
+    }
+  if (runs == 0) return "";
+  std::string note =
+      disturbed == 0
+          ? "The machine: no run was disturbed (steal, or time off the CPU)"
+          : Format("The machine: %d of %d runs were disturbed (steal, or time off the CPU); "
+                   "--retry N runs such a run again",
+                   disturbed, runs);
+  if (again > 0) note += Format("; %d run%s made again", again, again == 1 ? "" : "s");
+  return note + ".";
+}
+
+}  // namespace
+
+GlanceSpeed GlanceSpeedOf(const SpeedUp& s) { return {s.median, s.low, s.high, s.interval}; }
+
+Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c) {
+  Glance g;
+  const int runs = c.runs;
+  std::string first = SetName(c.machine.label, c.machine.startTime) +
+                      Format(": %d run%s of each build", runs, runs == 1 ? "" : "s");
+  if (c.warmupRuns > 0)
+    first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
+  g.context.push_back(first + ", on " + c.display);
+  g.context.push_back(Format("Machine: %s, %d logical CPUs, %s; placement: %s",
+                             c.processor.c_str(), c.logicalCpus, c.kernel.c_str(),
+                             c.placement.c_str()));
+  g.context.push_back(SdlLine(results));
+  g.context.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
+  g.blitIsSdlCopy = c.display.find("dummy") != std::string::npos;
+  const bool sdlAsked = AnySdlAsked(results);
+  bool noisy = false;
+  for (const BuildResult& b : results) {
+    GlanceBuild build;
+    build.name = b.info.name;
+    build.kernel = b.info.kernel;
+    build.sdl = sdlAsked ? b.sdl : "";
+    build.presents = b.info.presents;
+    build.sources = b.info.sources;
+    build.runs = int(b.runs.size());
+    build.refused = Refused(b);
+    build.run = FigureOf(b.execution);
+    build.fire = FigureOf(b.fire);
+    build.zoom = FigureOf(b.zoom);
+    build.blit = FigureOf(b.blit);
+    build.rest = FigureOf(b.uncovered);
+    build.fireSpeed = GlanceSpeedOf(b.fireSpeedUp);
+    build.zoomSpeed = GlanceSpeedOf(b.zoomSpeedUp);
+    noisy |= build.run.noisy || build.fire.noisy || build.zoom.noisy || build.blit.noisy ||
+             build.rest.noisy;
+    g.builds.push_back(build);
+  }
+  if (noisy)
+    g.notes.push_back(Format("*: the runs vary by over %.0f%% (standard deviation / mean), so "
+                             "the median is less sure: quiet the machine, or warm up "
+                             "(--warmup 1)",
+                             kNoisyCv * 100));
+  const std::string machine = MachineNote(results);
+  if (!machine.empty()) g.notes.push_back(machine);
+  g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds and "
+                    "the machine's part in each build's runs.");
+  return g;
+}
+
+std::string FormatGlance(const std::vector<BuildResult>& results, const RunContext& context,
+                         int width) {
+  return GlanceText(GlanceOfRuns(results, context), width);
+}
