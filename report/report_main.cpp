@@ -17,17 +17,21 @@
 #include "output_files.h"
 #include "report_tables.h"
 #include "result_reader.h"
+#include "terminal_width.h"
 #include "version_text.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] FILE_OR_FOLDER...\n"
+    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] [--wide]\n"
+    "                       FILE_OR_FOLDER...\n"
     "  reads results files of emberlux-compare (--json, --save); a folder: every *.json in it\n"
     "  --markdown FILE  also write the tables as Markdown to FILE\n"
     "  --csv FILE       also write every run, one a row, with its set's label, machine, CPU,\n"
     "                   SDL 1.2, version and date, to FILE\n"
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
+    "  --wide           every figure of every set and comparison (default: the answer\n"
+    "                   first, fitted to the terminal, COLUMNS or 80 columns)\n"
     "  --version        say how this program was built\n"
     "exit status: 0 done, 1 an output could not be written, 2 bad input or usage\n";
 
@@ -38,12 +42,14 @@ const char* kUsage =
 
 struct Options {
   std::string markdown, csv, html;
+  bool wide = false;
   std::vector<std::string> inputs;
 };
 
 Options ParseOptions(int argc, char** argv) {
-  enum { kMarkdown = 1000, kCsv, kHtml, kVersion };
+  enum { kMarkdown = 1000, kCsv, kHtml, kVersion, kWide };
   static const option longOptions[] = {{"markdown", required_argument, nullptr, kMarkdown},
+                                       {"wide", no_argument, nullptr, kWide},
                                        {"csv", required_argument, nullptr, kCsv},
                                        {"html", required_argument, nullptr, kHtml},
                                        {"help", no_argument, nullptr, 'h'},
@@ -62,6 +68,7 @@ Options ParseOptions(int argc, char** argv) {
       case kMarkdown: o.markdown = file("markdown"); break;
       case kCsv: o.csv = file("csv"); break;
       case kHtml: o.html = file("html"); break;
+      case kWide: o.wide = true; break;
       case 'h':
         fputs(kUsage, stdout);
         exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
@@ -162,7 +169,9 @@ int main(int argc, char** argv) {
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups);
   bool written = true;
-  fputs(FormatReportText(groups, comparisons).c_str(), stdout);
+  const std::string text = o.wide ? FormatReportText(groups, comparisons)
+                                  : FormatReportGlance(groups, comparisons, OutputWidth(1));
+  fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
     written = false;

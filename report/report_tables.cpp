@@ -5,7 +5,9 @@
 
 #include "comparison_text.h"
 #include "run_fields.h"
+#include "set_glance.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
 #include "text.h"
 #include "text_table.h"
 
@@ -27,25 +29,19 @@ std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure)
 }
 
 // A set's heading: when, what and from where, then where it ran.
-std::string SetLine(const ResultSet& s, int number) {
+std::string SetLine(const ResultSet& s) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
-  return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
+  return Format("%s: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
-                number, s.startTime.c_str(), s.version.c_str(), c("SDL loaded").c_str(),
+                SetName(s.label, s.startTime).c_str(), s.startTime.c_str(), s.version.c_str(), c("SDL loaded").c_str(),
                 c("Runs per build").c_str(), s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
                 c("Logical CPUs").c_str(), c("Physical cores").c_str(), c("Memory").c_str(),
                 c("Virtualisation").c_str(), c("Frequency governor").c_str(), c("Boost").c_str(),
                 c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str());
 }
 
-// Where set `s` stands in its machine's group, from 1.
-int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
-  for (const MachineGroup& g : groups)
-    for (size_t i = 0; i < g.sets.size(); ++i)
-      if (g.sets[i] == s) return int(i) + 1;
-  return 0;
-}
+std::string NameOf(const ResultSet* s) { return SetName(s->label, s->startTime); }
 
 constexpr const char kSetAlign[] = "lll";
 constexpr const char kMethodNote[] =
@@ -114,13 +110,14 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     out += "\n== " + g.heading + " ==\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
-      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n";
+      out += "\n" + SetLine(*g.sets[i]) + "\n";
       out += Columns(SetRows(*g.sets[i]), kSetAlign);
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
-      out += Format("\nSet %d against set %d:\n", NumberOf(groups, c.after),
-                    NumberOf(groups, c.before));
+      out += "\n" + NameOf(c.after) + " against " + NameOf(c.before) + ":\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n";
       out += Columns(ComparisonRows(c), kComparisonAlign);
       out += ComparisonNotes(c);
     }
@@ -135,13 +132,14 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     out += "\n## " + g.heading + "\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
-      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n\n";
+      out += "\n" + SetLine(*g.sets[i]) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
-      out += Format("\n### Set %d against set %d\n\n", NumberOf(groups, c.after),
-                    NumberOf(groups, c.before));
+      out += "\n### " + NameOf(c.after) + " against " + NameOf(c.before) + "\n\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n\n";
       out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
       out += "\n" + ComparisonNotes(c);
     }
@@ -164,5 +162,31 @@ std::string FormatReportCsv(const std::vector<ResultSet>& sets) {
         for (const RunField& f : RunFields()) out += "," + CsvValue(f, b.runs[k]);
         out += "\n";
       }
+  return out;
+}
+
+std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
+                               const std::vector<SetComparison>& comparisons, int width) {
+  size_t count = 0;
+  for (const MachineGroup& g : groups) count += g.sets.size();
+  std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
+                           count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
+  bool manySdl = false;
+  for (const MachineGroup& g : groups) {
+    out += "\n" + Wrap("== " + g.heading + " ==", width);
+    for (const ResultSet* set : g.sets) {
+      Glance glance = GlanceOf(*set);
+      glance.explainColumns = false;
+      for (const GlanceBuild& b : glance.builds) manySdl |= !b.sdl.empty();
+      out += "\n" + GlanceText(glance, width);
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += "\n" + Wrap(NameOf(c.after) + " against " + NameOf(c.before) + ":", width);
+      out += ComparisonGlance(c, width);
+    }
+  }
+  out += "\n" + Wrap(ColumnsNote(manySdl), width) +
+         Wrap("--wide: every set's context and every comparison's medians and p-values.", width);
   return out;
 }

@@ -1,6 +1,11 @@
 #include "comparison_text.h"
 
+#include <algorithm>
+
+#include "glance.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
+#include "text_table.h"
 #include "text.h"
 
 std::string Verdict(const ComparedRow& row) {
@@ -44,8 +49,22 @@ std::string ContextValue(const ResultSet& set, const std::string& shown) {
   return kUnknown;
 }
 
-std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c) {
-  const std::vector<std::vector<std::string>> all = ComparisonRows(c);
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c,
+                                                          bool calledOnly) {
+  std::vector<std::vector<std::string>> all = ComparisonRows(c);
+  if (calledOnly) {
+    // The build's name is on the first of its rows only: put it on each kept one.
+    std::vector<std::vector<std::string>> kept = {all.front()};
+    std::string build, sdl;
+    for (size_t i = 0; i < c.rows.size(); ++i) {
+      if (!all[i + 1][0].empty()) build = all[i + 1][0], sdl = all[i + 1][1];
+      if (!c.rows[i].called) continue;
+      kept.push_back(all[i + 1]);
+      kept.back()[0] = build;
+      kept.back()[1] = sdl;
+    }
+    all = kept;
+  }
   bool manySdl = false;
   for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
   std::vector<std::string> kept = {"build", "figure", "after/before", "95% interval",
@@ -84,4 +103,35 @@ std::string DifferencesLine(const ResultSet& before, const ResultSet& after) {
   std::string line = "The two ran differently, so a difference may come from that, not the code: ";
   for (size_t i = 0; i < d.size(); ++i) line += (i ? "; " : "") + d[i];
   return line + ".";
+}
+
+std::string VerdictCounts(const SetComparison& c) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const ComparedRow& r : c.rows) {
+    const std::string v = Verdict(r);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == v; });
+    if (it == counts.end()) counts.push_back({v, 1});
+    else ++it->second;
+  }
+  std::string line;
+  for (const auto& [verdict, n] : counts)
+    line += (line.empty() ? "" : ", ") + std::to_string(n) + " " + verdict;
+  return line;
+}
+
+std::string ComparisonGlance(const SetComparison& c, int width) {
+  std::string out;
+  const std::string differs = DifferencesLine(*c.before, *c.after);
+  if (!differs.empty()) out += Wrap(differs, width);
+  // The rows that differ; the rest counted by verdict (--wide shows them).
+  out += Wrap("Rows: " + VerdictCounts(c) + ".", width);
+  const auto rows = ShortComparisonRows(c, true);
+  if (rows.size() > 1) {
+    std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
+    out += Columns(FitColumns(rows, align, width, {"95% interval"}), align);
+  }
+  const std::string notes = ComparisonNotes(c);
+  for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
+    out += Wrap(notes.substr(start, end - start), width);
+  return out;
 }

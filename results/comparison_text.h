@@ -27,7 +27,12 @@ std::string ContextValue(const ResultSet& set, const std::string& shown);
 
 // The same rows cut to what a glance needs: build, SDL 1.2 (when the rows have
 // more than one), figure, the ratio, its interval and the verdict.
-std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& comparison);
+// With `calledOnly`, only the rows whose difference is called.
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& comparison,
+                                                          bool calledOnly = false);
+// How many rows got each verdict, in one line: "28 within the noise, 4 0.00 s
+// on both sides".
+std::string VerdictCounts(const SetComparison& comparison);
 
 // What differs between the two sets' runs that a comparison of them should
 // keep in mind, one "what: before -> after" each: the display, the SDL 1.2
@@ -35,3 +40,8 @@ std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c
 std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after);
 // The same in one sentence, or "" when they ran alike.
 std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
+
+// A comparison at a glance, fitted to `width`: what differs between the two
+// sets' context, the verdicts counted, the rows whose difference is called,
+// and how the family was controlled.
+std::string ComparisonGlance(const SetComparison& comparison, int width);

@@ -338,9 +338,7 @@ std::vector<std::string> Notes(const Glance& g) {
     }
     for (const auto& [sources, builds] : bySources) notes.push_back(CaveatNote(kind, builds, g));
   }
-  notes.push_back("rest s: the run's time that no stage covers (the seeding of every frame, the "
-                  "set-up). x: the stage's speed-up over the scalar build that presents alike" +
-                  std::string(ManySdl(g) ? " on the same SDL 1.2" : "") + ".");
+  if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
 }
@@ -380,4 +378,10 @@ std::string SetName(const std::string& label, const std::string& startTime) {
   if (startTime.size() == 20 && startTime[10] == 'T' && startTime[19] == 'Z')
     return label + " " + startTime.substr(0, 10) + " " + startTime.substr(11, 8) + " UTC";
   return label + " (started " + startTime + ")";
+}
+
+std::string ColumnsNote(bool manySdl) {
+  return "rest s: the run's time that no stage covers (the seeding of every frame, the set-up). "
+         "x: the stage's speed-up over the scalar build that presents alike" +
+         std::string(manySdl ? " on the same SDL 1.2" : "") + ".";
 }

@@ -39,7 +39,11 @@ struct Glance {
   bool blitIsSdlCopy = false;        // SDL's dummy driver: the Blit copies and shows nothing
   std::vector<GlanceBuild> builds;
   std::vector<std::string> notes;    // the caller's own notes, after the table's
+  bool explainColumns = true;        // the note on "rest s" and "x" (a report says it once)
 };
+
+// The note on the table's columns "rest s" and "x".
+std::string ColumnsNote(bool manySdl);
 
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the

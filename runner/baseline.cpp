@@ -50,12 +50,6 @@ std::string FormatBaselineShort(const std::vector<BuildResult>& results, const R
   const SetComparison c = CompareSets(old, now);
   std::string out = "\n" + Wrap("Against the baseline " + file + " (" +
                                      ContextValue(old, "Started (UTC)") + "):", width);
-  const std::string differs = DifferencesLine(old, now);
-  if (!differs.empty()) out += Wrap(differs, width);
-  const auto rows = ShortComparisonRows(c);
-  out += Columns(rows, rows.front().size() > 5 ? "lllrrl" : "llrrl");
-  const std::string notes = ComparisonNotes(c);
-  for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
-    out += Wrap(notes.substr(start, end - start), width);
+  out += ComparisonGlance(c, width);
   return out;
 }

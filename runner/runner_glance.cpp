@@ -10,12 +10,6 @@ namespace {
 
 GlanceFigure FigureOf(const Spread& s) { return {s.median, s.Noisy()}; }
 
-// A build that stopped at its start because the processor lacks what it needs.
-std::string Refused(const BuildResult& b) {
-  if (!b.runs.empty() || !b.info.Optional() || CpuOffers(b.info.needs)) return "";
-  return UpperCase(b.info.needs);
-}
-
 bool AnySdlAsked(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     if (!b.sdl.empty()) return true;
@@ -44,6 +38,13 @@ std::string MachineNote(const std::vector<BuildResult>& results) {
 
 }  // namespace
 
+// A build that stopped at its start because the processor lacks what it
+// needs: told by the processor's flags, not by the build's words.
+std::string RefusedFor(const BuildResult& b) {
+  if (!b.runs.empty() || !b.info.Optional() || CpuOffers(b.info.needs)) return "";
+  return UpperCase(b.info.needs);
+}
+
 GlanceSpeed GlanceSpeedOf(const SpeedUp& s) { return {s.median, s.low, s.high, s.interval}; }
 
 Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c) {
@@ -70,7 +71,7 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
     build.presents = b.info.presents;
     build.sources = b.info.sources;
     build.runs = int(b.runs.size());
-    build.refused = Refused(b);
+    build.refused = RefusedFor(b);
     build.run = FigureOf(b.execution);
     build.fire = FigureOf(b.fire);
     build.zoom = FigureOf(b.zoom);

@@ -13,6 +13,8 @@
 // speed-up is computed can change without this.
 Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& context);
 GlanceSpeed GlanceSpeedOf(const SpeedUp& speed);
+// What the processor lacks for a build that did not run ("AVX2"), or "".
+std::string RefusedFor(const BuildResult& build);
 
 std::string FormatGlance(const std::vector<BuildResult>& results, const RunContext& context,
                          int width);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_fields.h"
+#include "runner_glance.h"
 
 using nlohmann::json;
 
@@ -104,6 +105,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                       {"placed", b.placed},
                       {"runs", runs},
                       {"failures", b.failures},
+                      {"refused", RefusedFor(b).empty() ? json(nullptr) : json(RefusedFor(b))},
                       {"summary",
                        {{"executionSeconds", SpreadJson(b.execution)},
                         {"framesPerSecond", SpreadJson(b.frameRate)},
