@@ -43,7 +43,7 @@ std::string SetLine(const ResultSet& s) {
 
 std::string NameOf(const ResultSet* s) { return SetName(s->label, s->startTime); }
 
-constexpr const char kSetAlign[] = "lll";
+constexpr const char kSetAlign[] = "lllrrrrrrl";
 constexpr const char kMethodNote[] =
     "speed: the stage's median in the scalar build that presents alike on the same SDL 1.2, "
     "over this one's";
@@ -61,6 +61,16 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
     row.push_back(SpeedUp(set, b, "zoom"));
     rows.push_back(row);
   }
+  // What sets a build apart, in a word, as at a glance.
+  const Glance glance = GlanceOf(set);
+  bool anyWord = false;
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    rows[i + 1].push_back(CaveatWords(glance.builds[i], glance));
+    anyWord |= !rows[i + 1].back().empty();
+  }
+  if (anyWord) rows.front().push_back("note");
+  else
+    for (auto& row : rows) row.resize(rows.front().size());
   return rows;
 }
 

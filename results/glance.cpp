@@ -277,6 +277,21 @@ std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::st
   return rows;
 }
 
+std::vector<std::string> CaveatNotes(const Glance& g) {
+  std::vector<std::string> notes;
+  for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
+                            Caveat::kNoScalar, Caveat::kSdlCopy}) {
+    std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
+    for (const GlanceBuild& b : g.builds) {
+      const auto caveats = CaveatsOf(b, g);
+      if (std::find(caveats.begin(), caveats.end(), kind) != caveats.end())
+        bySources[kind == Caveat::kOtherWork ? b.sources : 0].push_back(&b);
+    }
+    for (const auto& [sources, builds] : bySources) notes.push_back(CaveatNote(kind, builds, g));
+  }
+  return notes;
+}
+
 namespace {
 
 // The short table's rows, the head first, and how they align.
@@ -327,17 +342,7 @@ std::string SharedLine(const Glance& g) {
 
 // The notes under the table: the words used, then the columns, then the caller's.
 std::vector<std::string> Notes(const Glance& g) {
-  std::vector<std::string> notes;
-  for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
-                            Caveat::kNoScalar, Caveat::kSdlCopy}) {
-    std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
-    for (const GlanceBuild& b : g.builds) {
-      const auto caveats = CaveatsOf(b, g);
-      if (std::find(caveats.begin(), caveats.end(), kind) != caveats.end())
-        bySources[kind == Caveat::kOtherWork ? b.sources : 0].push_back(&b);
-    }
-    for (const auto& [sources, builds] : bySources) notes.push_back(CaveatNote(kind, builds, g));
-  }
+  std::vector<std::string> notes = CaveatNotes(g);
   if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
@@ -377,7 +382,7 @@ std::string SetName(const std::string& label, const std::string& startTime) {
   // "2026-12-23T19:45:19Z" -> "2026-12-23 19:45:19 UTC"
   if (startTime.size() == 20 && startTime[10] == 'T' && startTime[19] == 'Z')
     return label + " " + startTime.substr(0, 10) + " " + startTime.substr(11, 8) + " UTC";
-  return label + " (started " + startTime + ")";
+  return label + (startTime == "unknown" ? " (start unknown)" : " (started " + startTime + ")");
 }
 
 std::string ColumnsNote(bool manySdl) {

@@ -56,6 +56,8 @@ std::string CaveatWord(Caveat caveat, const GlanceBuild& build);
 struct Glance;
 std::string CaveatNote(Caveat caveat, const std::vector<const GlanceBuild*>& builds,
                        const Glance& glance);
+// The notes of every word the glance's builds carry, in the order of the kinds.
+std::vector<std::string> CaveatNotes(const Glance& glance);
 // The words of a build's row, joined by ", "; "" when there are none.
 std::string CaveatWords(const GlanceBuild& build, const Glance& glance);
 

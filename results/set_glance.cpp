@@ -81,7 +81,9 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
 Glance GlanceOf(const ResultSet& set) {
   Glance g;
   g.context.push_back(SetName(set.label, set.startTime) + ": Emberlux " + set.version + ", " +
-                      ContextValue(set, "Runs per build") + " runs per build, on " +
+                      ContextValue(set, "Runs per build") +
+                      (ContextValue(set, "Runs per build") == "1" ? " run" : " runs") +
+                      " per build, on " +
                       ContextValue(set, "Display") + "; from " + set.file);
   g.context.push_back("Machine: " + set.cpuModel + ", " + ContextValue(set, "Logical CPUs") +
                       " logical CPUs, " + ContextValue(set, "OS") + ", " +

@@ -1,4 +1,5 @@
 #include "runner_output.h"
+#include "runner_glance.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -173,7 +174,21 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     }
     row(cells, b.sdl);
   }
-  t.align = sdlColumn ? "lllll" : "lll";
+  // What sets a build apart, in a word, as at a glance.
+  const Glance glance = GlanceOfRuns(results, c);
+  bool anyWord = false;
+  for (size_t i = 0; i < results.size(); ++i) {
+    t.rows[i + 2].push_back(CaveatWords(glance.builds[i], glance));
+    anyWord |= !t.rows[i + 2].back().empty();
+  }
+  if (anyWord) {
+    t.rows[0].push_back("note");
+    t.rows[1].push_back("");
+  } else {
+    for (auto& cells : t.rows) cells.resize(t.rows[0].size());
+  }
+  t.align = std::string(sdlColumn ? 4 : 3, 'l') + std::string(9, 'r') + "l";
+  t.notes = CaveatNotes(glance);
   t.notes.push_back("rest: the run's time that no stage covers: the seeding of every frame and the set-up");
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s, "
                            "over this one's",
@@ -186,9 +201,6 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
                              "time from them. More runs make the median surer, not the noise "
                              "smaller: quiet the machine, or warm up (--warmup 1)",
                              kNoisyCv * 100));
-  bool anyFailed = false;
-  for (const BuildResult& b : results) anyFailed |= b.runs.empty();
-  if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
 
   if (runs > 1) {
     auto range = [](const Spread& s, const char* format) {

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "glance.h"
 #include "result_reader.h"
 #include "run_process.h"
 #include "standin_builds.h"
@@ -100,8 +101,8 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
                 (name.rfind("after-", 0) == 0 && Shaped(name.substr(6), kFileTime)))
         << name;
 
-  const ProcessResult run = Report({results, "--csv", dir + "/r.csv", "--markdown", dir + "/r.md",
-                                    "--html", dir + "/r.html"});
+  const ProcessResult run = Report({results, "--wide", "--csv", dir + "/r.csv", "--markdown",
+                                    dir + "/r.md", "--html", dir + "/r.html"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   ResultSet first;
   std::string error;
@@ -109,7 +110,11 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(run.out.find("2 sets from 1 machine"), std::string::npos) << run.out;
   // headed by the machine's latest label
   EXPECT_NE(run.out.find("== after (" + first.cpuModel + ")"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Set 1: started " + first.startTime), std::string::npos) << run.out;
+  ResultSet second;
+  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[0], second, error)) << error;  // "after"
+  const std::string firstName = SetName(first.label, first.startTime);
+  const std::string secondName = SetName(second.label, second.startTime);
+  EXPECT_NE(run.out.find(firstName + ": started " + first.startTime), std::string::npos) << run.out;
   // The medians per build, and the comparison calling the one slower row.
   std::vector<std::string> mmxRows, called;
   for (const std::string& line : Lines(run.out)) {
@@ -125,7 +130,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(called[0].find("fire"), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 1.33 "), std::string::npos) << called[0];
-  EXPECT_NE(run.out.find("Set 2 against set 1:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(secondName + " against " + firstName + ":"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Holm's method over the 8 rows tested"), std::string::npos) << run.out;
 
   // The CSV: every run, each row with its set's label, machine, CPU, SDL,
@@ -160,7 +165,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(md.find("## after (" + first.cpuModel + ")"), std::string::npos) << md;
   EXPECT_NE(md.find("| build | sdl | runs |"), std::string::npos) << md;
   EXPECT_NE(md.find("| emberlux-mmx |"), std::string::npos) << md;
-  EXPECT_NE(md.find("### Set 2 against set 1"), std::string::npos) << md;
+  EXPECT_NE(md.find("### " + secondName + " against " + firstName), std::string::npos) << md;
   EXPECT_EQ(Slurp(dir + "/r.html").rfind("<!DOCTYPE html>", 0), 0u);
 }
 
@@ -169,11 +174,11 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
 TEST(Report, ReadsAVersionOneFile) {
   const json old = json::parse(Slurp(kVersion1));
   ASSERT_EQ(old["formatVersion"], 1);
-  const ProcessResult run = Report({kVersion1});
+  const ProcessResult run = Report({kVersion1, "--wide"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("== unknown (" + old["context"]["processor"].get<std::string>() + ")"),
             std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Set 1: started unknown"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("unknown (start unknown): started unknown"), std::string::npos) << run.out;
   for (const json& b : old["builds"])
     EXPECT_NE(run.out.find(b["name"].get<std::string>() + "  "), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");

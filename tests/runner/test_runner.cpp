@@ -28,8 +28,10 @@ using nlohmann::json;
 const std::string kBin = EMBERLUX_BIN_DIR;
 const std::string kRunner = kBin + "/emberlux-compare";
 
-ProcessResult Runner(const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {}) {
+// The runner with its full table (--wide), whose rows these tests read;
+// the answer-first table has tests of its own.
+ProcessResult Runner(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+  args.insert(args.begin(), "--wide");
   return RunProcess(kRunner, args, env);
 }
 

@@ -147,7 +147,7 @@ TEST(Terminal, PlainLinesElsewhereAndQuiet) {
       RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--quiet"}, {});
   ASSERT_EQ(quiet.exitStatus, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
-  EXPECT_NE(quiet.out.find("emberlux-mmx "), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("\nmmx "), std::string::npos) << quiet.out;  // its row
 }
 
 }  // namespace
