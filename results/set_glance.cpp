@@ -71,7 +71,10 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
   g.zoom = MedianFigure(FigureOf(b, "zoom"));
   g.blit = MedianFigure(FigureOf(b, "blit"));
   g.rest = MedianFigure(Rest(b));
-  if (const SetBuild* base = ScalarAlikeOf(set, b)) {
+  const SetBuild* base = ScalarAlikeOf(set, b);
+  if (base == &b) {  // the base over itself, run by run: 1 exactly
+    g.fireSpeed = g.zoomSpeed = GlanceSpeed{1, 1, 1, false};
+  } else if (base) {
     g.fireSpeed = SpeedUpOf(FigureOf(*base, "fire"), FigureOf(b, "fire"));
     g.zoomSpeed = SpeedUpOf(FigureOf(*base, "zoom"), FigureOf(b, "zoom"));
   }

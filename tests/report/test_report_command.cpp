@@ -336,3 +336,44 @@ TEST(Report, RunnerRecordsTheXServerItRanOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three sets of two machines at a glance: at the width COLUMNS asks for no
+// line is longer, each set is named by its label and start time with its
+// speed-ups before its table, and the comparison of the machine with two sets
+// is there.
+TEST(Report, ThreeSetsOfTwoMachinesAtAGlance) {
+  const std::string dir = UniqueFolder("report-glance");
+  const ProcessResult made =
+      RunProcess(kBin + "/emberlux-make-sets", {dir, "3", "8", "5", "1", "2"}, {});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  std::vector<ResultSet> sets(3);
+  for (int i = 0; i < 3; ++i) {
+    std::string error;
+    ASSERT_TRUE(ReadResultsFile(dir + "/set-0000" + std::to_string(i) + ".json", sets[i], error))
+        << error;
+  }
+  for (const char* width : {"80", "64"}) {
+    const ProcessResult run = RunProcess(kBin + "/emberlux-report", {dir},
+                                         {std::string("COLUMNS=") + width});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const std::string& line : Lines(run.out))
+      EXPECT_LE(line.size(), size_t(std::stoi(width))) << width << ": " << line;
+    for (const ResultSet& s : sets) {
+      const size_t at = run.out.find(SetName(s.label, s.startTime) + ":");
+      ASSERT_NE(at, std::string::npos) << run.out;
+      const size_t headline = run.out.find("What each form buys over scalar", at);
+      EXPECT_LT(headline, run.out.find("\nbuild ", at)) << run.out;
+    }
+    // Sets 0 and 2 are the first machine's; the heading may be wrapped.
+    std::string joined = run.out;
+    for (size_t k; (k = joined.find("\n  ")) != std::string::npos;) joined.replace(k, 3, " ");
+    EXPECT_NE(joined.find(SetName(sets[2].label, sets[2].startTime) + " against " +
+                           SetName(sets[0].label, sets[0].startTime)),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+}  // namespace
