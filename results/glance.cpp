@@ -155,36 +155,42 @@ std::string SpeedText(const GlanceSpeed& s) {
   return text;
 }
 
+std::vector<HeadlineForm> HeadlineForms(const Glance& g) {
+  // The forms (and SDL 1.2) in the table's order.
+  std::vector<HeadlineForm> forms;
+  for (const GlanceBuild& b : OrderedByForm(g.builds)) {
+    if (b.kernel == "scalar") continue;
+    bool seen = false;
+    for (const HeadlineForm& f : forms) seen |= f.kernel == b.kernel && f.sdl == b.sdl;
+    if (!seen) forms.push_back({b.kernel, b.sdl, nullptr});
+  }
+  std::stable_sort(forms.begin(), forms.end(), [](const HeadlineForm& a, const HeadlineForm& b) {
+    return FormRank(a.kernel) < FormRank(b.kernel);
+  });
+  // The build of the form that does not present tells the form's own cost;
+  // the one that presents stands in where it did not run.
+  for (HeadlineForm& f : forms)
+    for (const GlanceBuild& c : g.builds)
+      if (c.kernel == f.kernel && c.sdl == f.sdl && c.fireSpeed.median > 0 &&
+          (!f.build || (f.build->presents && !c.presents)))
+        f.build = &c;
+  return forms;
+}
+
 std::vector<std::vector<std::string>> SpeedUpLines(const Glance& g) {
   const bool manySdl = ManySdl(g);
-  // The forms (and SDL 1.2) in the table's order.
-  std::vector<std::pair<std::string, std::string>> forms;
-  for (const GlanceBuild& b : OrderedByForm(g.builds))
-    if (b.kernel != "scalar" && std::find(forms.begin(), forms.end(),
-                                          std::make_pair(b.sdl, b.kernel)) == forms.end())
-      forms.push_back({b.sdl, b.kernel});
-  std::stable_sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) {
-    return FormRank(a.second) < FormRank(b.second);
-  });
   std::vector<std::vector<std::string>> lines;
-  for (const auto& [sdl, kernel] : forms) {
-    // The build of the form that does not present tells the form's own cost;
-    // the one that presents stands in where it did not run.
-    const GlanceBuild* chosen = nullptr;
-    for (const GlanceBuild& c : g.builds)
-      if (c.kernel == kernel && c.sdl == sdl && c.fireSpeed.median > 0 &&
-          (!chosen || (chosen->presents && !c.presents)))
-        chosen = &c;
-    const std::string name = "  " + kernel + (manySdl ? " " + sdl : "");
-    if (!chosen) {
+  for (const HeadlineForm& f : HeadlineForms(g)) {
+    const std::string name = "  " + f.kernel + (manySdl ? " " + f.sdl : "");
+    if (!f.build) {
       lines.push_back({name, "no speed-up: no scalar build alike ran, or none of this form did"});
       continue;
     }
-    std::string tag = chosen->presents ? Short(chosen->name) : "";
-    if (chosen->sources != UsualSources(g))
-      tag += (tag.empty() ? "" : ", ") + std::to_string(chosen->sources) + " sources";
-    std::vector<std::string> cells = {name, "Fire " + SpeedText(chosen->fireSpeed),
-                                      "Zoom " + SpeedText(chosen->zoomSpeed)};
+    std::string tag = f.build->presents ? Short(f.build->name) : "";
+    if (f.build->sources != UsualSources(g))
+      tag += (tag.empty() ? "" : ", ") + std::to_string(f.build->sources) + " sources";
+    std::vector<std::string> cells = {name, "Fire " + SpeedText(f.build->fireSpeed),
+                                      "Zoom " + SpeedText(f.build->zoomSpeed)};
     if (!tag.empty()) cells.push_back("(" + tag + ")");
     lines.push_back(cells);
   }

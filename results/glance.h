@@ -73,6 +73,14 @@ int UsualSources(const Glance& glance);
 
 // The headline: what each form buys, and what presenting costs, as lines.
 std::vector<std::string> HeadlineLines(const Glance& glance);
+// The builds the headline speaks for: per form (and SDL 1.2), in the order of
+// the forms, the one that does not present, or the one that does where only
+// it has a speed-up; null where the form has none.
+struct HeadlineForm {
+  std::string kernel, sdl;
+  const GlanceBuild* build = nullptr;
+};
+std::vector<HeadlineForm> HeadlineForms(const Glance& glance);
 // One form's line of the headline, its cells: "sse2", "Fire 5.0x (4.8-5.2)",
 // "Zoom 12.6x (12.1-13.0)" and what tells it apart ("presenting", "compat").
 std::vector<std::vector<std::string>> SpeedUpLines(const Glance& glance);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "glance.h"
 #include "html_page.h"
+#include "set_statistics.h"
 #include "page_sets.h"
 
 namespace {
@@ -35,6 +37,12 @@ std::string Between(const std::string& page, const std::string& from, const std:
   return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A median as the page gives it: to the hundredth as the program prints its
+// figures, to the millisecond where it falls between two.
+std::string AtItsPrecision(double v) {
+  return std::fabs(v * 100 - std::round(v * 100)) < 1e-6 ? Fixed(v, 2) : Fixed(v, 3);
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = char(tolower(static_cast<unsigned char>(c)));
   return text;
@@ -49,7 +57,8 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
     const std::string section =
         Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
     ASSERT_FALSE(section.empty()) << sets[i].label;
-    EXPECT_NE(section.find("<h2>" + sets[i].label + "</h2>"), std::string::npos);
+    EXPECT_NE(section.find("<h2>" + SetName(sets[i].label, sets[i].startTime) + "</h2>"),
+              std::string::npos);
     for (const SetBuild& b : sets[i].builds) {
       const std::string row = Between(section, "<tr><td>" + b.name + "</td>", "</tr>");
       ASSERT_FALSE(row.empty()) << sets[i].label << " " << b.name;
@@ -61,13 +70,13 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
         blit.push_back(r.blit);
       }
       for (const auto& values : {run, fire, zoom, blit})
-        EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(values), 3) + "<"), std::string::npos)
+        EXPECT_NE(row.find(">" + AtItsPrecision(ReferenceMedian(values)) + "<"), std::string::npos)
             << sets[i].label << " " << b.name << ": " << row;
       // The speed-up over the scalar build that presents alike.
       const SetBuild& scalar = sets[i].builds[b.presents ? 4 : 0];
       std::vector<double> scalarFire;
       for (const RunFigures& r : scalar.runs) scalarFire.push_back(r.fire);
-      EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(scalarFire) / ReferenceMedian(fire), 2) + "x<"),
+      EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(scalarFire) / ReferenceMedian(fire), 1) + "x"),
                 std::string::npos)
           << sets[i].label << " " << b.name << ": " << row;
     }
@@ -118,20 +127,22 @@ bool WellFormedUtf8(const std::string& text) {
 TEST(Page, LongAndSharedLabelsStayWholeAndApart) {
   // Labels of two- and three-byte characters, longer than a chart's label
   // column: cut there on a character's boundary, whole in the tooltip and
-  // the tables. Two sets with one label get their numbers after it.
+  // the tables. Two sets with one label and one start time get their
+  // numbers after their names.
   std::string accents, ideographs;
   for (int i = 0; i < 30; ++i) accents += "\xc3\xa9";       // e with an acute accent
   for (int i = 0; i < 30; ++i) ideographs += "\xe7\x81\xab";  // fire
   const std::vector<ResultSet> sets = {MadeSet(12, accents, 8, 3), MadeSet(13, ideographs, 8, 3),
-                                       MadeSet(14, "twin", 2, 3), MadeSet(15, "twin", 2, 3)};
+                                       MadeSet(14, "twin", 2, 3), MadeSet(64, "twin", 2, 3)};
   const std::string page = FormatHtml(sets, {});
   EXPECT_TRUE(WellFormedUtf8(page));
   for (const std::string& label : {accents, ideographs}) {
-    EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);
-    EXPECT_NE(page.find("<title>" + label + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);  // the machine's
+    EXPECT_NE(page.find("<title>" + label + " "), std::string::npos);  // a set's, cut in its chart
   }
-  EXPECT_NE(page.find("<h2>twin #3</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<h2>twin #4</h2>"), std::string::npos);
+  const std::string twin = SetName("twin", sets[2].startTime);
+  EXPECT_NE(page.find("<h2>" + twin + " #3</h2>"), std::string::npos) << twin;
+  EXPECT_NE(page.find("<h2>" + twin + " #4</h2>"), std::string::npos) << twin;
 }
 
 TEST(Page, NeedsNothingFromOutside) {
@@ -185,20 +196,20 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   };
   const Case cases[] = {
       {false, false, true, 1.2, 1.15, 1.25, 0.00004, 0.0004,
-       "1.200</td><td class=\"num\">1.150 to 1.250</td><td class=\"num\">&lt;0.0001</td>"
-       "<td class=\"num\">0.0004</td><td class=\"called\">slower</td>"},
+       "1.20</td><td class=\"num\">1.15 to 1.25</td><td class=\"num\">&lt;0.0001</td>"
+       "<td class=\"num\">0.0004</td><td class=\"slower\">slower</td>"},
       {false, false, true, 0.8, 0.75, 0.85, 0.001, 0.002,
-       "0.800</td><td class=\"num\">0.750 to 0.850</td><td class=\"num\">0.0010</td>"
-       "<td class=\"num\">0.0020</td><td class=\"called\">faster</td>"},
+       "0.80</td><td class=\"num\">0.75 to 0.85</td><td class=\"num\">0.0010</td>"
+       "<td class=\"num\">0.0020</td><td class=\"faster\">faster</td>"},
       {false, false, false, 1.01, 0.97, 1.05, 0.3, 0.9,
-       "1.010</td><td class=\"num\">0.970 to 1.050</td><td class=\"num\">0.3000</td>"
-       "<td class=\"num\">0.9000</td><td>within the noise</td>"},
+       "1.01</td><td class=\"num\">0.97 to 1.05</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td class=\"same\">within the noise</td>"},
       {true, false, false, 1.3, 0, 0, 1, 1,
-       "1.300</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
-       "<td class=\"few\">too few runs to tell (1 and 1; 5 needed on each side)</td>"},
+       "1.30</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
+       "<td class=\"unknown\">too few runs to tell (1 and 1; 5 needed on each side)</td>"},
       {false, true, false, 0, 0, 0, 1, 1,
        "-</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
-       "<td class=\"few\">0.00 s on both sides</td>"}};
+       "<td class=\"unknown\">0.00 s on both sides</td>"}};
   for (const Case& k : cases) {
     ComparedRow r;
     r.build = "emberlux-sse2";
@@ -217,9 +228,12 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   }
   const std::string page = FormatHtml(sets, {c});
   const std::string section = Between(page, "<section id=\"comparisons\">", "</section>");
-  EXPECT_NE(section.find("after against before"), std::string::npos);
+  EXPECT_NE(section.find(SetName("after", sets[1].startTime) + " against " +
+                         SetName("before", sets[0].startTime)),
+            std::string::npos);
   EXPECT_NE(section.find("Holm&#39;s method over 8 rows"), std::string::npos);
-  EXPECT_NE(section.find("emberlux-avx2 (classic): not in before."), std::string::npos);
+  EXPECT_NE(section.find("emberlux-avx2 (classic): not in " + SetName("before", sets[0].startTime)),
+            std::string::npos);
   size_t at = 0;
   for (const Case& k : cases) {
     at = section.find(k.shown, at);
