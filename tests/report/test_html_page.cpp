@@ -11,6 +11,8 @@
 
 #include "glance.h"
 #include "html_page.h"
+#include "page_charts.h"
+#include "set_glance.h"
 #include "set_statistics.h"
 #include "page_sets.h"
 
@@ -41,6 +43,18 @@ std::string Between(const std::string& page, const std::string& from, const std:
 // figures, to the millisecond where it falls between two.
 std::string AtItsPrecision(double v) {
   return std::fabs(v * 100 - std::round(v * 100)) < 1e-6 ? Fixed(v, 2) : Fixed(v, 3);
+}
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\'' ? "&#39;" : c == '&' ? "&amp;" : std::string(1, c);
+  return out;
+}
+
+std::string Format2(const char* format, unsigned n) {
+  char text[64];
+  snprintf(text, sizeof text, format, n);
+  return text;
 }
 
 std::string Lower(std::string text) {
@@ -243,6 +257,104 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   EXPECT_NE(Between(FormatHtml(sets, {}), "<section id=\"comparisons\">", "</section>")
                 .find("No two sets compared"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The first part of the page, before what presenting costs: each machine's
+// latest set by name, its forms' speed-ups with their intervals as the terminal
+// prints them, the error bars drawn, and what presenting costs.
+TEST(Page, EachMachinesAnswerComesFirst) {
+  const std::vector<ResultSet> sets = {MadeSet(20, "desk", 8, 5), MadeSet(71, "desk", 8, 5),
+                                       MadeSet(22, "laptop", 8, 5)};
+  std::vector<ResultSet> grouped = sets;
+  grouped[1].machineId = grouped[0].machineId;  // two sets of desk
+  const std::string page = FormatHtml(grouped, {});
+  const std::string first = page.substr(0, page.find("<section id=\"presenting\">"));
+  for (const size_t latest : {size_t(1), size_t(2)}) {
+    const ResultSet& s = grouped[latest];
+    EXPECT_NE(first.find(SetName(s.label, s.startTime)), std::string::npos) << s.label;
+    const Glance g = GlanceOf(s);
+    for (const HeadlineForm& f : HeadlineForms(g)) {
+      ASSERT_NE(f.build, nullptr) << f.kernel;
+      EXPECT_TRUE(f.build->fireSpeed.interval);
+      EXPECT_NE(first.find(">" + SpeedText(f.build->fireSpeed) + "<"), std::string::npos)
+          << s.label << " " << f.kernel << " " << SpeedText(f.build->fireSpeed);
+    }
+    EXPECT_NE(first.find(HtmlEscaped(PresentingLine(g))), std::string::npos) << s.label;
+  }
+  EXPECT_EQ(first.find(SetName(grouped[0].label, grouped[0].startTime)), std::string::npos);
+  EXPECT_NE(first.find("class=\"interval\""), std::string::npos);  // the error bars
+}
+
+// A set under SDL's dummy driver: its Blit is drawn apart from the sets that
+// presented, said to be SDL's copy, and its column and rows say so too.
+TEST(Page, DummyDriverSetsStandApart) {
+  std::vector<ResultSet> sets = {MadeSet(30, "real", 8, 3), MadeSet(31, "dummy", 8, 3)};
+  sets[1].context.push_back({"Display", "SDL's dummy video driver"});
+  const std::string page = FormatHtml(sets, {});
+  const std::string presenting = Between(page, "<section id=\"presenting\">", "</section>");
+  const size_t apart = presenting.find("own copy, not presenting");
+  ASSERT_NE(apart, std::string::npos) << presenting;
+  EXPECT_LT(presenting.find(SetName("real", sets[0].startTime)), apart);
+  EXPECT_GT(presenting.find(SetName("dummy", sets[1].startTime)), apart);
+  const std::string section = Between(page, "<section id=\"set-2\">", "</section>");
+  EXPECT_NE(section.find("Copy s"), std::string::npos);
+  EXPECT_EQ(Between(page, "<section id=\"set-1\">", "</section>").find("Copy s"),
+            std::string::npos);
+}
+
+// A comparison: what differs between the two sets' context is said, and each
+// row's dot has its verdict's colour.
+TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
+  std::vector<ResultSet> sets = {MadeSet(40, "before", 2, 9), MadeSet(41, "after", 2, 9)};
+  sets[0].context.push_back({"SDL loaded", "classic"});
+  sets[1].context.push_back({"SDL loaded", "compat"});
+  SetComparison c;
+  c.before = &sets[0];
+  c.after = &sets[1];
+  c.method = "Holm";
+  for (const bool called : {true, false}) {
+    ComparedRow r;
+    r.build = "emberlux-mmx";
+    r.figure = called ? "fire" : "zoom";
+    r.ratio = called ? 1.4 : 1.01;
+    r.ratioLow = r.ratio * 0.95;
+    r.ratioHigh = r.ratio * 1.05;
+    r.called = called;
+    c.rows.push_back(r);
+  }
+  const std::string section =
+      Between(FormatHtml(sets, {c}), "<section id=\"comparisons\">", "</section>");
+  EXPECT_NE(section.find("SDL 1.2: classic -&gt; compat"), std::string::npos) << section;
+  const std::string colours[] = {VerdictStyleOf(c.rows[0]).colour, VerdictStyleOf(c.rows[1]).colour};
+  EXPECT_NE(colours[0], colours[1]);
+  for (const ComparedRow& r : c.rows) {
+    const std::string dot = "fill=\"" + std::string(VerdictStyleOf(r).colour) + "\"><title>mmx, " + r.figure;
+    EXPECT_NE(section.find(dot), std::string::npos) << dot << "\n" << section;
+  }
+}
+
+// A machine with more sets than a screen holds: one chart with a dot per set
+// for all of them, each set's figures folded, no chart per set.
+TEST(Page, ManySetsOfOneMachineAreOneChart) {
+  std::vector<ResultSet> sets;
+  for (unsigned i = 0; i < 30; ++i) {
+    sets.push_back(MadeSet(100 + i, "busy", 8, 3));
+    sets.back().machineId = "one";
+    sets.back().startTime = Format2("2026-12-%02uT10:00:00Z", 1 + i);
+  }
+  const std::string page = FormatHtml(sets, {});
+  size_t charts = 0, folded = 0;
+  for (size_t at = 0; (at = page.find("a dot per set", at)) != std::string::npos; ++at) ++charts;
+  for (size_t at = 0; (at = page.find("<details id=\"set-", at)) != std::string::npos; ++at) ++folded;
+  EXPECT_EQ(charts, 1u);
+  EXPECT_EQ(folded, sets.size());
+  EXPECT_EQ(page.find("Stage seconds per build on"), std::string::npos);
+  // Every set's figures are still there, folded: its builds' rows.
+  EXPECT_NE(page.find(SetName("busy", sets.back().startTime)), std::string::npos);
 }
 
 }  // namespace
