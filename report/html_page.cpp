@@ -93,11 +93,38 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
   return out + "</section>\n";
 }
 
+// More machines than a screen holds: a row each, its latest set's speed-ups
+// of each form, Fire then Zoom, and what presenting costs.
+std::string MachinesTable(const std::vector<MachineGroup>& groups,
+                          const std::vector<ResultSet>& sets,
+                          const std::vector<std::string>& names) {
+  std::string out = "<table class=\"lean\">\n<tr><th>Machine<th>Latest set<th>Speed-ups over "
+                    "scalar, Fire / Zoom<th>Presenting\n";
+  for (const MachineGroup& g : groups) {
+    const ResultSet& latest = *g.sets.back();
+    const size_t index = IndexOf(sets, &latest);
+    const Glance glance = GlanceOf(latest);
+    std::string speeds;
+    for (const HeadlineForm& f : HeadlineForms(glance))
+      speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
+                (f.build ? SpeedText(f.build->fireSpeed) + " / " + SpeedText(f.build->zoomSpeed)
+                         : std::string("-"));
+    out += "<tr><td>" + HtmlText(g.heading) + Format("<td><a href=\"#set-%zu\">", index + 1) +
+           HtmlText(names[index]) + "</a><td>" + HtmlText(speeds) + "<td>" +
+           HtmlText(PresentingLine(glance)) + "\n";
+  }
+  return "<h2>Every machine's latest set</h2>\n" + Scroll(out + "</table>");
+}
+
 std::string Glances(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets,
                     const std::vector<std::string>& names) {
   std::string out = "<div class=\"machines\">\n";
-  for (const MachineGroup& g : groups) out += MachineGlance(g, sets, names);
-  return out + "</div>\n<p class=\"note\">Speed-ups: the scalar build's median seconds over the "
+  const bool many = groups.size() > kScreenfulOfSets;
+  for (size_t i = 0; i < groups.size() && (!many || i < 2); ++i)
+    out += MachineGlance(groups[i], sets, names);
+  out += "</div>\n";
+  if (many) out += MachinesTable(groups, sets, names);
+  return out + "\n<p class=\"note\">Speed-ups: the scalar build's median seconds over the "
                "form's, the scalar build presenting alike on the same SDL 1.2; the line on each "
                "bar is its 95% interval (from 5 runs a side; the range the runs allow with fewer), "
                "on a log axis from 1x.</p>\n";
@@ -139,6 +166,18 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
       "<p class=\"note\">Blit seconds of each build that presents, on a log axis: the bar is the "
       "median, each dot a run.</p>\n";
   std::vector<size_t> shown, copied;
+  if (sets.size() > 4 * kScreenfulOfSets) {
+    // Very many sets: a dot per set for each presenting build, those of the
+    // dummy driver apart.
+    std::vector<const ResultSet*> presented, dummies;
+    for (const ResultSet& set : sets) (BlitIsSdlCopy(set) ? dummies : presented).push_back(&set);
+    if (!presented.empty())
+      out += "<div class=\"chart\">" + ManySetsChart(presented, Stage::kBlit) + "</div>\n";
+    if (!dummies.empty())
+      out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<div class=\"chart\">" +
+             ManySetsChart(dummies, Stage::kBlit) + "</div>\n";
+    return out + "</section>\n";
+  }
   for (const MachineGroup& g : groups) {
     const bool many = g.sets.size() > kScreenfulOfSets;
     for (size_t k = many ? g.sets.size() - 1 : 0; k < g.sets.size(); ++k) {
@@ -206,6 +245,27 @@ std::string SetSection(const ResultSet& set, const std::string& name, size_t ind
          ContextTable(set, false) + "</section>\n";
 }
 
+// A set's figures as few bytes as a page of a thousand sets needs: cells
+// without their end tags (HTML closes them) and aligned by the table's style,
+// the words' notes said once in the machine's glance.
+std::string LeanFiguresTable(const ResultSet& set) {
+  const Glance glance = GlanceOf(set);
+  std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run s<th>Fire s"
+                    "<th>Zoom s<th>" + std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
+                    "<th>Fire x<th>Zoom x<th>Note\n";
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const GlanceBuild& g = glance.builds[i];
+    out += "<tr><td>" + HtmlText(ShortBuildName(b.name)) + "<td>" + HtmlText(b.sdl) + "<td>" +
+           std::to_string(b.runs.size());
+    for (const Stage s : {Stage::kRun, Stage::kFire, Stage::kZoom, Stage::kBlit})
+      out += "<td>" + SecondsText(StageMedian(b, s));
+    out += "<td>" + HtmlText(SpeedText(g.fireSpeed)) + "<td>" + HtmlText(SpeedText(g.zoomSpeed)) +
+           "<td>" + HtmlText(CaveatWords(g, glance)) + "\n";
+  }
+  return Scroll(out + "</table>");
+}
+
 // One set of a machine with many, folded: its figures, and its context where
 // it differs from the set before.
 std::string FoldedSet(const ResultSet& set, const ResultSet* before, const std::string& name,
@@ -213,7 +273,7 @@ std::string FoldedSet(const ResultSet& set, const ResultSet* before, const std::
   std::string out = Format("<details id=\"set-%zu\"><summary>", index + 1) + HtmlText(name) +
                     "</summary>\n<p>" + HtmlText(set.cpuModel) + ", machine " +
                     HtmlText(set.machineId) + ", from " + HtmlText(set.file) + "</p>\n" +
-                    FiguresTable(set);
+                    LeanFiguresTable(set);
   if (before) {
     std::string changed;
     for (const auto& pair : set.context)
@@ -223,7 +283,10 @@ std::string FoldedSet(const ResultSet& set, const ResultSet* before, const std::
                            : "<p class=\"note\">Context as the set before, except:</p><ul>" +
                                  changed + "</ul>\n";
   } else {
-    out += ContextTable(set, false);
+    std::string line;
+    for (const char* shown : {"OS", "Kernel", "Display", "SDL loaded", "Emberlux", "Compiler"})
+      line += std::string(line.empty() ? "" : "; ") + shown + ": " + ContextValue(set, shown);
+    out += "<p class=\"note\">" + HtmlText(line) + "</p>\n";
   }
   return out + "</details>\n";
 }
@@ -245,7 +308,16 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
                  const std::vector<std::string>& names) {
   std::string out = "<h2 id=\"sets\">The result sets</h2>\n";
   if (sets.size() <= 4 * kScreenfulOfSets) out += SetsTable(sets, names);
+  // A page of very many sets folds every set, whatever its machine.
+  const bool foldAll = sets.size() > 4 * kScreenfulOfSets;
   for (const MachineGroup& g : groups) {
+    if (g.sets.size() <= kScreenfulOfSets && foldAll) {
+      for (size_t k = 0; k < g.sets.size(); ++k) {
+        const size_t i = IndexOf(sets, g.sets[k]);
+        out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+      }
+      continue;
+    }
     if (g.sets.size() <= kScreenfulOfSets) {
       for (const ResultSet* s : g.sets) {
         const size_t i = IndexOf(sets, s);
@@ -255,7 +327,7 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
     }
     out += "<section class=\"many\">\n<h3>" + HtmlText(g.heading) + Format(": %zu sets</h3>\n",
                                                                            g.sets.size()) +
-           "<div class=\"chart\">" + ManySetsChart(g.sets) + "</div>\n";
+           "<div class=\"chart\">" + ManySetsChart(g.sets, Stage::kRun) + "</div>\n";
     for (size_t k = 0; k < g.sets.size(); ++k) {
       const size_t i = IndexOf(sets, g.sets[k]);
       out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
@@ -336,11 +408,22 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
   out += VerdictKey();
   // Many comparisons: a chart for the latest of each machine, the rest in words.
   for (size_t i = 0; i < comparisons.size(); ++i) {
-    const bool lastOfMachine =
-        i + 1 == comparisons.size() ||
-        comparisons[i + 1].before->machineId != comparisons[i].after->machineId ||
-        comparisons.size() <= kScreenfulOfSets;
-    out += ComparisonSection(comparisons[i], sets, names, lastOfMachine);
+    const SetComparison& c = comparisons[i];
+    const bool lastOfMachine = i + 1 == comparisons.size() ||
+                               comparisons[i + 1].before->machineId != c.after->machineId;
+    if (comparisons.size() <= kScreenfulOfSets || lastOfMachine) {
+      out += ComparisonSection(c, sets, names, true);
+      continue;
+    }
+    // The others in a line each, with the rows that differ where there are any.
+    out += "<p>" + HtmlText(names[IndexOf(sets, c.after)] + " against " +
+                            names[IndexOf(sets, c.before)] + ": " + VerdictCounts(c) + ".");
+    const std::string differs = DifferencesLine(*c.before, *c.after);
+    if (!differs.empty()) out += " <span class=\"differs\">" + HtmlText(differs) + "</span>";
+    out += "</p>\n";
+    bool called = false;
+    for (const ComparedRow& r : c.rows) called |= r.called;
+    if (called) out += ComparisonSection(c, sets, names, false);
   }
   return out + "</section>\n";
 }

@@ -180,9 +180,10 @@ std::string StageChart(const ResultSet& set) {
   return DrawChart(chart);
 }
 
-std::string ManySetsChart(const std::vector<const ResultSet*>& sets) {
+std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage) {
   Chart chart;
-  chart.title = "Run seconds of every build, a dot per set (its median), on a log axis";
+  chart.title = std::string(stage == Stage::kBlit ? "Blit" : "Run") +
+                " seconds of every build, a dot per set (its median), on a log axis";
   chart.unit = "s";
   chart.logAxis = true;
   chart.width = 560;
@@ -190,6 +191,8 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets) {
   std::map<std::string, ChartRow> rows;
   for (const ResultSet* s : sets)
     for (const SetBuild& b : s->builds) {
+      const double median = StageMedian(b, stage);
+      if (!(median > 0)) continue;
       const std::string label = BuildLabel(*s, b);
       if (!rows.count(label)) {
         order.push_back(label);
@@ -197,8 +200,7 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets) {
         rows[label].bars.push_back(ChartBar());
         rows[label].bars.back().colour = kBlitColour;
       }
-      const double median = StageMedian(b, Stage::kRun);
-      if (median > 0) rows[label].bars.back().dots.push_back(median);
+      rows[label].bars.back().dots.push_back(median);
     }
   ChartGroup group;
   for (const std::string& label : order) {

@@ -41,10 +41,10 @@ std::string ComparisonChart(const SetComparison& comparison);
 // A set's Fire, Zoom and Blit seconds per build: the medians as bars, every run as a dot.
 std::string StageChart(const ResultSet& set);
 
-// The run seconds of every build in every set of one machine: a row per
-// build, a dot per set (its median), for a machine with more sets than a
-// screen holds.
-std::string ManySetsChart(const std::vector<const ResultSet*>& sets);
+// A stage's seconds (the run's, the Blit's) of every build in every set: a
+// row per build, a dot per set (its median), for more sets than a screen
+// holds. Builds with no such seconds (no Blit) are left out.
+std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage);
 
 // The stages' colours, for the charts and their keys.
 extern const char* const kFireColour;

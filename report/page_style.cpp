@@ -17,6 +17,8 @@ nav ul{margin:.3em 0;padding-left:1.2em;columns:3 16em}
 table{border-collapse:collapse;font-size:.9em}
 th,td{padding:3px 8px;border-bottom:1px solid #e3e3e3;text-align:left;vertical-align:top;overflow-wrap:normal}
 th{background:rgba(0,0,0,.04);font-weight:600}
+table.lean td:nth-child(n+3){text-align:right;white-space:nowrap}
+table.lean td:last-child{text-align:left}
 .num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
 .chart{overflow-x:auto;margin:.4em 0 1em}
 .scroll,.chart{background:linear-gradient(to right,#fff 30%,rgba(255,255,255,0)),linear-gradient(to left,#fff 30%,rgba(255,255,255,0)) 100% 0,radial-gradient(farthest-side at 0 50%,rgba(0,0,0,.25),rgba(0,0,0,0)),radial-gradient(farthest-side at 100% 50%,rgba(0,0,0,.25),rgba(0,0,0,0)) 100% 0;background-repeat:no-repeat;background-size:40px 100%,40px 100%,14px 100%,14px 100%;background-attachment:local,local,scroll,scroll}

@@ -176,8 +176,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
-  written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
-  written &= Write(o.csv, FormatReportCsv(sets));
-  written &= Write(o.html, FormatHtml(sets, comparisons));
+  // Each output made only when asked for: over a thousand sets each costs time.
+  if (!o.markdown.empty()) written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
+  if (!o.csv.empty()) written &= Write(o.csv, FormatReportCsv(sets));
+  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons));
   return written ? 0 : 1;
 }
