@@ -406,7 +406,10 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
     return out + "<p>No two sets compared: the report compares the sets of one machine that "
                  "share a build.</p>\n</section>\n";
   out += VerdictKey();
-  // Many comparisons: a chart for the latest of each machine, the rest in words.
+  // Many comparisons: a chart for the latest of each machine, the rest in
+  // words, folded.
+  std::string folded;
+  int foldedCount = 0, foldedCalled = 0;
   for (size_t i = 0; i < comparisons.size(); ++i) {
     const SetComparison& c = comparisons[i];
     const bool lastOfMachine = i + 1 == comparisons.size() ||
@@ -416,15 +419,22 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
       continue;
     }
     // The others in a line each, with the rows that differ where there are any.
-    out += "<p>" + HtmlText(names[IndexOf(sets, c.after)] + " against " +
-                            names[IndexOf(sets, c.before)] + ": " + VerdictCounts(c) + ".");
+    folded += "<p>" + HtmlText(names[IndexOf(sets, c.after)] + " against " +
+                               names[IndexOf(sets, c.before)] + ": " + VerdictCounts(c) + ".");
     const std::string differs = DifferencesLine(*c.before, *c.after);
-    if (!differs.empty()) out += " <span class=\"differs\">" + HtmlText(differs) + "</span>";
-    out += "</p>\n";
+    if (!differs.empty()) folded += " <span class=\"differs\">" + HtmlText(differs) + "</span>";
+    folded += "</p>\n";
     bool called = false;
     for (const ComparedRow& r : c.rows) called |= r.called;
-    if (called) out += ComparisonSection(c, sets, names, false);
+    if (called) folded += ComparisonSection(c, sets, names, false);
+    ++foldedCount;
+    foldedCalled += called;
   }
+  if (foldedCount > 0)
+    out += Format("<details><summary>%d earlier comparisons, %d with a row that differs"
+                  "</summary>\n",
+                  foldedCount, foldedCalled) +
+           folded + "</details>\n";
   return out + "</section>\n";
 }
 

@@ -183,7 +183,8 @@ std::string StageChart(const ResultSet& set) {
 std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage) {
   Chart chart;
   chart.title = std::string(stage == Stage::kBlit ? "Blit" : "Run") +
-                " seconds of every build, a dot per set (its median), on a log axis";
+                " seconds of every build, a dot per set (its median), on a log axis; after "
+                "each row, how many sets";
   chart.unit = "s";
   chart.logAxis = true;
   chart.width = 560;
@@ -205,7 +206,7 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage
   ChartGroup group;
   for (const std::string& label : order) {
     ChartBar& bar = rows[label].bars.back();
-    bar.valueText = std::to_string(bar.dots.size()) + " sets";
+    bar.valueText = std::to_string(bar.dots.size());  // sets
     group.rows.push_back(rows[label]);
   }
   chart.groups.push_back(group);
