@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart_axis.h"
 #include "html_text.h"
 #include "text.h"
 
@@ -36,19 +37,6 @@ Frame FrameOf(const Chart& chart) {
   f.labelChars = narrow ? 13 : 22;
   f.log = chart.logAxis;
   return f;
-}
-
-// A round end for the axis and its step: 1, 2 or 5 times a power of ten, so
-// that it shows two to six ticks after 0.
-void Axis(double highest, double& top, double& step) {
-  highest = std::max(highest, 1e-3);
-  step = std::pow(10.0, std::floor(std::log10(highest / 5)));
-  for (double f : {1.0, 2.0, 5.0, 10.0})
-    if (highest / (step * f) <= 5) {
-      step *= f;
-      break;
-    }
-  top = step * std::ceil(highest / step - 1e-9);
 }
 
 bool Drawn(double v) { return std::isfinite(v) && v > 0; }
@@ -206,7 +194,7 @@ std::string DrawChart(const Chart& chart) {
     top = RoundUp125(Highest(chart));
     if (top <= f.bottom) top = RoundUp125(f.bottom * 1.5);
   } else {
-    Axis(Highest(chart), top, step);
+    RoundAxis(Highest(chart), top, step);
   }
   const double from = chart.reference > 0 ? chart.reference : f.bottom;
   std::string out = Format(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
 #include "text_table.h"
@@ -46,12 +47,6 @@ std::vector<const GlanceBuild*> Presenting(const Glance& g, const std::string* s
   return out;
 }
 
-double MedianOf(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 }  // namespace
 
@@ -213,12 +208,12 @@ std::string PresentingLine(const Glance& g) {
     }
     const auto [low, high] = std::minmax_element(blit.begin(), blit.end());
     line += i ? ";" : "";
-    line += Format(" %.2f s a run", MedianOf(blit));
+    line += Format(" %.2f s a run", Median(blit));
     if (manySdl) line += " on " + sdl[i];
     line += Format(" (%s%zu build%s that present%s", blit.size() > 1 ? "median of the " : "",
                    blit.size(), blit.size() == 1 ? "" : "s", blit.size() == 1 ? "s" : "");
     if (blit.size() > 1) line += Format(": %.2f-%.2f s", *low, *high);
-    line += Format("), %.0f%% of their time", MedianOf(share) * 100);
+    line += Format("), %.0f%% of their time", Median(share) * 100);
   }
   return line + ".";
 }

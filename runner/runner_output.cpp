@@ -1,4 +1,5 @@
 #include "runner_output.h"
+#include "chart_axis.h"
 #include "runner_glance.h"
 #include "run_fields.h"
 #include "set_statistics.h"
@@ -284,14 +285,9 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
   double highest = 0;
   for (const BuildResult& b : results)
     highest = std::max({highest, b.fire.median, b.zoom.median, b.blit.median});
-  // A round top for the axis: 1, 2 or 5 times a power of ten.
-  double step = std::pow(10.0, std::floor(std::log10(std::max(highest, 0.01) / 5)));
-  for (double f : {1.0, 2.0, 5.0, 10.0})
-    if (highest / (step * f) <= 5) {
-      step *= f;
-      break;
-    }
-  const double axisTop = step * std::ceil(std::max(highest, 0.01) / step);
+  // A round top for the axis, as every chart of either tool rounds it.
+  double axisTop = 0, step = 0;
+  RoundAxis(std::max(highest, 0.01), axisTop, step);
   auto y = [&](double seconds) { return top + plotHeight - seconds / axisTop * plotHeight; };
 
   const char* colours[3] = {"#d9480f", "#f59f00", "#1971c2"};
