@@ -331,6 +331,8 @@ TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
   EXPECT_NE(section.find("SDL 1.2: classic -&gt; compat"), std::string::npos) << section;
   const std::string colours[] = {VerdictStyleOf(c.rows[0]).colour, VerdictStyleOf(c.rows[1]).colour};
   EXPECT_NE(colours[0], colours[1]);
+  EXPECT_STREQ(VerdictStyleOf(c.rows[0]).kind, "slower");  // called, ratio over 1
+  EXPECT_STREQ(VerdictStyleOf(c.rows[1]).kind, "same");    // not called
   for (const ComparedRow& r : c.rows) {
     const std::string dot = "fill=\"" + std::string(VerdictStyleOf(r).colour) + "\"><title>mmx, " + r.figure;
     EXPECT_NE(section.find(dot), std::string::npos) << dot << "\n" << section;

@@ -175,6 +175,8 @@ TEST(Glance, SpeedUpsAndTheirBounds) {
 TEST(Glance, WrapAndWidth) {
   EXPECT_EQ(Wrap("one two three four", 9), "one two\n  three\n  four\n");
   EXPECT_EQ(Wrap("a an-unbreakable-word b", 8, 1), "a\n an-unbreakable-word\n b\n");
+  EXPECT_EQ(Wrap("abcd efgh", 9), "abcd efgh\n");       // exactly the width
+  EXPECT_EQ(Wrap("abcd efghi", 9), "abcd\n  efghi\n");  // one over
   EXPECT_EQ(DisplayWidth("caf\xc3\xa9"), 4u);
   struct Case {
     const char* columns;

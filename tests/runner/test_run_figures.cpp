@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -419,6 +421,14 @@ TEST(Glance, RefusedByTheProcessorOrFailed) {
   const Glance g = GlanceOfRuns(results, context);
   EXPECT_EQ(CaveatWords(g.builds[1], g), "failed");
   EXPECT_EQ(CaveatWords(g.builds[2], g), "refused");
+  // A build whose need the processor offers, failed, is failed: AVX2, where
+  // /proc/cpuinfo lists it.
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  const std::string flags((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+  if (flags.find(" avx2") == std::string::npos)
+    GTEST_SKIP() << "this processor has no AVX2 (/proc/cpuinfo), so no need it offers to try";
+  results[2].info.needs = "avx2";
+  EXPECT_EQ(RefusedFor(results[2]), "");
 }
 
 }  // namespace
