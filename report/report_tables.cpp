@@ -122,6 +122,7 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + SetLine(*g.sets[i]) + "\n";
       out += Columns(SetRows(*g.sets[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += note + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
@@ -144,6 +145,7 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + SetLine(*g.sets[i]) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += "\n" + note + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
