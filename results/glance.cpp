@@ -97,8 +97,9 @@ std::string CaveatNote(Caveat c, const std::vector<const GlanceBuild*>& builds, 
                     builds.front()->sources, UsualSources(g),
                     one ? "its" : "their");
     case Caveat::kSdlCopy:
-      return "SDL copy (copy s for the Blit column): under SDL's dummy video driver the Blit is SDL's own copy into "
-             "memory; nothing is presented, so it does not tell what presenting costs";
+      return "SDL copy (copy s for the Blit column): under SDL's dummy video driver the Blit is "
+             "SDL's own copy into memory; nothing is presented, so it does not tell what "
+             "presenting costs";
   }
   return "";
 }
