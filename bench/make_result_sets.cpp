@@ -1,7 +1,8 @@
-// emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED]]]]: writes SETS made-up
-// results files, as the runner writes them, into DIR: each its own machine,
-// with BUILDS builds of RUNS runs each, every figure drawn from a fixed seed,
-// so that the report can be measured over many machines (and the same seed
+// emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED [MACHINES]]]]]: writes SETS
+// made-up results files, as the runner writes them, into DIR: spread over
+// MACHINES machines in turn (default: each set its own), with BUILDS builds of
+// RUNS runs each, every figure drawn from a fixed seed, so that the report can
+// be measured over many machines or many sets of one (and the same seed
 // always gives the same files).
 #include <cstdio>
 #include <cstdlib>
@@ -60,10 +61,10 @@ ParsedReport MadeRun(double fire, double zoom, double blit) {
   return r;
 }
 
-RunContext MadeContext(int set, int runs, std::mt19937& random) {
+RunContext MadeContext(int set, int machine, int runs, std::mt19937& random) {
   RunContext c;
-  c.processor = Format("Made-up CPU model %d", set % 17);
-  c.logicalCpus = 2 << (set % 5);
+  c.processor = Format("Made-up CPU model %d", machine % 17);
+  c.logicalCpus = 2 << (machine % 5);
   c.allowedCpus = Format("0-%d", c.logicalCpus - 1);
   c.kernel = "Linux 6.1.0-made-up";
   c.display = "SDL's dummy video driver";
@@ -76,10 +77,11 @@ RunContext MadeContext(int set, int runs, std::mt19937& random) {
   c.runs = runs;
   c.xServer = kUnknown;
   MachineContext& m = c.machine;
-  m.startTime = Format("2026-12-%02dT%02d:%02d:%02dZ", 1 + set % 28, set % 24, (set * 7) % 60,
-                       int(random() % 60));
-  m.label = Format("machine-%03d", set);
-  m.machineId = Format("%016x", unsigned(random()));
+  // Every set of a machine at its own time: a day per 1440 sets, a minute each.
+  m.startTime = Format("2026-%02d-%02dT%02d:%02d:%02dZ", 1 + (set / 1440 / 28) % 12,
+                       1 + (set / 1440) % 28, (set / 60) % 24, set % 60, int(random() % 60));
+  m.label = Format("machine-%03d", machine);
+  m.machineId = Format("%016x", 0x9e3779b9u * unsigned(machine + 1));
   m.hostName = m.label;
   m.physicalCores = std::to_string(c.logicalCpus / 2);
   m.caches = "L1d 32K, L1i 32K, L2 512K, L3 16384K";
@@ -95,8 +97,8 @@ RunContext MadeContext(int set, int runs, std::mt19937& random) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 6) {
-    fprintf(stderr, "usage: emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED]]]]\n");
+  if (argc < 2 || argc > 7) {
+    fprintf(stderr, "usage: emberlux-make-sets DIR [SETS [BUILDS [RUNS [SEED [MACHINES]]]]]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -104,9 +106,12 @@ int main(int argc, char** argv) {
   const int builds = int(Argument(argc, argv, 3, 8, 1, int(KnownBuilds().size())));
   const int runs = int(Argument(argc, argv, 4, 9, 1, 1000));
   std::mt19937 random(unsigned(Argument(argc, argv, 5, 1, 0, 0x7fffffff)));
+  const int machines = int(Argument(argc, argv, 6, sets, 1, 10000));
   std::uniform_real_distribution<double> noise(0.97, 1.06);
+  std::vector<double> slowness;  // of each machine, drawn when first seen
   for (int s = 0; s < sets; ++s) {
-    const double machine = 0.5 + (random() % 1000) / 400.0;  // how slow this machine is
+    if (int(slowness.size()) <= s % machines) slowness.push_back(0.5 + (random() % 1000) / 400.0);
+    const double machine = slowness[size_t(s % machines)];  // how slow this machine is
     std::vector<BuildResult> results;
     for (int b = 0; b < builds; ++b) {
       BuildResult r;
@@ -125,8 +130,8 @@ int main(int argc, char** argv) {
       results.push_back(r);
     }
     Summarise(results);
-    const RunContext context = MadeContext(s, runs, random);
-    const std::string path = Format("%s/%s.json", dir.c_str(), context.machine.label.c_str());
+    const RunContext context = MadeContext(s, s % machines, runs, random);
+    const std::string path = Format("%s/set-%05d.json", dir.c_str(), s);
     FILE* out = fopen(path.c_str(), "w");
     const std::string text = FormatJson(results, context);
     if (!out || fwrite(text.data(), 1, text.size(), out) != text.size() || fclose(out) != 0) {

@@ -2,8 +2,15 @@
 // no script and nothing fetched, so it reads the same offline, on a phone and
 // on paper. Everything from a results file is escaped; nothing on the page
 // depends on the clock, so the same files make the same bytes.
+//
+// The answer comes first: per machine its latest set's speed-ups with their
+// intervals and what presenting costs; then what presenting costs in every
+// set, the comparisons as charts with their tables folded, and the sets. A
+// machine with more sets than a screen holds shows them as one chart, a dot
+// per set, with each set's figures folded, so the page stays small.
 #include "html_page.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "comparison_text.h"
@@ -11,19 +18,30 @@
 #include "page_charts.h"
 #include "page_figures.h"
 #include "page_style.h"
+#include "report_tables.h"
+#include "set_glance.h"
 #include "text.h"
 
 namespace {
 
+// More sets of one machine than this and they are one chart, not a section each.
+constexpr size_t kScreenfulOfSets = 8;
 
 std::string Cell(const std::string& rawText) { return "<td>" + HtmlText(rawText) + "</td>"; }
 std::string Number(const std::string& text) { return "<td class=\"num\">" + text + "</td>"; }
 
-std::string Key() {
+// A table in its box, which scrolls on a narrow screen and says so.
+std::string Scroll(const std::string& table) {
+  return "<div class=\"scroll\" tabindex=\"0\">" + table + "</div>\n";
+}
+
+std::string Key(bool blit = true) {
   return Format("<p class=\"note\"><span class=\"key\" style=\"background:%s\"></span>Fire"
-                "<span class=\"key\" style=\"background:%s\"></span>Zoom"
-                "<span class=\"key\" style=\"background:%s\"></span>Blit</p>\n",
-                kFireColour, kZoomColour, kBlitColour);
+                "<span class=\"key\" style=\"background:%s\"></span>Zoom",
+                kFireColour, kZoomColour) +
+         (blit ? Format("<span class=\"key\" style=\"background:%s\"></span>Blit", kBlitColour)
+               : "") +
+         "</p>\n";
 }
 
 std::string Head(const std::vector<ResultSet>& sets) {
@@ -35,88 +53,187 @@ std::string Head(const std::vector<ResultSet>& sets) {
          kPageStyle + "</style>\n</head>\n<body>\n<main>\n";
 }
 
-std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std::string>& names) {
-  std::string out =
-      "<h2 id=\"sets\">The result sets</h2>\n<div class=\"scroll\"><table>\n"
-      "<tr><th>Set</th><th>Machine</th><th>CPU</th><th>Started (UTC)</th><th>Version</th>"
-      "<th class=\"num\">Builds</th><th>File</th></tr>\n";
-  for (size_t i = 0; i < sets.size(); ++i) {
-    const ResultSet& s = sets[i];
-    out += Format("<tr><td><a href=\"#set-%zu\">%s</a></td>", i + 1, HtmlText(names[i]).c_str()) +
-           Cell(s.machineId) + Cell(s.cpuModel) + Cell(s.startTime) + Cell(s.version) +
-           Number(std::to_string(s.builds.size())) + Cell(s.file) + "</tr>\n";
-  }
-  return out + "</table></div>\n";
-}
-
-std::string Nav(const std::vector<std::string>& names) {
-  std::string out = "<nav><ul>\n";
-  for (size_t i = 0; i < names.size(); ++i)
-    out += Format("<li><a href=\"#set-%zu\">%s</a></li>\n", i + 1, HtmlText(names[i]).c_str());
-  return out + "<li><a href=\"#comparisons\">Comparisons</a></li>\n</ul></nav>\n";
-}
-
-std::string Headline(const std::vector<ResultSet>& sets, const std::vector<std::string>& names) {
-  return std::string(
-             "<h2 id=\"speed-ups\">What SIMD buys</h2>\n"
-             "<p class=\"note\">Fire and Zoom speed-ups: the scalar build's median seconds over the "
-         "form's, the scalar build presenting alike on the same SDL 1.2. The dashed line is 1x."
-         "</p>\n"
-         "<div class=\"pair\">\n<div><h3>Fire</h3><div class=\"chart\">") +
-         SpeedUpChart(sets, names, Stage::kFire) + "</div></div>\n<div><h3>Zoom</h3><div class=\"chart\">" +
-         SpeedUpChart(sets, names, Stage::kZoom) + "</div></div>\n</div>\n";
-}
-
-std::string PresentingCost(const std::vector<ResultSet>& sets,
-                           const std::vector<std::string>& names) {
-  std::string out =
-      "<h2 id=\"presenting\">What presenting costs</h2>\n"
-      "<p class=\"note\">Blit seconds of each build that presents: the bar is the median, each "
-      "dot a run.</p>\n";
-  const std::string chart = BlitChart(sets, names);
-  if (chart.empty()) return out + "<p>No set ran a build that presents.</p>\n";
-  out += "<div class=\"chart\">" + chart + "</div>\n<div class=\"scroll\"><table>\n"
-         "<tr><th>Set</th><th>Build</th><th class=\"num\">Blit s</th>"
-         "<th class=\"num\">Run s</th><th class=\"num\">Share of the run</th></tr>\n";
+size_t IndexOf(const std::vector<ResultSet>& sets, const ResultSet* set) {
   for (size_t i = 0; i < sets.size(); ++i)
+    if (&sets[i] == set) return i;
+  return 0;
+}
+
+// One machine at a glance: its latest set's speed-ups, chart and figures, and
+// what presenting costs.
+std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& sets,
+                          const std::vector<std::string>& names) {
+  const ResultSet& latest = *g.sets.back();
+  const size_t index = IndexOf(sets, &latest);
+  const Glance glance = GlanceOf(latest);
+  std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
+                    "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
+                    Format("<a href=\"#set-%zu\">", index + 1) + HtmlText(names[index]) + "</a>" +
+                    (g.sets.size() > 1 ? Format(", the latest of %zu sets", g.sets.size()) : "") +
+                    "</p>\n";
+  const std::string chart = SpeedUpGlanceChart(glance);
+  if (!chart.empty()) out += Key(false) + "<div class=\"chart\">" + chart + "</div>\n";
+  std::string table = "<table class=\"glance\">\n<tr><th>Form</th><th class=\"num\">Fire</th>"
+                      "<th class=\"num\">Zoom</th><th>Build</th></tr>\n";
+  for (const HeadlineForm& f : HeadlineForms(glance)) {
+    table += "<tr>" + Cell(f.kernel + (f.sdl.empty() ? "" : " " + f.sdl));
+    if (!f.build) {
+      table += "<td colspan=\"3\">no speed-up: no scalar build alike ran</td></tr>\n";
+      continue;
+    }
+    table += Number(HtmlText(SpeedText(f.build->fireSpeed))) +
+             Number(HtmlText(SpeedText(f.build->zoomSpeed))) +
+             Cell(ShortBuildName(f.build->name) + (f.build->presents ? " (presents)" : "")) +
+             "</tr>\n";
+  }
+  out += Scroll(table + "</table>");
+  out += "<p class=\"presenting\">" + HtmlText(PresentingLine(glance)) + "</p>\n";
+  for (const std::string& note : CaveatNotes(glance))
+    out += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
+  return out + "</section>\n";
+}
+
+// More machines than a screen holds: a row each, its latest set's speed-ups
+// of each form, Fire then Zoom, and what presenting costs.
+std::string MachinesTable(const std::vector<MachineGroup>& groups,
+                          const std::vector<ResultSet>& sets,
+                          const std::vector<std::string>& names) {
+  std::string out = "<table class=\"lean\">\n<tr><th>Machine<th>Latest set<th>Speed-ups over "
+                    "scalar, Fire / Zoom<th>Presenting\n";
+  for (const MachineGroup& g : groups) {
+    const ResultSet& latest = *g.sets.back();
+    const size_t index = IndexOf(sets, &latest);
+    const Glance glance = GlanceOf(latest);
+    std::string speeds;
+    for (const HeadlineForm& f : HeadlineForms(glance))
+      speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
+                (f.build ? SpeedText(f.build->fireSpeed) + " / " + SpeedText(f.build->zoomSpeed)
+                         : std::string("-"));
+    out += "<tr><td>" + HtmlText(g.heading) + Format("<td><a href=\"#set-%zu\">", index + 1) +
+           HtmlText(names[index]) + "</a><td>" + HtmlText(speeds) + "<td>" +
+           HtmlText(PresentingLine(glance)) + "\n";
+  }
+  return "<h2>Every machine's latest set</h2>\n" + Scroll(out + "</table>");
+}
+
+std::string Glances(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets,
+                    const std::vector<std::string>& names) {
+  std::string out = "<div class=\"machines\">\n";
+  const bool many = groups.size() > kScreenfulOfSets;
+  for (size_t i = 0; i < groups.size() && (!many || i < 2); ++i)
+    out += MachineGlance(groups[i], sets, names);
+  out += "</div>\n";
+  if (many) out += MachinesTable(groups, sets, names);
+  return out + "\n<p class=\"note\">Speed-ups: the scalar build's median seconds over the "
+               "form's, the scalar build presenting alike on the same SDL 1.2; the line on each "
+               "bar is its 95% interval (from 5 runs a side; the range the runs allow with fewer), "
+               "on a log axis from 1x.</p>\n";
+}
+
+std::string Nav(const std::vector<MachineGroup>& groups) {
+  std::string out = "<nav><ul>\n<li><a href=\"#presenting\">What presenting costs</a></li>\n"
+                    "<li><a href=\"#comparisons\">Comparisons</a></li>\n"
+                    "<li><a href=\"#sets\">The result sets</a></li>\n";
+  (void)groups;
+  return out + "</ul></nav>\n";
+}
+
+std::string PresentingTable(const std::vector<ResultSet>& sets,
+                            const std::vector<std::string>& names,
+                            const std::vector<size_t>& chosen) {
+  std::string table = "<table>\n<tr><th>Set</th><th>Build</th><th class=\"num\">Blit s</th>"
+                      "<th class=\"num\">Run s</th><th class=\"num\">Share of the run</th></tr>\n";
+  for (const size_t i : chosen)
     for (const SetBuild& b : sets[i].builds) {
       if (!b.presents) continue;
       const double blit = StageMedian(b, Stage::kBlit), run = StageMedian(b, Stage::kRun);
-      out += "<tr>" + Cell(names[i]) + Cell(BuildLabel(sets[i], b)) +
-             Number(SecondsText(blit)) + Number(SecondsText(run)) +
-             Number(run > 0 ? Format("%.0f%%", 100 * blit / run) : "-") + "</tr>\n";
+      table += "<tr>" + Cell(names[i]) + Cell(BuildLabel(sets[i], b)) +
+               Number(SecondsText(blit)) + Number(SecondsText(run)) +
+               Number(run > 0 ? Format("%.0f%%", 100 * blit / run) : "-") + "</tr>\n";
     }
-  return out + "</table></div>\n";
+  return "<details><summary>The figures</summary>\n" + Scroll(table + "</table>") +
+         "</details>\n";
+}
+
+// What presenting costs in each set (the latest of each machine where a
+// machine has many): those that presented apart from those whose Blit was
+// SDL's own copy under the dummy driver.
+std::string PresentingCost(const std::vector<MachineGroup>& groups,
+                           const std::vector<ResultSet>& sets,
+                           const std::vector<std::string>& names) {
+  std::string out =
+      "<section id=\"presenting\">\n<h2>What presenting costs</h2>\n"
+      "<p class=\"note\">Blit seconds of each build that presents, on a log axis: the bar is the "
+      "median, each dot a run.</p>\n";
+  std::vector<size_t> shown, copied;
+  if (sets.size() > 4 * kScreenfulOfSets) {
+    // Very many sets: a dot per set for each presenting build, those of the
+    // dummy driver apart.
+    std::vector<const ResultSet*> presented, dummies;
+    for (const ResultSet& set : sets) (BlitIsSdlCopy(set) ? dummies : presented).push_back(&set);
+    if (!presented.empty())
+      out += "<div class=\"chart\">" + ManySetsChart(presented, Stage::kBlit) + "</div>\n";
+    if (!dummies.empty())
+      out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<div class=\"chart\">" +
+             ManySetsChart(dummies, Stage::kBlit) + "</div>\n";
+    return out + "</section>\n";
+  }
+  for (const MachineGroup& g : groups) {
+    const bool many = g.sets.size() > kScreenfulOfSets;
+    for (size_t k = many ? g.sets.size() - 1 : 0; k < g.sets.size(); ++k) {
+      const size_t i = IndexOf(sets, g.sets[k]);
+      (BlitIsSdlCopy(sets[i]) ? copied : shown).push_back(i);
+    }
+  }
+  const std::string chart = BlitChart(sets, names, shown);
+  if (!chart.empty())
+    out += "<div class=\"chart\">" + chart + "</div>\n" + PresentingTable(sets, names, shown);
+  const std::string copies = BlitChart(sets, names, copied);
+  if (!copies.empty())
+    out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<p class=\"note\">Under SDL's "
+           "dummy video driver the Blit copies the picture in memory and shows nothing: these "
+           "sets do not tell what presenting costs.</p>\n<div class=\"chart\">" +
+           copies + "</div>\n" + PresentingTable(sets, names, copied);
+  if (chart.empty() && copies.empty()) out += "<p>No set ran a build that presents.</p>\n";
+  return out + "</section>\n";
 }
 
 std::string FiguresTable(const ResultSet& set) {
+  const Glance glance = GlanceOf(set);
   std::string out =
-      "<div class=\"scroll\"><table class=\"figures\">\n"
+      "<table class=\"figures\">\n"
       "<tr><th>Build</th><th>SDL</th><th class=\"num\">Runs</th><th class=\"num\">Run s</th>"
-      "<th class=\"num\">Fire s</th><th class=\"num\">Zoom s</th><th class=\"num\">Blit s</th>"
-      "<th class=\"num\">Fire speed-up</th><th class=\"num\">Zoom speed-up</th></tr>\n";
-  for (const SetBuild& b : set.builds) {
+      "<th class=\"num\">Fire s</th><th class=\"num\">Zoom s</th><th class=\"num\">" +
+      std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
+      "</th><th class=\"num\">Fire speed-up</th><th class=\"num\">Zoom speed-up</th>"
+      "<th>Note</th></tr>\n";
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const GlanceBuild& g = glance.builds[i];
     out += "<tr>" + Cell(b.name) + Cell(b.sdl) + Number(std::to_string(b.runs.size()));
     for (const Stage s : {Stage::kRun, Stage::kFire, Stage::kZoom, Stage::kBlit})
       out += Number(SecondsText(StageMedian(b, s)));
-    for (const Stage s : {Stage::kFire, Stage::kZoom}) {
-      const double speedUp = SpeedUp(set, b, s);
-      out += Number(speedUp > 0 ? RatioText(speedUp) + "x" : "-");
-    }
-    out += "</tr>\n";
+    out += Number(HtmlText(SpeedText(g.fireSpeed))) + Number(HtmlText(SpeedText(g.zoomSpeed)));
+    out += Cell(CaveatWords(g, glance)) + "</tr>\n";
   }
-  return out + "</table></div>\n";
+  std::string notes;
+  for (const std::string& note : CaveatNotes(glance))
+    notes += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
+  return Scroll(out + "</table>") + notes;
 }
 
-std::string ContextTable(const ResultSet& set) {
-  std::string out = "<details open><summary>Context</summary>\n<div class=\"scroll\"><table>\n";
+std::string ContextTable(const ResultSet& set, bool open) {
+  std::string out = std::string("<details") + (open ? " open" : "") +
+                    "><summary>Context</summary>\n";
+  std::string table = "<table>\n";
   // Who and when are in the context already (the reader fills them in).
   const std::pair<std::string, std::string> own[] = {
       {"File", set.file}, {"Format version", std::to_string(set.formatVersion)}};
-  for (const auto& pair : own) out += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
+  for (const auto& pair : own)
+    table += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
   for (const auto& pair : set.context)
-    out += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
-  return out + "</table></div></details>\n";
+    table += "<tr><th>" + HtmlText(pair.first) + "</th>" + Cell(pair.second) + "</tr>\n";
+  return out + Scroll(table + "</table>") + "</details>\n";
 }
 
 std::string SetSection(const ResultSet& set, const std::string& name, size_t index) {
@@ -124,15 +241,100 @@ std::string SetSection(const ResultSet& set, const std::string& name, size_t ind
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
          HtmlText(set.startTime) + "</p>\n" + FiguresTable(set) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
-         Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" + ContextTable(set) +
-         "</section>\n";
+         Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" +
+         ContextTable(set, false) + "</section>\n";
 }
 
-std::string NameOf(const ResultSet* set, const std::vector<ResultSet>& sets,
-                   const std::vector<std::string>& names) {
-  for (size_t i = 0; i < sets.size(); ++i)
-    if (&sets[i] == set) return names[i];
-  return set ? set->label : kUnknown;
+// A set's figures as few bytes as a page of a thousand sets needs: cells
+// without their end tags (HTML closes them) and aligned by the table's style,
+// the words' notes said once in the machine's glance.
+std::string LeanFiguresTable(const ResultSet& set) {
+  const Glance glance = GlanceOf(set);
+  std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run s<th>Fire s"
+                    "<th>Zoom s<th>" + std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
+                    "<th>Fire x<th>Zoom x<th>Note\n";
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const GlanceBuild& g = glance.builds[i];
+    out += "<tr><td>" + HtmlText(ShortBuildName(b.name)) + "<td>" + HtmlText(b.sdl) + "<td>" +
+           std::to_string(b.runs.size());
+    for (const Stage s : {Stage::kRun, Stage::kFire, Stage::kZoom, Stage::kBlit})
+      out += "<td>" + SecondsText(StageMedian(b, s));
+    out += "<td>" + HtmlText(SpeedText(g.fireSpeed)) + "<td>" + HtmlText(SpeedText(g.zoomSpeed)) +
+           "<td>" + HtmlText(CaveatWords(g, glance)) + "\n";
+  }
+  return Scroll(out + "</table>");
+}
+
+// One set of a machine with many, folded: its figures, and its context where
+// it differs from the set before.
+std::string FoldedSet(const ResultSet& set, const ResultSet* before, const std::string& name,
+                      size_t index) {
+  std::string out = Format("<details id=\"set-%zu\"><summary>", index + 1) + HtmlText(name) +
+                    "</summary>\n<p>" + HtmlText(set.cpuModel) + ", machine " +
+                    HtmlText(set.machineId) + ", from " + HtmlText(set.file) + "</p>\n" +
+                    LeanFiguresTable(set);
+  if (before) {
+    std::string changed;
+    for (const auto& pair : set.context)
+      if (pair.first != "Started (UTC)" && ContextValue(*before, pair.first) != pair.second)
+        changed += "<li>" + HtmlText(pair.first) + ": " + HtmlText(pair.second) + "</li>";
+    out += changed.empty() ? "<p class=\"note\">Context: as the set before.</p>\n"
+                           : "<p class=\"note\">Context as the set before, except:</p><ul>" +
+                                 changed + "</ul>\n";
+  } else {
+    std::string line;
+    for (const char* shown : {"OS", "Kernel", "Display", "SDL loaded", "Emberlux", "Compiler"})
+      line += std::string(line.empty() ? "" : "; ") + shown + ": " + ContextValue(set, shown);
+    out += "<p class=\"note\">" + HtmlText(line) + "</p>\n";
+  }
+  return out + "</details>\n";
+}
+
+std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std::string>& names) {
+  std::string table =
+      "<table>\n<tr><th>Set</th><th>Machine</th><th>CPU</th><th>Version</th>"
+      "<th class=\"num\">Builds</th><th>File</th></tr>\n";
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const ResultSet& s = sets[i];
+    table += Format("<tr><td><a href=\"#set-%zu\">%s</a></td>", i + 1, HtmlText(names[i]).c_str()) +
+             Cell(s.machineId) + Cell(s.cpuModel) + Cell(s.version) +
+             Number(std::to_string(s.builds.size())) + Cell(s.file) + "</tr>\n";
+  }
+  return Scroll(table + "</table>");
+}
+
+std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets,
+                 const std::vector<std::string>& names) {
+  std::string out = "<h2 id=\"sets\">The result sets</h2>\n";
+  if (sets.size() <= 4 * kScreenfulOfSets) out += SetsTable(sets, names);
+  // A page of very many sets folds every set, whatever its machine.
+  const bool foldAll = sets.size() > 4 * kScreenfulOfSets;
+  for (const MachineGroup& g : groups) {
+    if (g.sets.size() <= kScreenfulOfSets && foldAll) {
+      for (size_t k = 0; k < g.sets.size(); ++k) {
+        const size_t i = IndexOf(sets, g.sets[k]);
+        out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+      }
+      continue;
+    }
+    if (g.sets.size() <= kScreenfulOfSets) {
+      for (const ResultSet* s : g.sets) {
+        const size_t i = IndexOf(sets, s);
+        out += SetSection(*s, names[i], i);
+      }
+      continue;
+    }
+    out += "<section class=\"many\">\n<h3>" + HtmlText(g.heading) + Format(": %zu sets</h3>\n",
+                                                                           g.sets.size()) +
+           "<div class=\"chart\">" + ManySetsChart(g.sets, Stage::kRun) + "</div>\n";
+    for (size_t k = 0; k < g.sets.size(); ++k) {
+      const size_t i = IndexOf(sets, g.sets[k]);
+      out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+    }
+    out += "</section>\n";
+  }
+  return out;
 }
 
 std::string PText(double p) {
@@ -142,8 +344,7 @@ std::string PText(double p) {
 
 // The verdict in the words of the report's tables, marked for the eye.
 std::string VerdictCell(const ComparedRow& r, double margin) {
-  const char* kind = r.bothZero || r.tooFewRuns ? "few" : r.called ? "called" : "";
-  return std::string("<td") + (*kind ? Format(" class=\"%s\"", kind) : "") + ">" +
+  return std::string("<td class=\"") + VerdictStyleOf(r).kind + "\">" +
          HtmlText(Verdict(r, margin)) + "</td>";
 }
 
@@ -154,27 +355,46 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          Number(Format("%d / %d", r.runsBefore, r.runsAfter)) +
          Number(r.speedUp ? Format("%.2fx", r.medianBefore) : SecondsText(r.medianBefore)) +
          Number(r.speedUp ? Format("%.2fx", r.medianAfter) : SecondsText(r.medianAfter)) +
-         Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.3f", r.ratio)) +
-         Number(interval ? Format("%.3f to %.3f", r.ratioLow, r.ratioHigh) : "-") +
+         Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.2f", r.ratio)) +
+         Number(interval ? Format("%.2f to %.2f", r.ratioLow, r.ratioHigh) : "-") +
          Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
          VerdictCell(r, margin) + "</tr>\n";
 }
 
+std::string VerdictKey() {
+  std::string out = "<p class=\"note\">";
+  for (const VerdictStyle& s : VerdictStyles())
+    out += Format("<span class=\"dot\" style=\"background:%s\"></span>", s.colour) +
+           HtmlText(s.said) + " ";
+  return out + "</p>\n";
+}
+
 std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSet>& sets,
-                              const std::vector<std::string>& names) {
-  const std::string before = NameOf(c.before, sets, names), after = NameOf(c.after, sets, names);
-  std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n" +
-                    "<p class=\"note\">Ratio: " + HtmlText(after) + " over " + HtmlText(before) +
-                    " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
-                    "its interval. Verdict: " + HtmlText(c.method) +
-                    ".</p>\n";
-  out += "<div class=\"scroll\"><table class=\"comparison\">\n"
-         "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
-         "<th class=\"num\">Before s</th><th class=\"num\">After s</th><th class=\"num\">Ratio</th>"
-         "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
-         "<th>Difference</th></tr>\n";
-  for (const ComparedRow& r : c.rows) out += ComparedRowHtml(r, c.margin);
-  out += "</table></div>\n";
+                              const std::vector<std::string>& names, bool chart) {
+  const std::string before = names[IndexOf(sets, c.before)],
+                    after = names[IndexOf(sets, c.after)];
+  std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n";
+  const std::string differs = DifferencesLine(*c.before, *c.after);
+  if (!differs.empty()) out += "<p class=\"differs\">" + HtmlText(differs) + "</p>\n";
+  out += "<p class=\"note\">" +
+         HtmlText("Rows: " + VerdictCounts(c) + ". Ratio: " + after + " over " + before +
+                  " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
+                  "its interval. Verdict: " + c.method + ".") +
+         "</p>\n";
+  if (chart) {
+    const std::string drawn = ComparisonChart(c);
+    if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
+  }
+  std::string table =
+      "<table class=\"comparison\">\n"
+      "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
+      "<th class=\"num\">Before</th><th class=\"num\">After</th><th class=\"num\">Ratio</th>"
+      "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
+      "<th>Verdict</th></tr>\n";
+  for (const ComparedRow& r : c.rows)
+    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
+  out += std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
+         "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b) + ": not in " + HtmlText(before) + ".</p>\n";
   return out;
@@ -184,22 +404,55 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
                         const std::vector<ResultSet>& sets,
                         const std::vector<std::string>& names) {
   std::string out = "<section id=\"comparisons\">\n<h2>Comparisons</h2>\n";
-  if (comparisons.empty()) return out + "<p>No two sets compared: the report compares the sets of one machine that share a build.</p>\n</section>\n";
-  for (const SetComparison& c : comparisons) out += ComparisonSection(c, sets, names);
+  if (comparisons.empty())
+    return out + "<p>No two sets compared: the report compares the sets of one machine that "
+                 "share a build.</p>\n</section>\n";
+  out += VerdictKey();
+  // Many comparisons: a chart for the latest of each machine, the rest in
+  // words, folded.
+  std::string folded;
+  int foldedCount = 0, foldedCalled = 0;
+  for (size_t i = 0; i < comparisons.size(); ++i) {
+    const SetComparison& c = comparisons[i];
+    const bool lastOfMachine = i + 1 == comparisons.size() ||
+                               comparisons[i + 1].before->machineId != c.after->machineId;
+    if (comparisons.size() <= kScreenfulOfSets || lastOfMachine) {
+      out += ComparisonSection(c, sets, names, true);
+      continue;
+    }
+    // The others in a line each, with the rows that differ where there are any.
+    folded += "<p>" + HtmlText(names[IndexOf(sets, c.after)] + " against " +
+                               names[IndexOf(sets, c.before)] + ": " + VerdictCounts(c) + ".");
+    const std::string differs = DifferencesLine(*c.before, *c.after);
+    if (!differs.empty()) folded += " <span class=\"differs\">" + HtmlText(differs) + "</span>";
+    folded += "</p>\n";
+    bool called = false;
+    for (const ComparedRow& r : c.rows) called |= r.called;
+    if (called) folded += ComparisonSection(c, sets, names, false);
+    ++foldedCount;
+    foldedCalled += called;
+  }
+  if (foldedCount > 0)
+    out += Format("<details><summary>%d earlier comparisons, %d with a row that differs"
+                  "</summary>\n",
+                  foldedCount, foldedCalled) +
+           folded + "</details>\n";
   return out + "</section>\n";
 }
 
 }  // namespace
 
-std::string FormatHtml(const std::vector<ResultSet>& sets, const std::vector<SetComparison>& comparisons) {
+std::string FormatHtml(const std::vector<ResultSet>& sets,
+                       const std::vector<SetComparison>& comparisons) {
   const std::vector<std::string> names = SetNames(sets);
+  const std::vector<MachineGroup> groups = GroupByMachine(sets);
   std::string page = Head(sets);
-  page += Format("<h1>Emberlux results</h1>\n<p>%zu result set%s.</p>\n", sets.size(),
-                 sets.size() == 1 ? "" : "s");
-  page += Nav(names) + SetsTable(sets, names) + Headline(sets, names) +
-          PresentingCost(sets, names);
-  for (size_t i = 0; i < sets.size(); ++i) page += SetSection(sets[i], names[i], i);
-  page += Comparisons(comparisons, sets, names);
+  page += Format("<h1>Emberlux results</h1>\n<p class=\"note\">%zu result set%s from %zu "
+                 "machine%s.</p>\n",
+                 sets.size(), sets.size() == 1 ? "" : "s", groups.size(),
+                 groups.size() == 1 ? "" : "s");
+  page += Glances(groups, sets, names) + Nav(groups) + PresentingCost(groups, sets, names) +
+          Comparisons(comparisons, sets, names) + Sets(groups, sets, names);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
           "</main>\n</body>\n</html>\n";
   return page;

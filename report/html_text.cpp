@@ -25,7 +25,11 @@ std::string HtmlText(const std::string& text) {
 
 std::string SecondsText(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return "-";
-  return Format("%.3f", seconds);
+  // Hundredths where the figure is one (as the program prints them), the
+  // millisecond where a median falls between two.
+  const double hundredths = seconds * 100;
+  return std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? Format("%.2f", seconds)
+                                                                : Format("%.3f", seconds);
 }
 
 std::string RatioText(double ratio) {

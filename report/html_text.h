@@ -10,8 +10,8 @@
 // which no page shows, are dropped.
 std::string HtmlText(const std::string& text);
 
-// Seconds to the millisecond ("1.235"): the program prints hundredths, and
-// the median of an even count of runs can fall between two of them. "-" for
+// Seconds to the hundredth as the program prints them ("1.23"), to the
+// millisecond where a median of an even count falls between two ("1.235"). "-" for
 // what is not a number a run can have (never "nan" on the page).
 std::string SecondsText(double seconds);
 

@@ -1,10 +1,13 @@
 #include "page_charts.h"
 
+#include <algorithm>
 #include <map>
 
+#include "comparison_text.h"
 #include "html_text.h"
 #include "page_figures.h"
 #include "svg_chart.h"
+#include "text.h"
 
 const char* const kFireColour = "#d9480f";
 const char* const kZoomColour = "#f59f00";
@@ -12,23 +15,29 @@ const char* const kBlitColour = "#1971c2";
 
 std::vector<std::string> SetNames(const std::vector<ResultSet>& sets) {
   std::map<std::string, int> uses;
-  for (const ResultSet& s : sets) ++uses[s.label];
+  for (const ResultSet& s : sets) ++uses[SetName(s.label, s.startTime)];
   std::vector<std::string> names;
-  for (size_t i = 0; i < sets.size(); ++i)
-    names.push_back(uses[sets[i].label] > 1 ? sets[i].label + " #" + std::to_string(i + 1)
-                                            : sets[i].label);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const std::string name = SetName(sets[i].label, sets[i].startTime);
+    names.push_back(uses[name] > 1 ? name + " #" + std::to_string(i + 1) : name);
+  }
   return names;
 }
 
 namespace {
 
-ChartBar SpeedBar(const ResultSet& set, const SetBuild& build, Stage stage, const char* stageName,
-                  const char* colour, const std::string& rowName) {
+ChartBar SpeedBar(const GlanceSpeed& s, const char* stage, const char* colour,
+                  const std::string& form) {
   ChartBar bar;
-  bar.value = SpeedUp(set, build, stage);
+  bar.value = s.median;
+  if (s.low > 0 && s.high > 0 && s.high > s.low) {
+    bar.low = s.low;
+    bar.high = s.high;
+  }
   bar.colour = colour;
-  bar.valueText = bar.value > 0 ? RatioText(bar.value) + "x" : "no scalar";
-  bar.title = rowName + ", " + BuildLabel(set, build) + ", " + stageName + ": " + bar.valueText;
+  bar.valueText = s.median > 0 ? Format("%.1fx", s.median) : "-";
+  bar.title = form + ", " + stage + ": " + SpeedText(s) +
+              (s.interval ? ", 95% interval" : s.low > 0 ? ", the range the runs allow" : "");
   return bar;
 }
 
@@ -46,38 +55,112 @@ ChartBar SecondsBar(const SetBuild& build, Stage stage, const char* colour,
 
 }  // namespace
 
-std::string SpeedUpChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                         Stage stage) {
-  // The builds in the order they first appear, so the chart follows the tables.
-  std::vector<std::string> order;
-  for (const ResultSet& s : sets)
-    for (const SetBuild& b : s.builds) {
-      bool seen = b.kernel == "scalar";
-      for (const std::string& n : order) seen |= n == b.name;
-      if (!seen) order.push_back(b.name);
-    }
-  const bool fire = stage == Stage::kFire;
+std::string SpeedUpGlanceChart(const Glance& glance) {
   Chart chart;
-  chart.title = std::string(fire ? "Fire" : "Zoom") +
-                " speed-ups over the scalar build, per form and machine";
+  chart.title = "Fire and Zoom speed-ups of each form over scalar, with their intervals";
   chart.unit = "x";
   chart.reference = 1;
-  chart.width = 460;  // two side by side
-  for (const std::string& name : order) {
-    ChartGroup group;
-    group.heading = ShortBuildName(name);
-    for (size_t i = 0; i < sets.size(); ++i)
-      for (const SetBuild& b : sets[i].builds) {
-        if (b.name != name) continue;
-        ChartRow row;
-        row.label = names[i];
-        if (RanManySdl(sets[i])) row.label += ", " + b.sdl;
-        row.bars.push_back(SpeedBar(sets[i], b, stage, fire ? "Fire" : "Zoom",
-                                    fire ? kFireColour : kZoomColour, names[i]));
-        group.rows.push_back(row);
-      }
-    chart.groups.push_back(group);
+  chart.logAxis = true;
+  chart.width = 380;
+  ChartGroup group;
+  for (const HeadlineForm& f : HeadlineForms(glance)) {
+    ChartRow row;
+    row.label = f.kernel + (f.sdl.empty() ? "" : " " + f.sdl);
+    if (f.build) {
+      row.bars.push_back(SpeedBar(f.build->fireSpeed, "Fire", kFireColour, row.label));
+      row.bars.push_back(SpeedBar(f.build->zoomSpeed, "Zoom", kZoomColour, row.label));
+    } else {
+      ChartBar none;
+      none.valueText = "no scalar";
+      row.bars.push_back(none);
+    }
+    group.rows.push_back(row);
   }
+  if (group.rows.empty()) return "";
+  chart.groups.push_back(group);
+  return DrawChart(chart);
+}
+
+std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
+                      const std::vector<size_t>& chosen) {
+  Chart chart;
+  chart.title = "Blit seconds of the presenting builds, per set, on a log axis";
+  chart.unit = "s";
+  chart.logAxis = true;
+  chart.width = 560;
+  for (const size_t i : chosen) {
+    ChartGroup group;
+    group.heading = names[i] + " (" + sets[i].cpuModel + ")";
+    for (const SetBuild& b : sets[i].builds) {
+      if (!b.presents || b.runs.empty()) continue;
+      ChartRow row;
+      row.label = BuildLabel(sets[i], b);
+      row.bars.push_back(SecondsBar(b, Stage::kBlit, kBlitColour, names[i] + ", " + row.label));
+      group.rows.push_back(row);
+    }
+    if (!group.rows.empty()) chart.groups.push_back(group);
+  }
+  if (chart.groups.empty()) return "";
+  return DrawChart(chart);
+}
+
+const std::vector<VerdictStyle>& VerdictStyles() {
+  static const std::vector<VerdictStyle> styles = {
+      {"slower", "#c92a2a", "slower"},
+      {"faster", "#2b8a3e", "faster"},
+      {"same", "#495057", "the same within the margin"},
+      {"unknown", "#adb5bd", "cannot tell (more runs needed, too few runs, or 0.00 s on both sides)"},
+  };
+  return styles;
+}
+
+const VerdictStyle& VerdictStyleOf(const ComparedRow& r) {
+  const char* kind = r.bothZero || r.tooFewRuns ? "unknown"
+                     : r.same                   ? "same"
+                     : !r.called                ? "unknown"
+                     : r.ratio > 1              ? "slower"
+                                                : "faster";
+  for (const VerdictStyle& s : VerdictStyles())
+    if (std::string(s.kind) == kind) return s;
+  return VerdictStyles().back();
+}
+
+std::string ComparisonChart(const SetComparison& c) {
+  Chart chart;
+  chart.title = "Each row's ratio, after over before, with its interval, on a log axis around 1";
+  chart.unit = "";
+  chart.reference = 1;
+  chart.logAxis = true;
+  chart.width = 560;
+  std::map<std::string, ChartGroup> byBuild;
+  std::vector<std::string> order;
+  for (const ComparedRow& r : c.rows) {
+    if (r.bothZero || !(r.ratio > 0)) continue;
+    const std::string key = ShortBuildName(r.build) + (r.sdl.empty() ? "" : ", " + r.sdl);
+    if (!byBuild.count(key)) {
+      order.push_back(key);
+      byBuild[key].heading = key;
+    }
+    ChartRow row;
+    row.label = r.figure;
+    ChartBar bar;
+    bar.dot = true;
+    bar.value = r.ratio;
+    if (r.ratioLow > 0 && r.ratioHigh > 0) {
+      bar.low = r.ratioLow;
+      bar.high = r.ratioHigh;
+    }
+    const VerdictStyle& style = VerdictStyleOf(r);
+    bar.colour = style.colour;
+    bar.valueText = Format("%.2f", r.ratio);
+    bar.title = key + ", " + r.figure + ": " + Format("%.2f", r.ratio) +
+                (bar.low > 0 ? Format(" (%.2f-%.2f)", bar.low, bar.high) : "") + ", " +
+                Verdict(r);
+    row.bars.push_back(bar);
+    byBuild[key].rows.push_back(row);
+  }
+  for (const std::string& key : order) chart.groups.push_back(byBuild[key]);
+  if (chart.groups.empty()) return "";
   return DrawChart(chart);
 }
 
@@ -98,22 +181,35 @@ std::string StageChart(const ResultSet& set) {
   return DrawChart(chart);
 }
 
-std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names) {
+std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage) {
   Chart chart;
-  chart.title = "Blit seconds of the presenting builds, per machine";
+  chart.title = std::string(stage == Stage::kBlit ? "Blit" : "Run") +
+                " seconds of every build, a dot per set (its median), on a log axis; after "
+                "each row, how many sets";
   chart.unit = "s";
-  for (size_t i = 0; i < sets.size(); ++i) {
-    ChartGroup group;
-    group.heading = names[i] + " (" + sets[i].cpuModel + ")";
-    for (const SetBuild& b : sets[i].builds) {
-      if (!b.presents) continue;
-      ChartRow row;
-      row.label = BuildLabel(sets[i], b);
-      row.bars.push_back(SecondsBar(b, Stage::kBlit, kBlitColour, names[i] + ", " + row.label));
-      group.rows.push_back(row);
+  chart.logAxis = true;
+  chart.width = 560;
+  std::vector<std::string> order;
+  std::map<std::string, ChartRow> rows;
+  for (const ResultSet* s : sets)
+    for (const SetBuild& b : s->builds) {
+      const double median = StageMedian(b, stage);
+      if (!(median > 0)) continue;
+      const std::string label = BuildLabel(*s, b);
+      if (!rows.count(label)) {
+        order.push_back(label);
+        rows[label].label = label;
+        rows[label].bars.push_back(ChartBar());
+        rows[label].bars.back().colour = kBlitColour;
+      }
+      rows[label].bars.back().dots.push_back(median);
     }
-    if (!group.rows.empty()) chart.groups.push_back(group);
+  ChartGroup group;
+  for (const std::string& label : order) {
+    ChartBar& bar = rows[label].bars.back();
+    bar.valueText = std::to_string(bar.dots.size());  // sets
+    group.rows.push_back(rows[label]);
   }
-  if (chart.groups.empty()) return "";
+  chart.groups.push_back(group);
   return DrawChart(chart);
 }

@@ -1,28 +1,50 @@
-// The page's three kinds of chart, filled from the result sets: the speed-ups
-// of every form on every machine, one set's stage seconds per build, and what
-// presenting costs on each machine.
+// The page's charts, filled from the result sets: each machine's speed-ups at
+// a glance, what presenting costs, the comparisons of two sets, one set's
+// stage seconds, and every set of a machine with many as a dot.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "glance.h"
 #include "page_figures.h"
 #include "result_set.h"
 
-// Each set's name on the page: its label, with its number after it where two
-// sets share a label.
+// Each set's name on the page, as the terminal names it: its label and start
+// time, with its number after it where two sets share both.
 std::vector<std::string> SetNames(const std::vector<ResultSet>& sets);
 
-// The Fire or Zoom speed-ups over the scalar build presenting alike, one group
-// per build that is not scalar, one row per set that ran it.
-std::string SpeedUpChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                         Stage stage);
+// The Fire and Zoom speed-ups of each form over scalar, with their intervals,
+// on a log axis from 1: a narrow chart for the first screen.
+std::string SpeedUpGlanceChart(const Glance& glance);
+
+// The Blit seconds of the presenting builds of the sets at `chosen`, one group
+// per set, on a log axis (the compatibility layer's tens of seconds beside the
+// classic library's one or two).
+std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
+                      const std::vector<size_t>& chosen);
+
+// What a compared row's verdict is, for its colour: a kind of the table in
+// page_charts.cpp, which a new verdict joins as a row.
+struct VerdictStyle {
+  const char* kind;    // "slower", "faster", "same", "unknown": also the CSS class
+  const char* colour;  // of its dot
+  const char* said;    // in the chart's key
+};
+const VerdictStyle& VerdictStyleOf(const ComparedRow& row);
+const std::vector<VerdictStyle>& VerdictStyles();
+
+// Each compared row's ratio (after over before) with its interval, a dot on a
+// log axis around 1, coloured by its verdict.
+std::string ComparisonChart(const SetComparison& comparison);
 
 // A set's Fire, Zoom and Blit seconds per build: the medians as bars, every run as a dot.
 std::string StageChart(const ResultSet& set);
 
-// The Blit seconds of every presenting build, one group per set.
-std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names);
+// A stage's seconds (the run's, the Blit's) of every build in every set: a
+// row per build, a dot per set (its median), for more sets than a screen
+// holds. Builds with no such seconds (no Blit) are left out.
+std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage);
 
 // The stages' colours, for the charts and their keys.
 extern const char* const kFireColour;

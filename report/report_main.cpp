@@ -23,12 +23,14 @@
 #include "report_tables.h"
 #include "result_reader.h"
 #include "terminal_text.h"
+#include "terminal_width.h"
 #include "version_text.h"
 
 namespace {
 
 const char* kUsage =
     "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] [--margin M]\n"
+    "                       [--wide]\n"
     "                       FILE_OR_FOLDER...\n"
     "  reads results files of emberlux-compare (--json, --save); a folder: every *.json in it\n"
     "  --markdown FILE  also write the tables as Markdown to FILE\n"
@@ -36,6 +38,8 @@ const char* kUsage =
     "                   SDL 1.2, version and date, to FILE\n"
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
     "  --margin M       two sets are \"the same\" on a row within +-M percent (default 5)\n"
+    "  --wide           every figure of every set and comparison (default: the answer\n"
+    "                   first, fitted to the terminal, COLUMNS or 80 columns)\n"
     "  --version        say how this program was built\n"
     "exit status: 0 done; 1 an output could not be written at the end; 2 a usage error or a\n"
     "refusal before anything is written (a bad input, an output that cannot be written or\n"
@@ -52,12 +56,14 @@ const char* kUsage =
 struct Options {
   std::string markdown, csv, html;
   double margin = 0.05;
+  bool wide = false;
   std::vector<std::string> inputs;
 };
 
 Options ParseOptions(int argc, char** argv) {
-  enum { kMarkdown = 1000, kCsv, kHtml, kVersion, kMargin };
+  enum { kMarkdown = 1000, kCsv, kHtml, kVersion, kMargin, kWide };
   static const option longOptions[] = {{"markdown", required_argument, nullptr, kMarkdown},
+                                       {"wide", no_argument, nullptr, kWide},
                                        {"csv", required_argument, nullptr, kCsv},
                                        {"html", required_argument, nullptr, kHtml},
                                        {"margin", required_argument, nullptr, kMargin},
@@ -85,6 +91,7 @@ Options ParseOptions(int argc, char** argv) {
         o.margin = m / 100;
         break;
       }
+      case kWide: o.wide = true; break;
       case 'h':
         fputs(kUsage, stdout);
         exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
@@ -196,13 +203,16 @@ int main(int argc, char** argv) {
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups, o.margin);
   bool written = true;
-  fputs(FormatReportText(groups, comparisons).c_str(), stdout);
+  const std::string text = o.wide ? FormatReportText(groups, comparisons)
+                                  : FormatReportGlance(groups, comparisons, OutputWidth(1));
+  fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
-  written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
-  written &= Write(o.csv, FormatReportCsv(sets));
-  written &= Write(o.html, FormatHtml(sets, comparisons));
+  // Each output made only when asked for: over a thousand sets each costs time.
+  if (!o.markdown.empty()) written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
+  if (!o.csv.empty()) written &= Write(o.csv, FormatReportCsv(sets));
+  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons));
   return written ? kExitDone : kExitFailed;
 }

@@ -7,7 +7,9 @@
 #include "markdown_text.h"
 #include "paired_ratios.h"
 #include "run_fields.h"
+#include "set_glance.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
 #include "text.h"
 #include "text_table.h"
 
@@ -28,7 +30,7 @@ std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure)
 }
 
 // A set's heading: when, what and from where, then where it ran.
-std::string SetLine(const ResultSet& s, int number) {
+std::string SetLine(const ResultSet& s) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
   const std::string stopped =
       s.complete        ? ""
@@ -36,10 +38,10 @@ std::string SetLine(const ResultSet& s, int number) {
                                      "runs that finished", s.roundsDone, s.roundsPlanned)
                         : Format("\n  Incomplete: stopped after %d rounds; these are the runs that "
                                  "finished", s.roundsDone);
-  return Format("Set %d: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
+  return Format("%s: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
-                number, s.startTime.c_str(), s.version.c_str(), c("SDL loaded").c_str(),
+                SetName(s.label, s.startTime).c_str(), s.startTime.c_str(), s.version.c_str(), c("SDL loaded").c_str(),
                 c("Runs per build").c_str(), s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
                 c("Logical CPUs").c_str(), c("Physical cores").c_str(), c("Memory").c_str(),
                 c("Virtualisation").c_str(), c("Frequency governor").c_str(), c("Boost").c_str(),
@@ -47,15 +49,9 @@ std::string SetLine(const ResultSet& s, int number) {
          stopped;
 }
 
-// Where set `s` stands in its machine's group, from 1.
-int NumberOf(const std::vector<MachineGroup>& groups, const ResultSet* s) {
-  for (const MachineGroup& g : groups)
-    for (size_t i = 0; i < g.sets.size(); ++i)
-      if (g.sets[i] == s) return int(i) + 1;
-  return 0;
-}
+std::string NameOf(const ResultSet* s) { return SetName(s->label, s->startTime); }
 
-constexpr const char kSetAlign[] = "lll";
+constexpr const char kSetAlign[] = "lllrrrrrrl";
 constexpr const char kMethodNote[] =
     "speed: the stage's time in the scalar build that presents alike on the same SDL 1.2 over "
     "this one's, in the same round: the geometric mean over the rounds";
@@ -73,6 +69,16 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
     row.push_back(SpeedUp(set, b, "zoom"));
     rows.push_back(row);
   }
+  // What sets a build apart, in a word, as at a glance.
+  const Glance glance = GlanceOf(set);
+  bool anyWord = false;
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    rows[i + 1].push_back(CaveatWords(glance.builds[i], glance));
+    anyWord |= !rows[i + 1].back().empty();
+  }
+  if (anyWord) rows.front().push_back("note");
+  else
+    for (auto& row : rows) row.resize(rows.front().size());
   return rows;
 }
 
@@ -123,13 +129,15 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     out += "\n== " + g.heading + " ==\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
-      out += "\n" + SetLine(*g.sets[i], int(i) + 1) + "\n";
+      out += "\n" + SetLine(*g.sets[i]) + "\n";
       out += Columns(SetRows(*g.sets[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += note + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
-      out += Format("\nSet %d against set %d:\n", NumberOf(groups, c.after),
-                    NumberOf(groups, c.before));
+      out += "\n" + NameOf(c.after) + " against " + NameOf(c.before) + ":\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n";
       out += Columns(ComparisonRows(c), kComparisonAlign);
       if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
       out += ComparisonNotes(c);
@@ -145,13 +153,15 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     out += "\n## " + MarkdownText(g.heading) + "\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
-      out += "\n" + MarkdownText(SetLine(*g.sets[i], int(i) + 1)) + "\n\n";
+      out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += "\n" + note + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
-      out += Format("\n### Set %d against set %d\n\n", NumberOf(groups, c.after),
-                    NumberOf(groups, c.before));
+      out += "\n### " + NameOf(c.after) + " against " + NameOf(c.before) + "\n\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n\n";
       out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
       if (AnySpeedUpRows(c))
         out += "\n" + MarkdownTable(ComparisonRows(c, true), kComparisonAlign);
@@ -176,5 +186,31 @@ std::string FormatReportCsv(const std::vector<ResultSet>& sets) {
         for (const RunField& f : RunFields()) out += "," + CsvValue(f, b.runs[k]);
         out += "\n";
       }
+  return out;
+}
+
+std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
+                               const std::vector<SetComparison>& comparisons, int width) {
+  size_t count = 0;
+  for (const MachineGroup& g : groups) count += g.sets.size();
+  std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
+                           count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
+  bool manySdl = false;
+  for (const MachineGroup& g : groups) {
+    out += "\n" + Wrap("== " + g.heading + " ==", width);
+    for (const ResultSet* set : g.sets) {
+      Glance glance = GlanceOf(*set);
+      glance.explainColumns = false;
+      for (const GlanceBuild& b : glance.builds) manySdl |= !b.sdl.empty();
+      out += "\n" + GlanceText(glance, width);
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += "\n" + Wrap(NameOf(c.after) + " against " + NameOf(c.before) + ":", width);
+      out += ComparisonGlance(c, width);
+    }
+  }
+  out += "\n" + Wrap(ColumnsNote(manySdl), width) +
+         Wrap("--wide: every set's context and every comparison's medians and p-values.", width);
   return out;
 }

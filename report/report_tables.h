@@ -24,8 +24,14 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets);
 std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
                                                   double margin = 0.05);
 
+// Every figure of every set (--wide).
 std::string FormatReportText(const std::vector<MachineGroup>& groups,
                              const std::vector<SetComparison>& comparisons);
+// The answer first, fitted to `width` columns: each set as a glance (what each
+// form buys, what presenting costs, its builds in a short table), and each
+// comparison by its ratios, intervals and verdicts.
+std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
+                               const std::vector<SetComparison>& comparisons, int width);
 std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
                                  const std::vector<SetComparison>& comparisons);
 // One row per run, with the set's label, machine id, CPU, SDL 1.2, version

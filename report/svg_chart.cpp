@@ -3,20 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart_axis.h"
 #include "html_text.h"
 #include "text.h"
 
 namespace {
 
 // Heights in viewBox units.
-constexpr int kAxisHeight = 22, kHeadingHeight = 20, kBarHeight = 9, kBarGap = 2, kRowGap = 6;
+constexpr int kAxisHeight = 22, kHeadingHeight = 20, kBarHeight = 11, kBarGap = 2, kRowGap = 6;
 
-// Across: labels, then the plot, then the values.
+// Across: labels, then the plot, then the values. The axis runs from `bottom`
+// to `top`, linear or logarithmic.
 struct Frame {
   int width, labelRight, plotLeft, plotRight, valueLeft;
   size_t labelChars;
+  bool log = false;
+  double bottom = 0;
   double X(double v, double top) const {
-    return plotLeft + std::min(v, top) / top * (plotRight - plotLeft);
+    v = std::max(std::min(v, top), bottom);
+    const double share = log ? std::log(v / bottom) / std::log(top / bottom) : v / top;
+    return plotLeft + share * (plotRight - plotLeft);
   }
 };
 
@@ -24,28 +30,47 @@ Frame FrameOf(const Chart& chart) {
   const bool narrow = chart.width < 600;
   Frame f;
   f.width = chart.width;
-  f.labelRight = narrow ? 110 : 150;
+  f.labelRight = narrow ? 96 : 150;
   f.plotLeft = f.labelRight + 6;
-  f.valueLeft = chart.width - 72;
+  f.valueLeft = chart.width - (narrow ? 52 : 72);
   f.plotRight = f.valueLeft - 8;
-  f.labelChars = narrow ? 17 : 24;
+  f.labelChars = narrow ? 13 : 22;
+  f.log = chart.logAxis;
   return f;
 }
 
-// A round end for the axis and its step: 1, 2 or 5 times a power of ten, so
-// that it shows two to six ticks after 0.
-void Axis(double highest, double& top, double& step) {
-  highest = std::max(highest, 1e-3);
-  step = std::pow(10.0, std::floor(std::log10(highest / 5)));
+bool Drawn(double v) { return std::isfinite(v) && v > 0; }
+
+// The 1-2-5 numbers (0.5, 1, 2, 5, 10, ...) nearest below and above.
+double RoundDown125(double v) {
+  const double decade = std::pow(10.0, std::floor(std::log10(v) + 1e-9));
+  for (double f : {5.0, 2.0, 1.0})
+    if (decade * f <= v * (1 + 1e-9)) return decade * f;
+  return decade;
+}
+double RoundUp125(double v) {
+  const double decade = std::pow(10.0, std::floor(std::log10(v) - 1e-9));
   for (double f : {1.0, 2.0, 5.0, 10.0})
-    if (highest / (step * f) <= 5) {
-      step *= f;
-      break;
-    }
-  top = step * std::ceil(highest / step - 1e-9);
+    if (decade * f >= v * (1 - 1e-9)) return decade * f;
+  return decade * 10;
 }
 
-bool Drawn(double v) { return std::isfinite(v) && v > 0; }
+// The ticks of a log axis from `bottom` to `top`: every 1-2-5 number between,
+// or only the powers of ten when that would crowd the axis.
+std::vector<double> LogTicks(double bottom, double top) {
+  std::vector<double> all;
+  for (double decade = std::pow(10.0, std::floor(std::log10(bottom) - 1e-9)); decade <= top * 10;
+       decade *= 10)
+    for (double f : {1.0, 2.0, 5.0}) {
+      const double v = decade * f;
+      if (v >= bottom * (1 - 1e-9) && v <= top * (1 + 1e-9)) all.push_back(v);
+    }
+  if (all.size() <= 7) return all;
+  std::vector<double> powers;
+  for (double v : all)
+    if (std::fabs(std::log10(v) - std::round(std::log10(v))) < 1e-9) powers.push_back(v);
+  return powers.size() >= 2 ? powers : all;
+}
 
 // A tick's figure with as many places as its step needs.
 std::string Tick(double v, double step) {
@@ -82,23 +107,42 @@ double Highest(const Chart& chart) {
   for (const ChartGroup& g : chart.groups)
     for (const ChartRow& r : g.rows)
       for (const ChartBar& b : r.bars) {
-        if (Drawn(b.value)) highest = std::max(highest, b.value);
+        for (double v : {b.value, b.high})
+          if (Drawn(v)) highest = std::max(highest, v);
         for (double d : b.dots)
           if (Drawn(d)) highest = std::max(highest, d);
       }
   return highest;
 }
 
+double Lowest(const Chart& chart) {
+  double lowest = chart.reference > 0 ? chart.reference : HUGE_VAL;
+  for (const ChartGroup& g : chart.groups)
+    for (const ChartRow& r : g.rows)
+      for (const ChartBar& b : r.bars) {
+        for (double v : {b.value, b.low})
+          if (Drawn(v)) lowest = std::min(lowest, v);
+        for (double d : b.dots)
+          if (Drawn(d)) lowest = std::min(lowest, d);
+      }
+  return std::isfinite(lowest) ? lowest : 1;
+}
+
 // The grid and its figures, over the whole height.
 std::string Grid(const Frame& f, double top, double step, const std::string& unit, int height) {
   std::string out;
-  const int ticks = int(std::lround(top / step));
-  for (int k = 0; k <= ticks; ++k) {
-    const double v = step * k;
+  std::vector<double> ticks;
+  if (f.log) {
+    ticks = LogTicks(f.bottom, top);
+  } else {
+    for (int k = 0; k <= int(std::lround(top / step)); ++k) ticks.push_back(step * k);
+  }
+  for (const double v : ticks) {
     const double x = f.X(v, top);
+    if (f.log) step = v;  // a figure with the places it needs
     out += Format("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%d\" y2=\"%d\"/>"
                   "<text class=\"tick\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s%s</text>\n",
-                  x, x, kAxisHeight - 6, height, x, kAxisHeight - 9, Tick(v, step).c_str(),
+                  x, x, kAxisHeight - 6, height, x, kAxisHeight - 8, Tick(v, step).c_str(),
                   HtmlText(unit).c_str());
   }
   return out;
@@ -106,14 +150,24 @@ std::string Grid(const Frame& f, double top, double step, const std::string& uni
 
 // One bar at y with its dots (offset up and down in turn, so that equal runs
 // stay apart) and its value.
-std::string Bar(const Frame& f, const ChartBar& bar, double top, int y) {
+std::string Bar(const Frame& f, const ChartBar& bar, double top, double from, int y) {
   auto x = [&](double v) { return f.X(v, top); };
   std::string out;
-  if (Drawn(bar.value))
-    out += Format("<rect x=\"%d\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\">"
+  const double middle = y + kBarHeight / 2.0;
+  if (Drawn(bar.value) && bar.dot) {
+    out += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"><title>%s</title></circle>",
+                  x(bar.value), middle, bar.colour.c_str(), HtmlText(bar.title).c_str());
+  } else if (Drawn(bar.value)) {
+    const double start = x(from), end = x(bar.value);
+    out += Format("<rect x=\"%.1f\" y=\"%d\" width=\"%.1f\" height=\"%d\" fill=\"%s\">"
                   "<title>%s</title></rect>",
-                  f.plotLeft, y, x(bar.value) - f.plotLeft, kBarHeight, bar.colour.c_str(),
-                  HtmlText(bar.title).c_str());
+                  std::min(start, end), y, std::max(0.5, std::fabs(end - start)), kBarHeight,
+                  bar.colour.c_str(), HtmlText(bar.title).c_str());
+  }
+  if (Drawn(bar.low) && Drawn(bar.high))
+    out += Format("<path class=\"interval\" d=\"M%.1f %.1fH%.1fM%.1f %dv%dM%.1f %dv%d\"/>",
+                  x(bar.low), middle, x(bar.high), x(bar.low), y + 1, kBarHeight - 2, x(bar.high),
+                  y + 1, kBarHeight - 2);
   // The dots as one path of zero-length strokes with round caps: a dot each,
   // at a quarter of the bytes of as many circles (a page of a hundred
   // machines draws some twenty thousand).
@@ -121,25 +175,33 @@ std::string Bar(const Frame& f, const ChartBar& bar, double top, int y) {
   for (size_t k = 0; k < bar.dots.size(); ++k) {
     if (!Drawn(bar.dots[k])) continue;
     const double offset = double(int(k % 3) - 1) * 2;
-    dots += Format("M%.1f %.1fh0", x(bar.dots[k]), y + kBarHeight / 2.0 + offset);
+    dots += Format("M%.1f %.1fh0", x(bar.dots[k]), middle + offset);
   }
   if (!dots.empty()) out += "<path class=\"runs\" d=\"" + dots + "\"/>";
   out += Format("<text class=\"value\" x=\"%d\" y=\"%d\">%s</text>\n", f.valueLeft,
-                y + kBarHeight - 1, HtmlText(bar.valueText).c_str());
+                y + kBarHeight, HtmlText(bar.valueText).c_str());
   return out;
 }
 
 }  // namespace
 
 std::string DrawChart(const Chart& chart) {
-  const Frame f = FrameOf(chart);
+  Frame f = FrameOf(chart);
   const int height = Height(chart);
   double top = 0, step = 0;
-  Axis(Highest(chart), top, step);
+  if (f.log) {
+    f.bottom = RoundDown125(Lowest(chart));
+    top = RoundUp125(Highest(chart));
+    if (top <= f.bottom) top = RoundUp125(f.bottom * 1.5);
+  } else {
+    RoundAxis(Highest(chart), top, step);
+  }
+  const double from = chart.reference > 0 ? chart.reference : f.bottom;
   std::string out = Format(
       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" role=\"img\" "
-      "preserveAspectRatio=\"xMinYMin meet\"><title>%s</title>\n",
-      f.width, height, HtmlText(chart.title).c_str());
+      "preserveAspectRatio=\"xMinYMin meet\" style=\"min-width:%dpx;max-width:%dpx\">"
+      "<title>%s</title>\n",
+      f.width, height, f.width * 9 / 10, f.width * 6 / 5, HtmlText(chart.title).c_str());
   out += Grid(f, top, step, chart.unit, height);
   int y = kAxisHeight;
   for (const ChartGroup& g : chart.groups) {
@@ -155,7 +217,7 @@ std::string DrawChart(const Chart& chart) {
                     HtmlText(Cut(r.label, f.labelChars)).c_str());
       int barY = y;
       for (const ChartBar& b : r.bars) {
-        out += Bar(f, b, top, barY);
+        out += Bar(f, b, top, from, barY);
         barY += kBarHeight + kBarGap;
       }
       y += RowHeight(r);

@@ -9,6 +9,8 @@
 
 struct ChartBar {
   double value = 0;          // the bar's length (a median, a speed-up); not drawn if not > 0
+  double low = 0, high = 0;  // its interval, drawn as a line with ends where both are > 0
+  bool dot = false;          // a dot at the value instead of a bar (ratios around 1)
   std::vector<double> dots;  // one per run, on the same scale
   std::string colour;        // a CSS colour of ours, never user data
   std::string valueText;     // shown after the bar
@@ -28,8 +30,11 @@ struct ChartGroup {
 struct Chart {
   std::string title;      // raw text: read out by screen readers
   std::string unit;       // after the axis' figures: "s", "x"
-  double reference = 0;   // a line drawn at this value (1 for speed-ups), or 0
-  int width = 640;        // of the viewBox; under 600, a narrow chart for half a page
+  double reference = 0;   // a line drawn at this value (1 for speed-ups), or 0; bars start there
+  bool logAxis = false;   // figures on a log axis: ratios, and seconds of very different sizes
+  int width = 640;        // of the viewBox; under 600, a narrow chart for half a page. The
+                          // chart is never drawn narrower than nine tenths of it, so that its
+                          // text (12 units) stays 11 px or more: a phone scrolls it instead
   std::vector<ChartGroup> groups;
 };
 

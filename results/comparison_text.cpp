@@ -1,8 +1,12 @@
 #include "comparison_text.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "glance.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
+#include "text_table.h"
 #include "text.h"
 
 namespace {
@@ -86,4 +90,102 @@ std::string ContextValue(const ResultSet& set, const std::string& shown) {
   for (const auto& entry : set.context)
     if (entry.first == shown) return entry.second;
   return kUnknown;
+}
+
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c,
+                                                          bool calledOnly) {
+  // The rows of times, then those of speed-ups (their figure said so), each
+  // table's build name carried onto every row that is kept.
+  std::vector<std::vector<std::string>> all;
+  for (const bool speedUps : {false, true}) {
+    const std::vector<std::vector<std::string>> table = ComparisonRows(c, speedUps);
+    if (all.empty()) all.push_back(table.front());
+    std::vector<const ComparedRow*> rows;
+    for (const ComparedRow& r : c.rows)
+      if (r.speedUp == speedUps) rows.push_back(&r);
+    std::string build, sdl;
+    for (size_t i = 0; i < rows.size() && i + 1 < table.size(); ++i) {
+      const std::vector<std::string>& cells = table[i + 1];
+      if (!cells[0].empty()) build = cells[0], sdl = cells[1];
+      if (calledOnly && !rows[i]->called) continue;
+      all.push_back(cells);
+      all.back()[0] = build;
+      all.back()[1] = sdl;
+      if (speedUps) all.back()[2] += " speed-up";
+    }
+  }
+  bool manySdl = false;
+  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
+  std::vector<std::string> kept = {"build", "figure", "after/before", "interval", "verdict"};
+  if (manySdl) kept.insert(kept.begin() + 1, "sdl");
+  std::vector<size_t> columns;
+  for (const std::string& name : kept)
+    for (size_t i = 0; i < all.front().size(); ++i)
+      if (all.front()[i] == name) columns.push_back(i);
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : all) {
+    std::vector<std::string> cells;
+    for (size_t i : columns) cells.push_back(i < row.size() ? row[i] : "");
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after) {
+  static const std::pair<const char*, const char*> kept[] = {{"Display", "display"},
+                                                             {"SDL loaded", "SDL 1.2"},
+                                                             {"CPU", "CPU"},
+                                                             {"Compiler", "compiler"},
+                                                             {"Emberlux", "Emberlux version"}};
+  std::vector<std::string> out;
+  for (const auto& [shown, said] : kept) {
+    const std::string a = ContextValue(before, shown), b = ContextValue(after, shown);
+    if (a != b) out.push_back(std::string(said) + ": " + a + " -> " + b);
+  }
+  return out;
+}
+
+std::string DifferencesLine(const ResultSet& before, const ResultSet& after) {
+  const std::vector<std::string> d = ContextDifferences(before, after);
+  if (d.empty()) return "";
+  std::string line = "The two ran differently, so a difference may come from that, not the code: ";
+  for (size_t i = 0; i < d.size(); ++i) line += (i ? "; " : "") + d[i];
+  return line + ".";
+}
+
+std::string VerdictCounts(const SetComparison& c) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const ComparedRow& r : c.rows) {
+    // Counted by kind, not by the words with each row's own percentages.
+    const std::string v = r.bothZero     ? "0.00 s on both sides"
+                          : r.tooFewRuns ? "too few runs to tell"
+                          : r.same       ? "the same within the margin"
+                          : !r.called    ? "cannot tell"
+                          : r.speedUp    ? (r.ratio < 1 ? "buy less" : "buy more")
+                                         : (r.ratio < 1 ? "faster" : "slower");
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == v; });
+    if (it == counts.end()) counts.push_back({v, 1});
+    else ++it->second;
+  }
+  std::string line;
+  for (const auto& [verdict, n] : counts)
+    line += (line.empty() ? "" : ", ") + std::to_string(n) + " " + verdict;
+  return line;
+}
+
+std::string ComparisonGlance(const SetComparison& c, int width) {
+  std::string out;
+  const std::string differs = DifferencesLine(*c.before, *c.after);
+  if (!differs.empty()) out += Wrap(differs, width);
+  // The rows that differ; the rest counted by verdict (--wide shows them).
+  out += Wrap("Rows: " + VerdictCounts(c) + ".", width);
+  const auto rows = ShortComparisonRows(c, true);
+  if (rows.size() > 1) {
+    std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
+    out += Columns(FitColumns(rows, align, width, {"interval"}), align);
+  }
+  const std::string notes = ComparisonNotes(c);
+  for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
+    out += Wrap(notes.substr(start, end - start), width);
+  return out;
 }

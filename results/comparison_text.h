@@ -30,3 +30,24 @@ std::string ComparisonNotes(const SetComparison& comparison);
 
 // The value shown as `shown` in the set's context ("OS"), or unknown.
 std::string ContextValue(const ResultSet& set, const std::string& shown);
+
+// The same rows cut to what a glance needs: build, SDL 1.2 (when the rows have
+// more than one), figure, the ratio, its interval and the verdict.
+// With `calledOnly`, only the rows whose difference is called.
+std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& comparison,
+                                                          bool calledOnly = false);
+// How many rows got each verdict, in one line: "28 within the noise, 4 0.00 s
+// on both sides".
+std::string VerdictCounts(const SetComparison& comparison);
+
+// What differs between the two sets' runs that a comparison of them should
+// keep in mind, one "what: before -> after" each: the display, the SDL 1.2
+// loaded, the CPU model, the compiler and the Emberlux version.
+std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after);
+// The same in one sentence, or "" when they ran alike.
+std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
+
+// A comparison at a glance, fitted to `width`: what differs between the two
+// sets' context, the verdicts counted, the rows whose difference is called,
+// and how the family was controlled.
+std::string ComparisonGlance(const SetComparison& comparison, int width);

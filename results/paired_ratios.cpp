@@ -10,10 +10,14 @@
 
 namespace {
 
-// The values by round; a round met twice keeps its first run.
+// The values by round; a round met twice keeps its first run. Runs that came
+// without their rounds (a set made before rounds were recorded, or put
+// together by hand) were interleaved in a fixed order: a run's place is its
+// round, as the results reader takes it.
 std::map<int, double> ByRound(const std::vector<double>& values, const std::vector<int>& rounds) {
   std::map<int, double> by;
-  for (size_t i = 0; i < values.size() && i < rounds.size(); ++i) by.insert({rounds[i], values[i]});
+  const bool placed = rounds.size() != values.size();
+  for (size_t i = 0; i < values.size(); ++i) by.insert({placed ? int(i) + 1 : rounds[i], values[i]});
   return by;
 }
 

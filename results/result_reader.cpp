@@ -86,6 +86,9 @@ SetBuild ReadBuild(const json& b) {
     throw std::runtime_error("sources is not a number of fire sources");
   build.sources = int(sources.get<long long>());
   build.sdl = Text(b, "sdl");
+  // Written since the runner says so; an older file's refused build reads as failed.
+  const auto refused = b.find("refused");
+  if (refused != b.end() && refused->is_string()) build.refused = OneLine(refused->get<std::string>(), 40);
   for (const json& r : b.at("runs")) {
     build.runs.push_back(ReadRun(r));
     // Before rounds were recorded the runs were interleaved in a fixed

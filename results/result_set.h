@@ -27,6 +27,7 @@ struct SetBuild {
   bool presents = false;
   int sources = 0;
   std::string sdl;     // what its runs loaded: "classic", "compat", or kUnknown
+  std::string refused;  // what the processor lacked for it ("AVX2"): it would not start; "" if not
   std::vector<RunFigures> runs;
   // The round of each run, from 1: the runs of one round of the set ran one
   // after the other. A file from before rounds were recorded gives each run

@@ -19,6 +19,17 @@ constexpr double kZ975 = 1.959963984540054;  // the normal's 97.5% point
 
 // How many ways each value of U arises for samples of m and n without ties:
 // counts[u], u from 0 to m * n.
+std::vector<double> CountsOfU(int m, int n);
+
+// The same, kept once made: a report over a thousand sets asks for the same
+// few sizes tens of thousands of times.
+const std::vector<double>& KeptCountsOfU(int m, int n) {
+  static std::map<std::pair<int, int>, std::vector<double>> kept;
+  auto it = kept.find({m, n});
+  if (it == kept.end()) it = kept.emplace(std::make_pair(m, n), CountsOfU(m, n)).first;
+  return it->second;
+}
+
 std::vector<double> CountsOfU(int m, int n) {
   // f[j] holds the counts for (i, j) as i grows: f(i, j)[u] = f(i-1, j)[u-j] + f(i, j-1)[u].
   std::vector<std::vector<double>> f(size_t(n) + 1, std::vector<double>{1});
@@ -65,7 +76,7 @@ double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b) 
   }
   const double u = rankSumA - n1 * (n1 + 1) / 2;
   if (ties == 0 && n <= kExactMaxRuns) {
-    const std::vector<double> counts = CountsOfU(int(n1), int(n2));
+    const std::vector<double>& counts = KeptCountsOfU(int(n1), int(n2));
     double total = 0, below = 0, above = 0;
     for (size_t k = 0; k < counts.size(); ++k) {
       total += counts[k];
@@ -84,10 +95,13 @@ double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b) 
 RatioInterval RatioOfTimes(const std::vector<double>& before, const std::vector<double>& after) {
   RatioInterval r;
   if (before.empty() || after.empty()) return r;
-  std::vector<double> d;
-  for (double x : before)
-    for (double y : after) d.push_back(std::log(std::max(y, kSmallestTime)) -
-                                       std::log(std::max(x, kSmallestTime)));
+  // Each time's logarithm once, not once per pair: the same differences.
+  std::vector<double> logBefore, logAfter, d;
+  for (double x : before) logBefore.push_back(std::log(std::max(x, kSmallestTime)));
+  for (double y : after) logAfter.push_back(std::log(std::max(y, kSmallestTime)));
+  d.reserve(logBefore.size() * logAfter.size());
+  for (double lx : logBefore)
+    for (double ly : logAfter) d.push_back(ly - lx);
   std::sort(d.begin(), d.end());
   const size_t mn = d.size();
   const size_t m = before.size(), n = after.size();
@@ -96,7 +110,7 @@ RatioInterval RatioOfTimes(const std::vector<double>& before, const std::vector<
   // k the lower 2.5% point of U (at least 1).
   size_t k = 1;
   if (m + n <= size_t(kExactMaxRuns)) {
-    const std::vector<double> counts = CountsOfU(int(m), int(n));
+    const std::vector<double>& counts = KeptCountsOfU(int(m), int(n));
     double total = 0;
     for (double c : counts) total += c;
     double cumulative = 0;

@@ -2,6 +2,7 @@
 
 #include "comparison_text.h"
 #include "set_statistics.h"
+#include "terminal_width.h"
 #include "text_table.h"
 
 ResultSet CurrentSet(const std::vector<BuildResult>& results) {
@@ -20,6 +21,8 @@ ResultSet CurrentSet(const std::vector<BuildResult>& results) {
       run.wall = b.wallSeconds[k];
       build.runs.push_back(run);
     }
+    // Each run's own round, so that the speed-ups pair runs of one round.
+    if (b.rounds.size() == b.runs.size()) build.rounds = b.rounds;
     set.builds.push_back(build);
   }
   return set;
@@ -36,5 +39,21 @@ std::string FormatBaseline(const std::vector<BuildResult>& results, const Result
   out += Columns(ComparisonRows(c), kComparisonAlign);
   if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
   out += ComparisonNotes(c);
+  return out;
+}
+
+std::string FormatBaselineShort(const std::vector<BuildResult>& results, const RunContext& context,
+                                const ResultSet& old, const std::string& file, double margin,
+                                int width) {
+  ResultSet now = CurrentSet(results);
+  std::string sdl;
+  for (const std::string& s : context.sdlLoaded) sdl += (sdl.empty() ? "" : "; ") + s;
+  now.context = {{"Display", context.display}, {"SDL loaded", sdl.empty() ? kUnknown : sdl},
+                 {"CPU", context.processor}, {"Compiler", context.compiler},
+                 {"Emberlux", context.version}};
+  const SetComparison c = CompareSets(old, now, margin);
+  std::string out = "\n" + Wrap("Against the baseline " + file + " (" +
+                                     ContextValue(old, "Started (UTC)") + "):", width);
+  out += ComparisonGlance(c, width);
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include "run_figures.h"
 #include "result_set.h"
+#include "run_context.h"
 
 // This run's builds as a result set: each build with the SDL 1.2 its runs
 // loaded, and every measured run's figures.
@@ -16,3 +17,9 @@ ResultSet CurrentSet(const std::vector<BuildResult>& results);
 
 std::string FormatBaseline(const std::vector<BuildResult>& results, const ResultSet& old,
                            const std::string& file, double margin);
+
+// The same cut to a glance, fitted to `width`: build, figure, ratio with its
+// interval and the verdict, and what differs between the two runs' context.
+std::string FormatBaselineShort(const std::vector<BuildResult>& results, const RunContext& context,
+                                const ResultSet& old, const std::string& file, double margin,
+                                int width);

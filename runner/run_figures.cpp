@@ -41,11 +41,11 @@ bool Spread::Noisy() const {
 Spread Summarise(std::vector<double> values, const std::string& figure) {
   Spread s;
   if (values.empty()) return s;
-  std::sort(values.begin(), values.end());
   const size_t n = values.size();
-  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  s.min = values.front();
-  s.max = values.back();
+  s.median = Median(values);  // the statistics' own, as the report's
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  s.min = *low;
+  s.max = *high;
   s.count = int(n);
   double sum = 0;
   for (double v : values) sum += v;

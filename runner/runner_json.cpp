@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_fields.h"
+#include "runner_glance.h"
 
 using nlohmann::json;
 
@@ -143,6 +144,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                       {"placed", b.placed},
                       {"runs", runs},
                       {"failures", b.failures},
+                      {"refused", RefusedFor(b).empty() ? json(nullptr) : json(RefusedFor(b))},
                       {"summary",
                        {{"executionSeconds", SpreadJson(b.execution)},
                         {"framesPerSecond", SpreadJson(b.frameRate)},

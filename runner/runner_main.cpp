@@ -20,6 +20,7 @@
 #include "run_figures.h"
 #include "runner_json.h"
 #include "runner_options.h"
+#include "runner_glance.h"
 #include "runner_output.h"
 #include "cpu_features.h"
 #include "cpu_lock.h"
@@ -37,6 +38,7 @@
 #include "run_process.h"
 #include "sdl_library.h"
 #include "stop_signals.h"
+#include "terminal_width.h"
 #include "text.h"
 
 namespace {
@@ -498,9 +500,13 @@ bool Save(const Session& s, const std::string& json) {
 bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
-  std::string table = FormatTable(s.results, s.context);
+  const int width = OutputWidth(1);
+  std::string table =
+      o.wide ? FormatTable(s.results, s.context) : FormatGlance(s.results, s.context, width);
   if (!o.baseline.empty())
-    table += FormatBaseline(s.results, s.baseline, o.baseline, o.margin);
+    table += o.wide ? FormatBaseline(s.results, s.baseline, o.baseline, o.margin)
+                    : FormatBaselineShort(s.results, s.context, s.baseline, o.baseline, o.margin,
+                                          width);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));

@@ -20,7 +20,7 @@ const char* kUsage =
     "                        [--sdl classic,compat] [--cpu N | --no-pin] [--timeout S]\n"
     "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
     "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
-    "                        [--seed N] [--precision P [--max-time D]]\n"
+    "                        [--seed N] [--precision P [--max-time D]] [--wide]\n"
     "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
     "                 medians (default 1);\n"
     "                 with 3 or more, every median comes with its spread\n"
@@ -46,6 +46,9 @@ const char* kUsage =
     "  --anonymous    leave the host name out of the results\n"
     "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
     "  --quiet        no progress on standard error, only failures\n"
+    "  --wide         the full table: every figure with its spread, the speed-ups' bounds\n"
+    "                 and the machine's part (default: the answer first, fitted to the\n"
+    "                 terminal, COLUMNS or 80 columns)\n"
     "  --help, -h     show this text\n"
     "  --version      say how this program was built\n"
     "Options take their value as --runs 5 or --runs=5; -- ends the options.\n"
@@ -108,7 +111,7 @@ Options ParseOptions(int argc, char** argv) {
   enum {
     kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
     kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous, kMargin,
-    kSeed, kPrecision, kMaxTime
+    kSeed, kPrecision, kMaxTime, kWide
   };
   static const option kLong[] = {
       {"runs", required_argument, nullptr, kRuns},
@@ -126,6 +129,7 @@ Options ParseOptions(int argc, char** argv) {
       {"dummy", no_argument, nullptr, kDummy},
       {"retry", required_argument, nullptr, kRetry},
       {"quiet", no_argument, nullptr, kQuiet},
+      {"wide", no_argument, nullptr, kWide},
       {"markdown", required_argument, nullptr, kMarkdown},
       {"save", required_argument, nullptr, kSave},
       {"label", required_argument, nullptr, kLabel},
@@ -165,6 +169,7 @@ Options ParseOptions(int argc, char** argv) {
       case kRetry: o.retry = int(Number(arg, value, 0, 100)); break;
       case kNoPin: o.pin = false; break;
       case kQuiet: o.quiet = true; break;
+      case kWide: o.wide = true; break;
       case kDummy: o.dummy = true; break;
       case kOnly:
         for (const std::string& item : List(arg, value)) {

@@ -28,6 +28,7 @@ struct Options {
   // --max-time (seconds) is up; 0: --runs, a fixed count.
   double precision = 0;
   double maxTimeSeconds = 600;
+  bool wide = false;   // the full table instead of the answer first
 };
 
 // Parses the command line; a usage error prints the problem with the usage

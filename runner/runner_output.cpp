@@ -1,5 +1,7 @@
 #include "runner_output.h"
+#include "chart_axis.h"
 #include "progress.h"
+#include "runner_glance.h"
 #include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -162,9 +164,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   TableParts t;
   const int runs = c.runs;
   std::string first = Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
-  if (c.precision > 0)
-    first += Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
-                    c.precision * 100, Clock(c.maxTimeSeconds).c_str());
+  first += PlanClause(c);
   if (c.warmupRuns > 0)
     first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
   t.header.push_back(first + ", on " + c.display);
@@ -214,50 +214,26 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     }
     row(cells, b.sdl);
   }
-  t.align = sdlColumn ? "lllll" : "lll";
+  // What sets a build apart, in a word, as at a glance.
+  const Glance glance = GlanceOfRuns(results, c);
+  bool anyWord = false;
+  for (size_t i = 0; i < results.size(); ++i) {
+    t.rows[i + 2].push_back(CaveatWords(glance.builds[i], glance));
+    anyWord |= !t.rows[i + 2].back().empty();
+  }
+  if (anyWord) {
+    t.rows[0].push_back("note");
+    t.rows[1].push_back("");
+  } else {
+    for (auto& cells : t.rows) cells.resize(t.rows[0].size());
+  }
+  t.align = std::string(sdlColumn ? 4 : 3, 'l') + std::string(9, 'r') + "l";
+  t.notes = CaveatNotes(glance);
   t.notes.push_back("rest: the run's time that no stage covers: the seeding of every frame and the set-up");
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
                            "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  if (AnyNoisy(results)) {
-    // The mark is the machine's share: the advice is what quiets a machine,
-    // pointed at the runs it disturbed when there are any.
-    bool anyDisturbed = false;
-    for (const BuildResult& b : results)
-      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
-    t.notes.push_back(
-        Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
-               "them (the machine's share), so the median is less sure; ",
-               kNoisyCv * 100) +
-        (anyDisturbed ? std::string("the disturbed runs are named below: --retry N runs them "
-                                    "again")
-                      : std::string("no run was disturbed by steal or time off the CPU: try a "
-                                    "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
-  }
-  if (AnyClockBound(results))
-    t.notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
-                             "1-ms clock and the report's rounding make them (a stage of T ms a "
-                             "run spreads by about sqrt(T) ms): more runs make their medians "
-                             "surer; a quieter machine would not",
-                             kNoisyCv * 100));
-  if (c.precision > 0 && c.complete) {
-    if (c.shortFigures.empty()) {
-      t.notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
-                               c.precision * 100, c.roundsDone));
-    } else {
-      std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
-      for (const ShortFigure& f : c.shortFigures)
-        line += "\n  " + f.what +
-                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
-                (f.roundsNeeded > kPlanMostRoundsShown
-                     ? std::string(", over 1000 rounds would be needed")
-                     : Format(", about %d rounds would", f.roundsNeeded));
-      t.notes.push_back(line);
-    }
-  }
-  bool anyFailed = false;
-  for (const BuildResult& b : results) anyFailed |= b.runs.empty() && !b.failures.empty();
-  if (anyFailed) t.notes.push_back("failed: every run of that build failed; the reasons are above");
+  for (const std::string& note : NoiseAndPlanNotes(results, c)) t.notes.push_back(note);
 
   if (runs > 1) {
     auto range = [](const Spread& s, const char* format) {
@@ -349,14 +325,9 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
   double highest = 0;
   for (const BuildResult& b : results)
     highest = std::max({highest, b.fire.median, b.zoom.median, b.blit.median});
-  // A round top for the axis: 1, 2 or 5 times a power of ten.
-  double step = std::pow(10.0, std::floor(std::log10(std::max(highest, 0.01) / 5)));
-  for (double f : {1.0, 2.0, 5.0, 10.0})
-    if (highest / (step * f) <= 5) {
-      step *= f;
-      break;
-    }
-  const double axisTop = step * std::ceil(std::max(highest, 0.01) / step);
+  // A round top for the axis, as every chart of either tool rounds it.
+  double axisTop = 0, step = 0;
+  RoundAxis(std::max(highest, 0.01), axisTop, step);
   auto y = [&](double seconds) { return top + plotHeight - seconds / axisTop * plotHeight; };
 
   const char* colours[3] = {"#d9480f", "#f59f00", "#1971c2"};
@@ -397,4 +368,52 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
   }
   out += "</svg>\n";
   return out;
+}
+
+std::string PlanClause(const RunContext& c) {
+  if (!(c.precision > 0)) return "";
+  return Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
+                c.precision * 100, Clock(c.maxTimeSeconds).c_str());
+}
+
+std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,
+                                           const RunContext& c) {
+  std::vector<std::string> notes;
+  if (AnyNoisy(results)) {
+    // The mark is the machine's share: the advice is what quiets a machine,
+    // pointed at the runs it disturbed when there are any.
+    bool anyDisturbed = false;
+    for (const BuildResult& b : results)
+      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
+    notes.push_back(
+        Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
+               "them (the machine's share), so the median is less sure; ",
+               kNoisyCv * 100) +
+        (anyDisturbed ? std::string("the disturbed runs are named below: --retry N runs them "
+                                    "again")
+                      : std::string("no run was disturbed by steal or time off the CPU: try a "
+                                    "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
+  }
+  if (AnyClockBound(results))
+    notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
+                             "1-ms clock and the report's rounding make them (a stage of T ms a "
+                             "run spreads by about sqrt(T) ms): more runs make their medians "
+                             "surer; a quieter machine would not",
+                             kNoisyCv * 100));
+  if (c.precision > 0 && c.complete) {
+    if (c.shortFigures.empty()) {
+      notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
+                               c.precision * 100, c.roundsDone));
+    } else {
+      std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
+      for (const ShortFigure& f : c.shortFigures)
+        line += "\n  " + f.what +
+                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
+                (f.roundsNeeded > kPlanMostRoundsShown
+                     ? std::string(", over 1000 rounds would be needed")
+                     : Format(", about %d rounds would", f.roundsNeeded));
+      notes.push_back(line);
+    }
+  }
+  return notes;
 }

@@ -75,13 +75,11 @@ check_runs() {
   status=$?
   [ $status -eq 0 ] || fail "the installed runner exited $status: $(cat "$tmp/err")"
   for b in $(tr , ' ' <<<"$two"); do
-    b=emberlux-$b
-    grep -qE "^$b +[a-z0-9]+ +no +70 +[0-9]+\.[0-9]{2} " <<<"$out" || fail "no row of $b in:
+    grep -qE "^$b +[0-9]+\.[0-9]{2}\*? " <<<"$out" || fail "no row of $b in:
 $out"
   done
-  # The table's rows: those up to the blank line after its header (the block
-  # of what the machine did, when shown, has a row per build too).
-  rows=$(awk '/^build / {t = 1} t && /^$/ {exit} t && /^emberlux-/' <<<"$out" | wc -l)
+  # The table's rows: those up to the blank line after its head.
+  rows=$(awk '/^build / {t = 1; next} t && /^$/ {exit} t' <<<"$out" | wc -l)
   [ "$rows" -eq 2 ] || fail "not exactly two rows in:
 $out"
   local gone=emberlux-${two#*,}
@@ -105,7 +103,7 @@ check_report() {
   grep -q "^== installed (" <<<"$out" || fail "the report has no heading of the set in:
 $out"
   for b in $(tr , ' ' <<<"$two"); do
-    grep -qE "^emberlux-$b +[a-z]+ +1 +[0-9]+\.[0-9]{2} " <<<"$out" || fail "the report has no row of emberlux-$b in:
+    grep -qE "^$b +[0-9]+\.[0-9]{2}\*? " <<<"$out" || fail "the report has no row of $b in:
 $out"
   done
   rm -rf "$tmp/results"

@@ -95,11 +95,21 @@ make_set() {
 }
 
 make_set desk 0.1
+sleep 1.1  # a start time of its own, to the second
+make_set desk 0.11
 make_set laptop 0.17
+# The laptop is another machine: its file says so, as the runner there would.
+for f in "$work"/results/laptop-*.json; do
+  jq '.context.machineId = "0123456789abcdef0123456789abcdef"' "$f" >"$f.new" && mv "$f.new" "$f"
+done
 timeout -k 5 60 "$bin/emberlux-report" "$work/results" --html "$work/page.html" >"$work/report.out" 2>&1 ||
   fail "emberlux-report: $(tail -3 "$work/report.out")"
 [ -s "$work/page.html" ] || { fail "no page"; exit 1; }
 page_url="file://$work/page.html"
+
+# Two sets of one machine are compared.
+grep -qF "desk" "$work/page.html" && grep -q "<h3>desk [-0-9: ]* UTC against desk " "$work/page.html" ||
+  fail "no comparison of desk's two sets on the page"
 
 # The text of the page as the browser has it, and what it said on its console.
 browser --enable-logging=stderr --v=0 --dump-dom "$page_url" >"$work/dom.html" 2>"$work/console.txt" ||
@@ -107,19 +117,24 @@ browser --enable-logging=stderr --v=0 --dump-dom "$page_url" >"$work/dom.html" 2
 grep -E 'CONSOLE|Uncaught' "$work/console.txt" | sed 's/^/  /' >"$work/console-lines.txt"
 [ -s "$work/console-lines.txt" ] && fail "the console has messages: $(cat "$work/console-lines.txt")"
 
-# The part of the page between the heading <h2>LABEL</h2> and the section's end.
+# The part of the page between the heading <h2>NAME</h2> and the section's end.
 section() { awk -v h="<h2>$1</h2>" 'index($0, h) { on = 1 } on { print } on && /<\/section>/ { exit }' "$work/dom.html"; }
-# The median of numbers, one a line, as the page prints it (to the millisecond).
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) m = v[(NR + 1) / 2]; else m = (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m }'; }
+# The median of numbers, one a line, as the page prints it: to the hundredth
+# as the files hold them, to the millisecond where it falls between two.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) m = v[(NR + 1) / 2]; else m = (v[NR / 2] + v[NR / 2 + 1]) / 2;
+  h = m * 100; if (h - int(h + 0.5) < 1e-6 && int(h + 0.5) - h < 1e-6) printf "%.2f", m; else printf "%.3f", m }'; }
 
 files=("$work"/results/*.json)
-[ ${#files[@]} -eq 2 ] || fail "expected two results files, found ${#files[@]}: ${files[*]}"
+[ ${#files[@]} -eq 3 ] || fail "expected three results files, found ${#files[@]}: ${files[*]}"
 for file in "${files[@]}"; do
   label=$(jq -r .context.label "$file")
   cpu=$(jq -r .context.processor "$file")
   machine=$(jq -r .context.machineId "$file")
-  text=$(section "$label")
-  [ -n "$text" ] || { fail "$label: no section headed with the label"; continue; }
+  # The set's name, as the terminal gives it: its label and start time.
+  name="$label $(jq -r .context.startTime "$file" | sed 's/T/ /; s/Z$/ UTC/')"
+  section "$label" | grep -qF "<table class=\"glance\">" || fail "$label: no speed-ups at a glance"
+  text=$(section "$name")
+  [ -n "$text" ] || { fail "$label: no section headed with the set's name \"$name\""; continue; }
   grep -qF -- "$cpu" <<<"$text" || fail "$label: the CPU model \"$cpu\" is not on the page"
   grep -qF -- "machine $machine" <<<"$text" || fail "$label: the machine id \"$machine\" is not on the page"
   for build in $(jq -r '.builds[].name' "$file"); do
@@ -145,25 +160,61 @@ else
   fail "the screenshot is empty"
 fi
 
-# At a phone's width: the page's own phone layout (under 600 px) with the page
-# held to 390 px, and whether anything sticks out. And whether the page, as
-# the browser parsed it, asks for anything at all: elements that load, or
-# styles that import or point at a URL (a file URL's loads leave no trace in
-# the browser's resource timing, so the parsed page is what is looked at).
-probe='<style>html{width:390px}</style><script>addEventListener("load", function () {
+# At each size, whether anything sticks out, what the smallest text is (an
+# SVG's text at the size the chart is drawn), where each machine's speed-ups
+# end, and whether the page, as the browser parsed it, asks for anything at
+# all: elements that load, or styles that import or point at a URL (a file
+# URL's loads leave no trace in the browser's resource timing, so the parsed
+# page is what is looked at).
+probe='<script>addEventListener("load", function () {
 var loads = document.querySelectorAll("img,script[src],link,iframe,object,embed,video,audio," +
   "source,image,use[href],feImage,[background],[style*=url]").length;
 for (var sheet of document.styleSheets)
   for (var rule of sheet.cssRules) if (/url\(|@import/.test(rule.cssText)) loads++;
-document.body.setAttribute("data-probe", document.body.scrollWidth + " " + loads) })</script>'
-# (through the environment: awk -v would take the backslashes as escapes)
-PROBE=$probe awk '/<\/body>/ { i = index($0, "</body>"); $0 = substr($0, 1, i - 1) ENVIRON["PROBE"] substr($0, i) } { print }' \
-  "$work/page.html" >"$work/probe.html"
-browser --window-size=390,844 --dump-dom "file://$work/probe.html" >"$work/probe-dom.html" 2>/dev/null
-read -r width loads < <(grep -o 'data-probe="[^"]*"' "$work/probe-dom.html" | tr -d '"' | cut -d= -f2)
-[ -n "${width:-}" ] || fail "the phone probe did not run"
-[ "${width:-999}" -le 390 ] || fail "at a phone's width the page is ${width} px wide, over 390"
-[ "${loads:-1}" -eq 0 ] || fail "the page asks for ${loads} thing(s) to be loaded"
+var wide = 0, smallest = 99, where = "";
+for (var e of document.querySelectorAll("body *")) {
+  var r = e.getBoundingClientRect();
+  if (r.width == 0 || r.height == 0 || e.closest("script,style")) continue;
+  if (!e.parentElement.closest(".scroll,.chart") && r.right > SCREEN + 0.5) wide++;
+  var own = false;
+  for (var n of e.childNodes) own = own || (n.nodeType == 3 && n.textContent.trim() != "");
+  if (!own || e.closest("title")) continue;
+  var size = parseFloat(getComputedStyle(e).fontSize), svg = e.closest("svg");
+  if (svg) size *= svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+  if (size < smallest) { smallest = size; where = e.tagName + ":" + e.textContent.trim().slice(0, 20); }
+}
+var answers = [];
+for (var t of document.querySelectorAll(".machine table.glance")) answers.push(Math.round(t.getBoundingClientRect().bottom));
+document.body.setAttribute("data-probe", [document.body.scrollWidth, loads, wide,
+  smallest.toFixed(1), answers.join(","), where.replace(/[^A-Za-z0-9:.]/g, "_")].join(" ")) })</script>'
+for size in 1280x800 390x844; do
+  w=${size%x*} h=${size#*x}
+  # Headless Chromium keeps a window some 500 px wide at the least: the page
+  # is held to the phone's width instead (its own layout under 600 px).
+  held=""
+  [ "$w" -lt 500 ] && held="<style>html{width:${w}px}</style>"
+  # (through the environment: awk -v would take the backslashes as escapes)
+  PROBE="$held${probe//SCREEN/$w}" awk '/<\/body>/ { i = index($0, "</body>"); $0 = substr($0, 1, i - 1) ENVIRON["PROBE"] substr($0, i) } { print }' \
+    "$work/page.html" >"$work/probe.html"
+  browser --window-size=$w,$h --dump-dom "file://$work/probe.html" >"$work/probe-$w.html" 2>/dev/null
+  read -r width loads wide smallest answers where < <(grep -o 'data-probe="[^"]*"' "$work/probe-$w.html" | tr -d '"' | cut -d= -f2)
+  [ -n "${width:-}" ] || { fail "$size: the probe did not run"; continue; }
+  [ "${width:-9999}" -le "$w" ] || fail "$size: the page is ${width} px wide"
+  [ "${wide:-1}" -eq 0 ] || fail "$size: ${wide} element(s) wider than the screen outside a box that scrolls"
+  awk -v s="$smallest" 'BEGIN { exit !(s >= 11) }' || fail "$size: text of ${smallest} px, under 11 ($where)"
+  [ "${loads:-1}" -eq 0 ] || fail "$size: the page asks for ${loads} thing(s) to be loaded"
+  # Every machine's speed-ups on the first screen of a desktop, the first one's on a phone.
+  IFS=, read -ra bottoms <<<"${answers:-}"
+  [ ${#bottoms[@]} -eq 2 ] || fail "$size: not two machines' speed-ups at a glance: ${answers:-none}"
+  [ "$w" -eq 390 ] && bottoms=("${bottoms[0]}")
+  for b in "${bottoms[@]}"; do
+    [ "$b" -le "$h" ] || fail "$size: a machine's speed-ups end at ${b} px, below the first screen"
+  done
+done
+browser --hide-scrollbars --screenshot="$work/phone.png" --window-size=390,844 "$page_url" >/dev/null 2>&1 ||
+  fail "no screenshot at 390x844"
+# Kept for a look when asked: EMBERLUX_KEEP_SHOTS=DIR.
+[ -n "${EMBERLUX_KEEP_SHOTS:-}" ] && cp "$work/shot.png" "$work/phone.png" "$work/page.html" "$EMBERLUX_KEEP_SHOTS"/
 
 if [ $failures -eq 0 ]; then
   echo "page in the browser: all checks passed"

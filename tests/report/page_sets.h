@@ -34,7 +34,7 @@ inline ResultSet MadeSet(unsigned seed, const std::string& label, size_t builds,
   set.formatVersion = 2;
   set.label = label;
   set.machineId = "m" + std::to_string(seed);
-  set.startTime = "2026-12-23T19:45:" + std::to_string(10 + seed % 50) + "Z";
+  set.startTime = "2026-12-23T19:45:" + std::to_string(10 + seed % 50) + "Z";  // seeds 50 apart: one time
   set.cpuModel = "Made-up CPU " + std::to_string(seed);
   set.version = "1.2.0";
   set.context = {{"OS", "Debian GNU/Linux 12 (bookworm)"}, {"Steal", kUnknown}};

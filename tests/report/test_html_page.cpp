@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "glance.h"
 #include "html_page.h"
+#include "html_text.h"
+#include "page_charts.h"
+#include "set_glance.h"
+#include "set_statistics.h"
 #include "page_sets.h"
 
 // A stand-in for the wall clock of this whole program, the C++ runtime's
@@ -65,6 +70,24 @@ std::string Between(const std::string& page, const std::string& from, const std:
   return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A median as the page gives it: to the hundredth as the program prints its
+// figures, to the millisecond where it falls between two.
+std::string AtItsPrecision(double v) {
+  return std::fabs(v * 100 - std::round(v * 100)) < 1e-6 ? Fixed(v, 2) : Fixed(v, 3);
+}
+
+std::string HtmlEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '\'' ? "&#39;" : c == '&' ? "&amp;" : std::string(1, c);
+  return out;
+}
+
+std::string Format2(const char* format, unsigned n) {
+  char text[64];
+  snprintf(text, sizeof text, format, n);
+  return text;
+}
+
 std::string Lower(std::string text) {
   for (char& c : text) c = char(tolower(static_cast<unsigned char>(c)));
   return text;
@@ -79,7 +102,8 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
     const std::string section =
         Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
     ASSERT_FALSE(section.empty()) << sets[i].label;
-    EXPECT_NE(section.find("<h2>" + sets[i].label + "</h2>"), std::string::npos);
+    EXPECT_NE(section.find("<h2>" + SetName(sets[i].label, sets[i].startTime) + "</h2>"),
+              std::string::npos);
     for (const SetBuild& b : sets[i].builds) {
       const std::string row = Between(section, "<tr><td>" + b.name + "</td>", "</tr>");
       ASSERT_FALSE(row.empty()) << sets[i].label << " " << b.name;
@@ -91,13 +115,13 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
         blit.push_back(r.blit);
       }
       for (const auto& values : {run, fire, zoom, blit})
-        EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(values), 3) + "<"), std::string::npos)
+        EXPECT_NE(row.find(">" + AtItsPrecision(ReferenceMedian(values)) + "<"), std::string::npos)
             << sets[i].label << " " << b.name << ": " << row;
       // The speed-up over the scalar build that presents alike.
       const SetBuild& scalar = sets[i].builds[b.presents ? 4 : 0];
       std::vector<double> scalarFire;
       for (const RunFigures& r : scalar.runs) scalarFire.push_back(r.fire);
-      EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(scalarFire) / ReferenceMedian(fire), 2) + "x<"),
+      EXPECT_NE(row.find(">" + Fixed(ReferenceMedian(scalarFire) / ReferenceMedian(fire), 1) + "x"),
                 std::string::npos)
           << sets[i].label << " " << b.name << ": " << row;
     }
@@ -148,20 +172,22 @@ bool WellFormedUtf8(const std::string& text) {
 TEST(Page, LongAndSharedLabelsStayWholeAndApart) {
   // Labels of two- and three-byte characters, longer than a chart's label
   // column: cut there on a character's boundary, whole in the tooltip and
-  // the tables. Two sets with one label get their numbers after it.
+  // the tables. Two sets with one label and one start time get their
+  // numbers after their names.
   std::string accents, ideographs;
   for (int i = 0; i < 30; ++i) accents += "\xc3\xa9";       // e with an acute accent
   for (int i = 0; i < 30; ++i) ideographs += "\xe7\x81\xab";  // fire
   const std::vector<ResultSet> sets = {MadeSet(12, accents, 8, 3), MadeSet(13, ideographs, 8, 3),
-                                       MadeSet(14, "twin", 2, 3), MadeSet(15, "twin", 2, 3)};
+                                       MadeSet(14, "twin", 2, 3), MadeSet(64, "twin", 2, 3)};
   const std::string page = FormatHtml(sets, {});
   EXPECT_TRUE(WellFormedUtf8(page));
   for (const std::string& label : {accents, ideographs}) {
-    EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);
-    EXPECT_NE(page.find("<title>" + label + "</title>"), std::string::npos);
+    EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);  // the machine's
+    EXPECT_NE(page.find("<title>" + label + " "), std::string::npos);  // a set's, cut in its chart
   }
-  EXPECT_NE(page.find("<h2>twin #3</h2>"), std::string::npos);
-  EXPECT_NE(page.find("<h2>twin #4</h2>"), std::string::npos);
+  const std::string twin = SetName("twin", sets[2].startTime);
+  EXPECT_NE(page.find("<h2>" + twin + " #3</h2>"), std::string::npos) << twin;
+  EXPECT_NE(page.find("<h2>" + twin + " #4</h2>"), std::string::npos) << twin;
 }
 
 TEST(Page, NeedsNothingFromOutside) {
@@ -249,13 +275,15 @@ TEST(Page, PresentingCostOfEachSetIsItsOwn) {
       }
       const std::string label = b.name.substr(std::string("emberlux-").size());
       const std::string row =
-          Between(table, "<tr><td>" + sets[i].label + "</td><td>" + label + "</td>", "</tr>");
-      ASSERT_FALSE(row.empty()) << sets[i].label << " " << label;
+          Between(table, "<tr><td>" + SetName(sets[i].label, sets[i].startTime) + "</td><td>" +
+                             label + "</td>",
+                  "</tr>");
+      ASSERT_FALSE(row.empty()) << sets[i].label << " " << label << "\n" << table;
       const std::vector<std::string> cells = RowCells(row);
       ASSERT_EQ(cells.size(), 5u) << row;
       const double blitMedian = ReferenceMedian(blit), runMedian = ReferenceMedian(run);
-      EXPECT_EQ(cells[2], Fixed(blitMedian, 3)) << sets[i].label << " " << label;
-      EXPECT_EQ(cells[3], Fixed(runMedian, 3)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[2], SecondsText(blitMedian)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[3], SecondsText(runMedian)) << sets[i].label << " " << label;
       EXPECT_EQ(cells[4], Fixed(100 * blitMedian / runMedian, 0) + "%")
           << sets[i].label << " " << label;
     }
@@ -332,23 +360,23 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   };
   const Case cases[] = {
       {false, false, true, false, 0, 1.2, 1.15, 1.25, 0.00004, 0.0004,
-       "1.200</td><td class=\"num\">1.150 to 1.250</td><td class=\"num\">&lt;0.0001</td>"
-       "<td class=\"num\">0.0004</td><td class=\"called\">slower by 20% (15% to 25%)</td>"},
+       "1.20</td><td class=\"num\">1.15 to 1.25</td><td class=\"num\">&lt;0.0001</td>"
+       "<td class=\"num\">0.0004</td><td class=\"slower\">slower by 20% (15% to 25%)</td>"},
       {false, false, true, false, 0, 0.8, 0.75, 0.85, 0.001, 0.002,
-       "0.800</td><td class=\"num\">0.750 to 0.850</td><td class=\"num\">0.0010</td>"
-       "<td class=\"num\">0.0020</td><td class=\"called\">faster by 20% (15% to 25%)</td>"},
+       "0.80</td><td class=\"num\">0.75 to 0.85</td><td class=\"num\">0.0010</td>"
+       "<td class=\"num\">0.0020</td><td class=\"faster\">faster by 20% (15% to 25%)</td>"},
       {false, false, false, true, 0, 1.01, 0.98, 1.04, 0.3, 0.9,
-       "1.010</td><td class=\"num\">0.980 to 1.040</td><td class=\"num\">0.3000</td>"
-       "<td class=\"num\">0.9000</td><td>the same within +-5%</td>"},
+       "1.01</td><td class=\"num\">0.98 to 1.04</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td class=\"same\">the same within +-5%</td>"},
       {false, false, false, false, 14, 1.01, 0.93, 1.09, 0.3, 0.9,
-       "1.010</td><td class=\"num\">0.930 to 1.090</td><td class=\"num\">0.3000</td>"
-       "<td class=\"num\">0.9000</td><td>cannot tell: about 14 runs a side would</td>"},
+       "1.01</td><td class=\"num\">0.93 to 1.09</td><td class=\"num\">0.3000</td>"
+       "<td class=\"num\">0.9000</td><td class=\"unknown\">cannot tell: about 14 runs a side would</td>"},
       {true, false, false, false, 0, 1.3, 0, 0, 1, 1,
-       "1.300</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
-       "<td class=\"few\">too few runs to tell (1 and 1; 3 needed on each side)</td>"},
+       "1.30</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
+       "<td class=\"unknown\">too few runs to tell (1 and 1; 3 needed on each side)</td>"},
       {false, true, false, false, 0, 0, 0, 0, 1, 1,
        "-</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
-       "<td class=\"few\">0.00 s on both sides</td>"}};
+       "<td class=\"unknown\">0.00 s on both sides</td>"}};
   for (const Case& k : cases) {
     ComparedRow r;
     r.build = "emberlux-sse2";
@@ -369,9 +397,12 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   }
   const std::string page = FormatHtml(sets, {c});
   const std::string section = Between(page, "<section id=\"comparisons\">", "</section>");
-  EXPECT_NE(section.find("after against before"), std::string::npos);
+  EXPECT_NE(section.find(SetName("after", sets[1].startTime) + " against " +
+                         SetName("before", sets[0].startTime)),
+            std::string::npos);
   EXPECT_NE(section.find("Holm&#39;s method over 8 rows"), std::string::npos);
-  EXPECT_NE(section.find("emberlux-avx2 (classic): not in before."), std::string::npos);
+  EXPECT_NE(section.find("emberlux-avx2 (classic): not in " + SetName("before", sets[0].startTime)),
+            std::string::npos);
   size_t at = 0;
   for (const Case& k : cases) {
     at = section.find(k.shown, at);
@@ -381,6 +412,107 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   EXPECT_NE(Between(FormatHtml(sets, {}), "<section id=\"comparisons\">", "</section>")
                 .find("No two sets compared"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The first part of the page, before what presenting costs: each machine's
+// latest set by name, its forms' speed-ups with their intervals as the terminal
+// prints them, the error bars drawn, and what presenting costs.
+TEST(Page, EachMachinesAnswerComesFirst) {
+  const std::vector<ResultSet> sets = {MadeSet(20, "desk", 8, 5), MadeSet(71, "desk", 8, 5),
+                                       MadeSet(22, "laptop", 8, 5)};
+  std::vector<ResultSet> grouped = sets;
+  grouped[1].machineId = grouped[0].machineId;  // two sets of desk
+  const std::string page = FormatHtml(grouped, {});
+  const std::string first = page.substr(0, page.find("<section id=\"presenting\">"));
+  for (const size_t latest : {size_t(1), size_t(2)}) {
+    const ResultSet& s = grouped[latest];
+    EXPECT_NE(first.find(SetName(s.label, s.startTime)), std::string::npos) << s.label;
+    const Glance g = GlanceOf(s);
+    for (const HeadlineForm& f : HeadlineForms(g)) {
+      ASSERT_NE(f.build, nullptr) << f.kernel;
+      EXPECT_TRUE(f.build->fireSpeed.interval);
+      EXPECT_NE(first.find(">" + SpeedText(f.build->fireSpeed) + "<"), std::string::npos)
+          << s.label << " " << f.kernel << " " << SpeedText(f.build->fireSpeed);
+    }
+    EXPECT_NE(first.find(HtmlEscaped(PresentingLine(g))), std::string::npos) << s.label;
+  }
+  EXPECT_EQ(first.find(SetName(grouped[0].label, grouped[0].startTime)), std::string::npos);
+  EXPECT_NE(first.find("class=\"interval\""), std::string::npos);  // the error bars
+}
+
+// A set under SDL's dummy driver: its Blit is drawn apart from the sets that
+// presented, said to be SDL's copy, and its column and rows say so too.
+TEST(Page, DummyDriverSetsStandApart) {
+  std::vector<ResultSet> sets = {MadeSet(30, "real", 8, 3), MadeSet(31, "dummy", 8, 3)};
+  sets[1].context.push_back({"Display", "SDL's dummy video driver"});
+  const std::string page = FormatHtml(sets, {});
+  const std::string presenting = Between(page, "<section id=\"presenting\">", "</section>");
+  const size_t apart = presenting.find("own copy, not presenting");
+  ASSERT_NE(apart, std::string::npos) << presenting;
+  EXPECT_LT(presenting.find(SetName("real", sets[0].startTime)), apart);
+  EXPECT_GT(presenting.find(SetName("dummy", sets[1].startTime)), apart);
+  const std::string section = Between(page, "<section id=\"set-2\">", "</section>");
+  EXPECT_NE(section.find("Copy s"), std::string::npos);
+  EXPECT_EQ(Between(page, "<section id=\"set-1\">", "</section>").find("Copy s"),
+            std::string::npos);
+}
+
+// A comparison: what differs between the two sets' context is said, and each
+// row's dot has its verdict's colour.
+TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
+  std::vector<ResultSet> sets = {MadeSet(40, "before", 2, 9), MadeSet(41, "after", 2, 9)};
+  sets[0].context.push_back({"SDL loaded", "classic"});
+  sets[1].context.push_back({"SDL loaded", "compat"});
+  SetComparison c;
+  c.before = &sets[0];
+  c.after = &sets[1];
+  c.method = "Holm";
+  for (const bool called : {true, false}) {
+    ComparedRow r;
+    r.build = "emberlux-mmx";
+    r.figure = called ? "fire" : "zoom";
+    r.ratio = called ? 1.4 : 1.01;
+    r.ratioLow = r.ratio * 0.95;
+    r.ratioHigh = r.ratio * 1.05;
+    r.called = called;
+    r.same = !called;  // its interval within the margin
+    c.rows.push_back(r);
+  }
+  const std::string section =
+      Between(FormatHtml(sets, {c}), "<section id=\"comparisons\">", "</section>");
+  EXPECT_NE(section.find("SDL 1.2: classic -&gt; compat"), std::string::npos) << section;
+  const std::string colours[] = {VerdictStyleOf(c.rows[0]).colour, VerdictStyleOf(c.rows[1]).colour};
+  EXPECT_NE(colours[0], colours[1]);
+  EXPECT_STREQ(VerdictStyleOf(c.rows[0]).kind, "slower");  // called, ratio over 1
+  EXPECT_STREQ(VerdictStyleOf(c.rows[1]).kind, "same");    // the same within the margin
+  for (const ComparedRow& r : c.rows) {
+    const std::string dot = "fill=\"" + std::string(VerdictStyleOf(r).colour) + "\"><title>mmx, " + r.figure;
+    EXPECT_NE(section.find(dot), std::string::npos) << dot << "\n" << section;
+  }
+}
+
+// A machine with more sets than a screen holds: one chart with a dot per set
+// for all of them, each set's figures folded, no chart per set.
+TEST(Page, ManySetsOfOneMachineAreOneChart) {
+  std::vector<ResultSet> sets;
+  for (unsigned i = 0; i < 30; ++i) {
+    sets.push_back(MadeSet(100 + i, "busy", 8, 3));
+    sets.back().machineId = "one";
+    sets.back().startTime = Format2("2026-12-%02uT10:00:00Z", 1 + i);
+  }
+  const std::string page = FormatHtml(sets, {});
+  size_t charts = 0, folded = 0;
+  for (size_t at = 0; (at = page.find("a dot per set", at)) != std::string::npos; ++at) ++charts;
+  for (size_t at = 0; (at = page.find("<details id=\"set-", at)) != std::string::npos; ++at) ++folded;
+  EXPECT_EQ(charts, 1u);
+  EXPECT_EQ(folded, sets.size());
+  EXPECT_EQ(page.find("Stage seconds per build on"), std::string::npos);
+  // Every set's figures are still there, folded: its builds' rows.
+  EXPECT_NE(page.find(SetName("busy", sets.back().startTime)), std::string::npos);
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ std::vector<std::string> TimeRows(const std::string& out, const std::string& aft
 TEST(ReachedVerdicts, EveryTimeDoubledIsCalledSlowerByTheReport) {
   const std::string dir = UniqueFolder("verdicts-report");
   std::ofstream(dir + "/doubled.json") << Scaled(json::parse(Slurp(kEight)), 2).dump(1);
-  const ProcessResult run = RunProcess(kReportTool, {kEight, dir + "/doubled.json"}, {});
+  const ProcessResult run = RunProcess(kReportTool, {"--wide", kEight, dir + "/doubled.json"}, {});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  const std::vector<std::string> rows = TimeRows(run.out, "Set 2 against set 1:");
+  const std::vector<std::string> rows = TimeRows(run.out, " against ");
   int slower = 0, zeros = 0;
   for (const std::string& row : rows) {
     if (row.find("0.00 s on both sides") != std::string::npos) {
@@ -71,10 +71,11 @@ TEST(ReachedVerdicts, EveryTimeDoubledIsCalledSlowerByTheReport) {
   EXPECT_NE(run.out.find("Welch's t test on the logs of the times"), std::string::npos);
   // And the other way round (the later set every time halved): faster.
   std::ofstream(dir + "/halved.json") << Scaled(json::parse(Slurp(kEight)), 0.5).dump(1);
-  const ProcessResult back = RunProcess(kReportTool, {kEight, dir + "/halved.json"}, {});
+  const ProcessResult back =
+      RunProcess(kReportTool, {"--wide", kEight, dir + "/halved.json"}, {});
   ASSERT_EQ(back.exitStatus, 0) << back.err;
   int faster = 0;
-  for (const std::string& row : TimeRows(back.out, "Set 2 against set 1:"))
+  for (const std::string& row : TimeRows(back.out, " against "))
     faster += row.find("faster by ") != std::string::npos;
   EXPECT_EQ(faster, 28) << back.out;
 }
@@ -99,8 +100,8 @@ TEST(ReachedVerdicts, EveryTimeDoubledIsCalledSlowerByTheBaseline) {
   ASSERT_EQ(first.exitStatus, 0) << first.err;
   std::ofstream(dir + "/half.json") << Scaled(json::parse(Slurp(dir + "/now.json")), 0.5).dump(1);
   const ProcessResult second = RunProcess(
-      kCompareTool, {"--dummy", "--bin", dir, "--only", only, "--runs", "5", "--baseline",
-                     dir + "/half.json"}, {});
+      kCompareTool, {"--wide", "--dummy", "--bin", dir, "--only", only, "--runs", "5",
+                     "--baseline", dir + "/half.json"}, {});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
   const std::vector<std::string> rows = TimeRows(second.out, "Against the baseline");
   int slower = 0;

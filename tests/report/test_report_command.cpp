@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "glance.h"
 #include "markdown_tables.h"
 #include "result_reader.h"
 #include "run_process.h"
@@ -101,8 +102,8 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
                 (name.rfind("after-", 0) == 0 && Shaped(name.substr(6), kFileTime)))
         << name;
 
-  const ProcessResult run = Report({results, "--csv", dir + "/r.csv", "--markdown", dir + "/r.md",
-                                    "--html", dir + "/r.html"});
+  const ProcessResult run = Report({results, "--wide", "--csv", dir + "/r.csv", "--markdown",
+                                    dir + "/r.md", "--html", dir + "/r.html"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   ResultSet first;
   std::string error;
@@ -110,7 +111,11 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(run.out.find("2 sets from 1 machine"), std::string::npos) << run.out;
   // headed by the machine's latest label
   EXPECT_NE(run.out.find("== after (" + first.cpuModel + ")"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Set 1: started " + first.startTime), std::string::npos) << run.out;
+  ResultSet second;
+  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[0], second, error)) << error;  // "after"
+  const std::string firstName = SetName(first.label, first.startTime);
+  const std::string secondName = SetName(second.label, second.startTime);
+  EXPECT_NE(run.out.find(firstName + ": started " + first.startTime), std::string::npos) << run.out;
   // The medians per build, and the comparison calling the one slower row.
   std::vector<std::string> mmxRows, called;
   for (const std::string& line : Lines(run.out)) {
@@ -126,7 +131,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(called[0].find("fire"), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 1.33 "), std::string::npos) << called[0];
-  EXPECT_NE(run.out.find("Set 2 against set 1:"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(secondName + " against " + firstName + ":"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Holm's method over the 8 rows of times tested"), std::string::npos) << run.out;
 
   // The CSV: every run, each row with its set's label, machine, CPU, SDL,
@@ -161,7 +166,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_NE(md.find("## after (" + first.cpuModel + ")"), std::string::npos) << md;
   EXPECT_NE(md.find("| build | sdl | runs |"), std::string::npos) << md;
   EXPECT_NE(md.find("| emberlux-mmx |"), std::string::npos) << md;
-  EXPECT_NE(md.find("### Set 2 against set 1"), std::string::npos) << md;
+  EXPECT_NE(md.find("### " + secondName + " against " + firstName), std::string::npos) << md;
   // Every table (each set's and the comparison's) as a renderer reads it.
   const std::vector<MarkdownTableShape> tables = MarkdownTables(md);
   EXPECT_EQ(tables.size(), 3u) << md;
@@ -174,11 +179,11 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
 TEST(Report, ReadsAVersionOneFile) {
   const json old = json::parse(Slurp(kVersion1));
   ASSERT_EQ(old["formatVersion"], 1);
-  const ProcessResult run = Report({kVersion1});
+  const ProcessResult run = Report({kVersion1, "--wide"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("== unknown (" + old["context"]["processor"].get<std::string>() + ")"),
             std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("Set 1: started unknown"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("unknown (start unknown): started unknown"), std::string::npos) << run.out;
   for (const json& b : old["builds"])
     EXPECT_NE(run.out.find(b["name"].get<std::string>() + "  "), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "");
@@ -336,6 +341,47 @@ TEST(Report, RunnerRecordsTheXServerItRanOn) {
   EXPECT_GT(release, 0u) << server;
   const std::string number = server.substr(release + 10);
   EXPECT_TRUE(!number.empty() && Shaped(number, std::string(number.size(), 'D'))) << server;
+}
+
+}  // namespace
+
+namespace {
+
+// Three sets of two machines at a glance: at the width COLUMNS asks for no
+// line is longer, each set is named by its label and start time with its
+// speed-ups before its table, and the comparison of the machine with two sets
+// is there.
+TEST(Report, ThreeSetsOfTwoMachinesAtAGlance) {
+  const std::string dir = UniqueFolder("report-glance");
+  const ProcessResult made =
+      RunProcess(kBin + "/emberlux-make-sets", {dir, "3", "8", "5", "1", "2"}, {});
+  ASSERT_EQ(made.exitStatus, 0) << made.err;
+  std::vector<ResultSet> sets(3);
+  for (int i = 0; i < 3; ++i) {
+    std::string error;
+    ASSERT_TRUE(ReadResultsFile(dir + "/set-0000" + std::to_string(i) + ".json", sets[i], error))
+        << error;
+  }
+  for (const char* width : {"80", "64"}) {
+    const ProcessResult run = RunProcess(kBin + "/emberlux-report", {dir},
+                                         {std::string("COLUMNS=") + width});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    for (const std::string& line : Lines(run.out))
+      EXPECT_LE(line.size(), size_t(std::stoi(width))) << width << ": " << line;
+    for (const ResultSet& s : sets) {
+      const size_t at = run.out.find(SetName(s.label, s.startTime) + ":");
+      ASSERT_NE(at, std::string::npos) << run.out;
+      const size_t headline = run.out.find("What each form buys over scalar", at);
+      EXPECT_LT(headline, run.out.find("\nbuild ", at)) << run.out;
+    }
+    // Sets 0 and 2 are the first machine's; the heading may be wrapped.
+    std::string joined = run.out;
+    for (size_t k; (k = joined.find("\n  ")) != std::string::npos;) joined.replace(k, 3, " ");
+    EXPECT_NE(joined.find(SetName(sets[2].label, sets[2].startTime) + " against " +
+                           SetName(sets[0].label, sets[0].startTime)),
+              std::string::npos)
+        << run.out;
+  }
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
     SCOPED_TRACE(c.precision);
     const std::string dir = TwoStandIns();
     const ProcessResult run = RunProcess(
-        kPlanRunner, {"--dummy", "--bin", dir, "--only", "scalar,mmx", "--precision", c.precision,
-                      "--max-time", c.maxTime, "--json", dir + "/r.json"}, {});
+        kPlanRunner, {"--wide", "--dummy", "--bin", dir, "--only", "scalar,mmx", "--precision",
+                      c.precision, "--max-time", c.maxTime, "--json", dir + "/r.json"}, {});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const json j = json::parse(Slurp(dir + "/r.json"));
     const int rounds = j["roundsDone"];

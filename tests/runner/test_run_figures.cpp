@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -18,6 +20,9 @@
 #include "runner_output.h"
 #include "round_plan.h"
 #include "simulated_sets.h"
+#include "runner_glance.h"
+#include "baseline.h"
+#include "set_glance.h"
 #include "run_context.h"
 #include "markdown_tables.h"
 #include "standin_builds.h"
@@ -141,6 +146,10 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     report.stageSeconds = r[0] + r[1] + r[2];
     report.executionSeconds = report.stageSeconds + 0.1;
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
+    // The same figures as the results file holds them.
+    RunFigures& f = report.figures;
+    f.fire = r[0], f.zoom = r[1], f.blit = r[2], f.stageSeconds = report.stageSeconds;
+    f.execution = report.executionSeconds, f.framesPerSecond = report.framesPerSecond;
     b.runs.push_back(report);
     b.rounds.push_back(int(b.runs.size()));
     b.wallSeconds.push_back(report.executionSeconds + 0.2);
@@ -506,7 +515,7 @@ TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
     EXPECT_GE(t.lines.size(), 4u) << t.lines[0];  // a head, a delimiter row and the builds
     EXPECT_EQ(MarkdownShapeFault(t), "") << markdown;
   }
-  EXPECT_EQ(tables[0].cells[0], 12u) << tables[0].lines[0];
+  EXPECT_EQ(tables[0].cells[0], 13u) << tables[0].lines[0];  // with the note column
 }
 
 // The chart read back: each bar's title names its build, stage and median,
@@ -563,3 +572,68 @@ TEST(Text, FormatAndOneLine) {
   for (const Case& c : cases) EXPECT_EQ(OneLine(c.text, c.limit), c.line) << c.text;
   EXPECT_EQ(UpperCase("avx2"), "AVX2");
 }
+
+namespace {
+
+// The runner's glance and the report's glance of the same runs read back as
+// a result set: the same medians and the same speed-ups with their bounds, with
+// five runs a side (the interval) and with three (the range).
+TEST(Glance, TheRunnerAndTheReportAgree) {
+  for (const int runs : {5, 3}) {
+    std::vector<std::vector<double>> base, form, flipBase, flip;
+    for (int r = 0; r < runs; ++r) {
+      base.push_back({0.90 + 0.01 * r, 1.10 - 0.02 * r, 0.0});
+      form.push_back({0.18 + 0.003 * (r % 3), 0.07 + 0.001 * r, 0.0});
+      flipBase.push_back({0.95 + 0.02 * (r % 2), 1.12, 3.3 + 0.01 * r});
+      flip.push_back({0.20 - 0.004 * r, 0.08, 3.2 + 0.02 * r});
+    }
+    std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                        Result("emberlux-sse2", form),
+                                        Result("emberlux-scalar-flip", flipBase),
+                                        Result("emberlux-sse2-flip", flip)};
+    Summarise(results);
+    RunContext context;
+    context.runs = runs;
+    const Glance runner = GlanceOfRuns(results, context);
+    ResultSet set = CurrentSet(results);
+    const Glance report = GlanceOf(set);
+    ASSERT_EQ(runner.builds.size(), report.builds.size());
+    for (size_t i = 0; i < runner.builds.size(); ++i) {
+      const GlanceBuild &a = runner.builds[i], &b = report.builds[i];
+      EXPECT_EQ(a.name, b.name);
+      for (auto [x, y] : {std::pair{a.run.median, b.run.median}, {a.fire.median, b.fire.median},
+                          {a.zoom.median, b.zoom.median}, {a.blit.median, b.blit.median},
+                          {a.fireSpeed.median, b.fireSpeed.median},
+                          {a.fireSpeed.low, b.fireSpeed.low}, {a.fireSpeed.high, b.fireSpeed.high},
+                          {a.zoomSpeed.low, b.zoomSpeed.low}, {a.zoomSpeed.high, b.zoomSpeed.high}})
+        EXPECT_NEAR(x, y, 1e-9) << a.name << " at " << runs << " runs";
+      EXPECT_EQ(a.fireSpeed.interval, b.fireSpeed.interval) << a.name;
+    }
+  }
+}
+
+// A build that did not run is refused when the processor lacks what it needs
+// (a made-up need that no processor offers), failed otherwise.
+TEST(Glance, RefusedByTheProcessorOrFailed) {
+  std::vector<BuildResult> results = {Result("emberlux-scalar", {{0.9, 1.1, 0}}),
+                                      Result("emberlux-sse2", {}), Result("emberlux-avx2", {})};
+  results[2].info.needs = "none-such";
+  Summarise(results);
+  EXPECT_EQ(RefusedFor(results[1]), "");
+  EXPECT_EQ(RefusedFor(results[2]), "NONE-SUCH");
+  RunContext context;
+  context.runs = 1;
+  const Glance g = GlanceOfRuns(results, context);
+  EXPECT_EQ(CaveatWords(g.builds[1], g), "failed");
+  EXPECT_EQ(CaveatWords(g.builds[2], g), "refused");
+  // A build whose need the processor offers, failed, is failed: AVX2, where
+  // /proc/cpuinfo lists it.
+  std::ifstream cpuinfo("/proc/cpuinfo");
+  const std::string flags((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+  if (flags.find(" avx2") == std::string::npos)
+    GTEST_SKIP() << "this processor has no AVX2 (/proc/cpuinfo), so no need it offers to try";
+  results[2].info.needs = "avx2";
+  EXPECT_EQ(RefusedFor(results[2]), "");
+}
+
+}  // namespace

@@ -32,8 +32,10 @@ using nlohmann::json;
 const std::string kBin = EMBERLUX_BIN_DIR;
 const std::string kRunner = kBin + "/emberlux-compare";
 
-ProcessResult Runner(const std::vector<std::string>& args,
-                     const std::vector<std::string>& env = {}) {
+// The runner with its full table (--wide), whose rows these tests read;
+// the answer-first table has tests of its own.
+ProcessResult Runner(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+  args.insert(args.begin(), "--wide");
   return RunProcess(kRunner, args, env);
 }
 
@@ -629,5 +631,42 @@ TEST(Runner, RunsTheOptionalBuildsThisProcessorOffers) {
   }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The answer first, end to end: at the width COLUMNS asks for, no line is
+// longer; the speed-ups come before the table, whose rows go by form, those
+// that present after those that do not, and sse2-flip's sources are said.
+TEST(Runner, AnswerFirstFitsTheTerminal) {
+  const std::string dir = UniqueFolder("compare-glance");
+  const std::vector<std::string> builds = {"emberlux-scalar", "emberlux-sse2", "emberlux-scalar-flip",
+                                           "emberlux-sse2-flip", "emberlux-avx2"};
+  for (const std::string& b : builds) GoodStandIn(dir, b);
+  for (const char* width : {"80", "60"}) {
+    const ProcessResult run = RunProcess(
+        kRunner, {"--dummy", "--bin", dir, "--only", "scalar,sse2,scalar-flip,sse2-flip,avx2",
+                  "--quiet"},
+        {std::string("COLUMNS=") + width});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    size_t headline = lines.size(), table = lines.size();
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_LE(lines[i].size(), size_t(std::stoi(width))) << width << ": " << lines[i];
+      if (headline == lines.size() && lines[i].rfind("What each form buys", 0) == 0) headline = i;
+      if (table == lines.size() && lines[i].rfind("build ", 0) == 0) table = i;
+      else if (table < i && rows.size() < builds.size()) rows.push_back(lines[i]);
+    }
+    EXPECT_LT(headline, table) << run.out;
+    const char* const order[] = {"scalar ", "sse2 ", "avx2 ", "scalar-flip ", "sse2-flip "};
+    ASSERT_EQ(rows.size(), 5u) << run.out;
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].rfind(order[i], 0), 0u) << width << ": " << rows[i];
+    EXPECT_NE(rows[4].find("100 sources"), std::string::npos) << rows[4];
+    EXPECT_NE(lines[table].find("copy s"), std::string::npos) << lines[table];  // --dummy
+  }
+}
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST(StoppedRuns, WhatFinishedIsShownAndWrittenMarkedIncomplete) {
     EXPECT_EQ(s.status, 128 + signal) << s.err;
     // The table of round one, said to be what finished.
     EXPECT_NE(s.out.find("Stopped: 1 of 5 rounds finished"), std::string::npos) << s.out;
-    EXPECT_NE(s.out.find("emberlux-mmx "), std::string::npos) << s.out;
-    EXPECT_NE(s.out.find("emberlux-sse2 "), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("\nmmx "), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("\nsse2 "), std::string::npos) << s.out;
     EXPECT_EQ(s.out.find("failed"), std::string::npos) << "the run it ended is no failure\n"
                                                         << s.out;
     const json j = json::parse(Slurp(dir + "/r.json"));

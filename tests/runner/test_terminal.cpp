@@ -40,8 +40,8 @@ struct Terminal {
     args.insert(args.begin(), {"-L", socket, "-f", "/dev/null"});
     return RunProcess("/usr/bin/tmux", args, {});
   }
-  explicit Terminal(const std::vector<std::string>& env) {
-    std::vector<std::string> args = {"new-session", "-d", "-x", "200", "-y", "50"};
+  explicit Terminal(const std::vector<std::string>& env, int columns = 200) {
+    std::vector<std::string> args = {"new-session", "-d", "-x", std::to_string(columns), "-y", "50"};
     for (const std::string& e : env) args.insert(args.end(), {"-e", e});
     args.insert(args.end(), {"bash --norc --noprofile -i"});
     started = Tmux(args).exitStatus == 0;
@@ -53,6 +53,10 @@ struct Terminal {
     Tmux(args);
   }
   std::string Screen() const { return Tmux({"capture-pane", "-p", "-t", "0"}).out; }
+  // Every line since the start, those the terminal wrapped joined again.
+  std::string History() const {
+    return Tmux({"capture-pane", "-p", "-J", "-S", "-500", "-t", "0"}).out;
+  }
 };
 
 // The state letter of a process (R, S, T ...) from /proc, or "" when gone.
@@ -198,6 +202,35 @@ TEST(Terminal, TimeLeftGoesAtEachBuildsOwnPace) {
   EXPECT_NE(shown.find("disturbed: run again"), std::string::npos) << shown;
 }
 
+// In a terminal of 80 columns, with no COLUMNS to say so, the answer first
+// fits it: no line the terminal had to wrap, the speed-ups before the table.
+TEST(Terminal, TheAnswerFitsAnEightyColumnTerminal) {
+  if (access("/usr/bin/tmux", X_OK) != 0) {
+    if (getenv("CI")) FAIL() << "tmux is missing (scripts/install-deps test installs it)";
+    GTEST_SKIP() << "needs tmux (scripts/install-deps test)";
+  }
+  const std::string dir = UniqueFolder("terminal-80");
+  for (const char* b : {"emberlux-scalar", "emberlux-sse2", "emberlux-scalar-flip",
+                        "emberlux-sse2-flip"})
+    GoodStandIn(dir, b);
+  Terminal terminal({}, 80);
+  ASSERT_TRUE(terminal.started) << "tmux did not start";
+  std::ofstream(dir + "/go") << "unset COLUMNS; '" << kRunner << "' --dummy --quiet --bin '" << dir
+                             << "' --only scalar,sse2,scalar-flip,sse2-flip\n"
+                             << "echo \"ended $?\" > '" << dir << "/status'\n";
+  terminal.Keys({"clear; bash '" + dir + "/go'", "Enter"});
+  ASSERT_TRUE(Within(30000, [&] { return !Slurp(dir + "/status").empty(); }))
+      << terminal.Screen();
+  EXPECT_EQ(Trimmed(Slurp(dir + "/status")), "ended 0");
+  const std::string history = terminal.History();
+  const size_t headline = history.find("What each form buys over scalar");
+  const size_t table = history.find("\nbuild ");
+  EXPECT_NE(headline, std::string::npos) << history;
+  EXPECT_LT(headline, table) << history;
+  for (const std::string& line : Lines(history))
+    EXPECT_LE(line.size(), 80u) << line;
+}
+
 TEST(Terminal, PlainLinesElsewhereAndQuiet) {
   const std::string dir = UniqueFolder("terminal-plain");
   GoodStandIn(dir, "emberlux-mmx");
@@ -211,7 +244,7 @@ TEST(Terminal, PlainLinesElsewhereAndQuiet) {
       RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--quiet"}, {});
   ASSERT_EQ(quiet.exitStatus, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
-  EXPECT_NE(quiet.out.find("emberlux-mmx "), std::string::npos) << quiet.out;
+  EXPECT_NE(quiet.out.find("\nmmx "), std::string::npos) << quiet.out;  // its row
 }
 
 }  // namespace

@@ -1,0 +1,394 @@
+#include "glance.h"
+
+#include <algorithm>
+#include <map>
+
+#include "set_statistics.h"
+#include "terminal_width.h"
+#include "text.h"
+#include "text_table.h"
+
+namespace {
+
+std::string Short(const std::string& name) {
+  const std::string prefix = "emberlux-";
+  return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+}
+
+bool ManySdl(const Glance& g) {
+  for (const GlanceBuild& b : g.builds)
+    if (b.sdl != g.builds.front().sdl) return true;
+  return false;
+}
+
+// The build's name on a row: short, with its SDL where the set ran more than one.
+std::string RowName(const GlanceBuild& b, bool manySdl) {
+  return manySdl ? Short(b.name) + " " + b.sdl : Short(b.name);
+}
+
+bool HasScalarAlike(const Glance& g, const GlanceBuild& b) {
+  for (const GlanceBuild& base : g.builds)
+    if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
+        base.runs > 0)
+      return true;
+  return false;
+}
+
+// A median with its noise mark.
+std::string FigureText(const GlanceFigure& f, const char* format) {
+  return Format(format, f.median) + (f.noisy ? "*" : "");
+}
+
+// The builds that present, with runs, on one SDL 1.2 (or on any: sdl null).
+std::vector<const GlanceBuild*> Presenting(const Glance& g, const std::string* sdl) {
+  std::vector<const GlanceBuild*> out;
+  for (const GlanceBuild& b : g.builds)
+    if (b.presents && b.runs > 0 && (!sdl || b.sdl == *sdl)) out.push_back(&b);
+  return out;
+}
+
+
+}  // namespace
+
+std::vector<Caveat> CaveatsOf(const GlanceBuild& b, const Glance& g) {
+  std::vector<Caveat> out;
+  if (!b.refused.empty()) return {Caveat::kRefused};
+  if (b.runs == 0) return {Caveat::kFailed};
+  if (b.sources != UsualSources(g)) out.push_back(Caveat::kOtherWork);
+  if (b.kernel != "scalar" && !HasScalarAlike(g, b)) out.push_back(Caveat::kNoScalar);
+  if (b.presents && g.blitIsSdlCopy) out.push_back(Caveat::kSdlCopy);
+  return out;
+}
+
+std::string CaveatWord(Caveat c, const GlanceBuild& b) {
+  switch (c) {
+    case Caveat::kRefused: return "refused";
+    case Caveat::kFailed: return "failed";
+    case Caveat::kNoScalar: return "no scalar";
+    case Caveat::kOtherWork: return std::to_string(b.sources) + " sources";
+    case Caveat::kSdlCopy: return "SDL copy";  // the table's head says "copy s" instead
+  }
+  return "";
+}
+
+std::string CaveatNote(Caveat c, const std::vector<const GlanceBuild*>& builds, const Glance& g) {
+  std::string names;
+  for (size_t i = 0; i < builds.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == builds.size() ? " and " : ", ") + Short(builds[i]->name);
+  const bool one = builds.size() == 1;
+  switch (c) {
+    case Caveat::kRefused: {
+      std::string needs;
+      for (const GlanceBuild* b : builds)
+        if (needs.find(b->refused) == std::string::npos)
+          needs += (needs.empty() ? "" : ", ") + b->refused;
+      return "refused: " + names + (one ? " needs " : " need ") + needs +
+             ", which this processor lacks: stopped at the start, no figures";
+    }
+    case Caveat::kFailed:
+      return "failed: every run of " + names + " failed; the reasons are said on standard error";
+    case Caveat::kNoScalar:
+      return "no scalar: the scalar build that presents alike did not run (--only), so " + names +
+             (one ? " has" : " have") + " no speed-up";
+    case Caveat::kOtherWork:
+      return Format("%d sources: %s %s %d fire sources where the others lay %d, so %s Fire and "
+                    "run do other work: not like for like",
+                    builds.front()->sources, names.c_str(), one ? "lays" : "lay",
+                    builds.front()->sources, UsualSources(g),
+                    one ? "its" : "their");
+    case Caveat::kSdlCopy:
+      return "SDL copy (copy s for the Blit column): under SDL's dummy video driver the Blit is "
+             "SDL's own copy into memory; nothing is presented, so it does not tell what "
+             "presenting costs";
+  }
+  return "";
+}
+
+std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
+  std::string words;
+  for (const Caveat c : CaveatsOf(b, g)) words += (words.empty() ? "" : ", ") + CaveatWord(c, b);
+  return words;
+}
+
+int FormRank(const std::string& kernel) {
+  static const char* const forms[] = {"scalar", "mmx", "sse2", "avx2", "avx512",
+                                      "neon",   "sve", "rvv"};
+  for (size_t i = 0; i < sizeof forms / sizeof *forms; ++i)
+    if (kernel == forms[i]) return int(i);
+  return int(sizeof forms / sizeof *forms);
+}
+
+std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds) {
+  std::vector<std::string> sdl;
+  for (const GlanceBuild& b : builds)
+    if (std::find(sdl.begin(), sdl.end(), b.sdl) == sdl.end()) sdl.push_back(b.sdl);
+  auto key = [&](const GlanceBuild& b) {
+    return std::make_tuple(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(), b.presents,
+                           FormRank(b.kernel));
+  };
+  std::stable_sort(builds.begin(), builds.end(),
+                   [&](const GlanceBuild& a, const GlanceBuild& b) { return key(a) < key(b); });
+  return builds;
+}
+
+int UsualSources(const Glance& g) {
+  std::map<int, int> counts;
+  for (const GlanceBuild& b : g.builds) ++counts[b.sources];
+  int usual = 0, most = 0;
+  for (const auto& [sources, count] : counts)
+    if (count > most) {
+      usual = sources;
+      most = count;
+    }
+  return usual;
+}
+
+std::string SpeedText(const GlanceSpeed& s) {
+  if (!(s.median > 0)) return "-";
+  std::string text = Format("%.1fx", s.median);
+  if (s.low > 0 && s.high > 0 && Format("%.1f", s.low) != Format("%.1f", s.high))
+    text += Format(" (%.1f-%.1f)", s.low, s.high);
+  return text;
+}
+
+std::vector<HeadlineForm> HeadlineForms(const Glance& g) {
+  // The forms (and SDL 1.2) in the table's order.
+  std::vector<HeadlineForm> forms;
+  for (const GlanceBuild& b : OrderedByForm(g.builds)) {
+    if (b.kernel == "scalar") continue;
+    bool seen = false;
+    for (const HeadlineForm& f : forms) seen |= f.kernel == b.kernel && f.sdl == b.sdl;
+    if (!seen) forms.push_back({b.kernel, b.sdl, nullptr});
+  }
+  std::stable_sort(forms.begin(), forms.end(), [](const HeadlineForm& a, const HeadlineForm& b) {
+    return FormRank(a.kernel) < FormRank(b.kernel);
+  });
+  // The build of the form that does not present tells the form's own cost;
+  // the one that presents stands in where it did not run.
+  for (HeadlineForm& f : forms)
+    for (const GlanceBuild& c : g.builds)
+      if (c.kernel == f.kernel && c.sdl == f.sdl && c.fireSpeed.median > 0 &&
+          (!f.build || (f.build->presents && !c.presents)))
+        f.build = &c;
+  return forms;
+}
+
+std::vector<std::vector<std::string>> SpeedUpLines(const Glance& g) {
+  const bool manySdl = ManySdl(g);
+  std::vector<std::vector<std::string>> lines;
+  for (const HeadlineForm& f : HeadlineForms(g)) {
+    const std::string name = "  " + f.kernel + (manySdl ? " " + f.sdl : "");
+    if (!f.build) {
+      lines.push_back({name, "no speed-up: no scalar build alike ran, or none of this form did"});
+      continue;
+    }
+    std::string tag = f.build->presents ? Short(f.build->name) : "";
+    if (f.build->sources != UsualSources(g))
+      tag += (tag.empty() ? "" : ", ") + std::to_string(f.build->sources) + " sources";
+    std::vector<std::string> cells = {name, "Fire " + SpeedText(f.build->fireSpeed),
+                                      "Zoom " + SpeedText(f.build->zoomSpeed)};
+    if (!tag.empty()) cells.push_back("(" + tag + ")");
+    lines.push_back(cells);
+  }
+  return lines;
+}
+
+std::string PresentingLine(const Glance& g) {
+  std::vector<std::string> sdl;
+  for (const GlanceBuild* b : Presenting(g, nullptr))
+    if (std::find(sdl.begin(), sdl.end(), b->sdl) == sdl.end()) sdl.push_back(b->sdl);
+  if (sdl.empty()) return "Presenting: no build that presents ran, so what it costs is not measured.";
+  std::string line = g.blitIsSdlCopy ? "Blit (SDL's own copy under the dummy driver, not presenting):"
+                                     : "Presenting costs";
+  const bool manySdl = sdl.size() > 1;
+  for (size_t i = 0; i < sdl.size(); ++i) {
+    std::vector<double> blit, share;
+    for (const GlanceBuild* b : Presenting(g, &sdl[i])) {
+      blit.push_back(b->blit.median);
+      if (b->run.median > 0) share.push_back(b->blit.median / b->run.median);
+    }
+    const auto [low, high] = std::minmax_element(blit.begin(), blit.end());
+    line += i ? ";" : "";
+    line += Format(" %.2f s a run", Median(blit));
+    if (manySdl) line += " on " + sdl[i];
+    line += Format(" (%s%zu build%s that present%s", blit.size() > 1 ? "median of the " : "",
+                   blit.size(), blit.size() == 1 ? "" : "s", blit.size() == 1 ? "s" : "");
+    if (blit.size() > 1) line += Format(": %.2f-%.2f s", *low, *high);
+    line += Format("), %.0f%% of their time", Median(share) * 100);
+  }
+  return line + ".";
+}
+
+std::vector<std::string> HeadlineLines(const Glance& g) {
+  std::vector<std::string> lines;
+  const auto speeds = SpeedUpLines(g);
+  bool interval = true, bounds = false;
+  for (const GlanceBuild& b : g.builds)
+    if (b.fireSpeed.median > 0 && b.kernel != "scalar") {
+      interval &= b.fireSpeed.interval;
+      bounds |= SpeedText(b.fireSpeed).find('(') != std::string::npos;
+    }
+  if (speeds.empty()) {
+    lines.push_back("What each form buys over scalar: nothing to tell (no scalar build and no "
+                    "other form ran alike).");
+  } else {
+    lines.push_back(std::string("What each form buys over scalar (speed-up, ") +
+                    (interval ? "its 95% interval"
+                     : bounds ? "the range the runs allow" : "one run each: no bounds") +
+                    "):");
+    // The forms without a speed-up keep their own line out of the columns.
+    std::vector<std::vector<std::string>> measured;
+    for (const auto& cells : speeds)
+      if (cells.size() > 2) measured.push_back(cells);
+    const std::string rows = Columns(measured, "llll");
+    size_t start = 0;
+    for (const auto& cells : speeds) {
+      if (cells.size() > 2) {
+        const size_t end = rows.find('\n', start);
+        lines.push_back(rows.substr(start, end - start));
+        start = end + 1;
+      } else {
+        lines.push_back(cells[0] + "  " + cells[1]);
+      }
+    }
+  }
+  lines.push_back(PresentingLine(g));
+  return lines;
+}
+
+std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::string>> rows,
+                                                 std::string& align, int width,
+                                                 const std::vector<std::string>& dropFirst) {
+  auto widest = [&] {
+    size_t most = 0;
+    const std::string text = Columns(rows, align);
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      most = std::max(most, DisplayWidth(text.substr(start, end - start)));
+    return most;
+  };
+  for (const std::string& name : dropFirst) {
+    if (rows.empty() || widest() <= size_t(width)) break;
+    const auto at = std::find(rows.front().begin(), rows.front().end(), name);
+    if (at == rows.front().end()) continue;
+    const size_t column = size_t(at - rows.front().begin());
+    for (auto& row : rows)
+      if (column < row.size()) row.erase(row.begin() + long(column));
+    if (column < align.size()) align.erase(column, 1);
+  }
+  return rows;
+}
+
+std::vector<std::string> CaveatNotes(const Glance& g) {
+  std::vector<std::string> notes;
+  for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
+                            Caveat::kNoScalar, Caveat::kSdlCopy}) {
+    std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
+    for (const GlanceBuild& b : g.builds) {
+      const auto caveats = CaveatsOf(b, g);
+      if (std::find(caveats.begin(), caveats.end(), kind) != caveats.end())
+        bySources[kind == Caveat::kOtherWork ? b.sources : 0].push_back(&b);
+    }
+    for (const auto& [sources, builds] : bySources) notes.push_back(CaveatNote(kind, builds, g));
+  }
+  return notes;
+}
+
+namespace {
+
+// The short table's rows, the head first, and how they align.
+std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& align) {
+  const bool manySdl = ManySdl(g);
+  // Under the dummy driver every Blit is SDL's copy: the column's head says
+  // so once instead of a word on every row that presents.
+  std::vector<std::vector<std::string>> rows = {{"build", "run s", "fire s", "zoom s",
+                                                 g.blitIsSdlCopy ? "copy s" : "blit s", "rest s",
+                                                 "fire x", "zoom x", "note"}};
+  bool anyWord = false;
+  for (const GlanceBuild& b : OrderedByForm(g.builds)) {
+    std::string words;
+    for (const Caveat c : CaveatsOf(b, g))
+      if (c != Caveat::kSdlCopy) words += (words.empty() ? "" : ", ") + CaveatWord(c, b);
+    anyWord |= !words.empty();
+    if (b.runs == 0) {
+      rows.push_back({RowName(b, manySdl), "-", "-", "-", "-", "-", "-", "-", words});
+      continue;
+    }
+    auto speed = [](const GlanceSpeed& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; };
+    rows.push_back({RowName(b, manySdl), FigureText(b.run, "%.2f"), FigureText(b.fire, "%.2f"),
+                    FigureText(b.zoom, "%.2f"), FigureText(b.blit, "%.2f"),
+                    FigureText(b.rest, "%.2f"), speed(b.fireSpeed), speed(b.zoomSpeed), words});
+  }
+  align = "lrrrrrrrl";
+  if (!anyWord) {
+    for (auto& row : rows) row.pop_back();
+    align.pop_back();
+  }
+  return rows;
+}
+
+// What every row shares, said once above the table.
+std::string SharedLine(const Glance& g) {
+  const int usual = UsualSources(g);
+  std::string line = Format("Builds ending in -flip present every frame, the others do not; %d "
+                            "fire sources",
+                            usual);
+  std::vector<std::string> other;
+  for (const GlanceBuild& b : g.builds)
+    if (b.sources != usual) other.push_back(Short(b.name) + " " + std::to_string(b.sources));
+  if (other.empty()) return line + " in every build.";
+  line += " (";
+  for (size_t i = 0; i < other.size(); ++i) line += (i ? ", " : "") + other[i];
+  return line + ").";
+}
+
+// The notes under the table: the words used, then the columns, then the caller's.
+std::vector<std::string> Notes(const Glance& g) {
+  std::vector<std::string> notes = CaveatNotes(g);
+  if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
+  notes.insert(notes.end(), g.notes.begin(), g.notes.end());
+  return notes;
+}
+
+}  // namespace
+
+std::string GlanceText(const Glance& g, int width) {
+  std::string out;
+  for (const std::string& p : g.context) out += Wrap(p, width);
+  out += "\n";
+  for (const std::string& line : HeadlineLines(g))
+    out += DisplayWidth(line) <= size_t(width) ? line + "\n" : Wrap(line, width, 4);
+  out += "\n" + Wrap(SharedLine(g), width);
+  std::string align;
+  const auto rows = FitColumns(BuildRows(g, align), align, width,
+                               {"rest s", "zoom x", "fire x", "run s"});
+  out += Columns(rows, align) + "\n";
+  for (const std::string& note : Notes(g)) out += Wrap(note, width);
+  return out;
+}
+
+std::string GlanceMarkdown(const Glance& g) {
+  std::string out;
+  for (const std::string& line : HeadlineLines(g)) {
+    const size_t text = line.find_first_not_of(' ');
+    out += (text == 0 ? "" : "- ") + (text == std::string::npos ? "" : line.substr(text)) + "\n";
+  }
+  out += "\n" + SharedLine(g) + "\n\n";
+  std::string align;
+  out += MarkdownTable(BuildRows(g, align), align) + "\n";
+  for (const std::string& note : Notes(g)) out += note + "\n\n";
+  return out;
+}
+
+std::string SetName(const std::string& label, const std::string& startTime) {
+  // "2026-12-23T19:45:19Z" -> "2026-12-23 19:45:19 UTC"
+  if (startTime.size() == 20 && startTime[10] == 'T' && startTime[19] == 'Z')
+    return label + " " + startTime.substr(0, 10) + " " + startTime.substr(11, 8) + " UTC";
+  return label + (startTime == "unknown" ? " (start unknown)" : " (started " + startTime + ")");
+}
+
+std::string ColumnsNote(bool manySdl) {
+  return "rest s: the run's time that no stage covers (the seeding of every frame, the set-up). "
+         "x: the stage's speed-up over the scalar build that presents alike" +
+         std::string(manySdl ? " on the same SDL 1.2" : "") + ".";
+}

@@ -1,0 +1,210 @@
+// The answer first: the glance's lines fit the width asked for, lead with the
+// speed-ups and what presenting costs, order the builds by form, and say in a
+// word what sets a build apart; the same for a result set read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "glance.h"
+#include "set_glance.h"
+#include "terminal_width.h"
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& start) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return i;
+  return lines.size();
+}
+
+GlanceBuild Build(const std::string& name, double fire, double zoom, double blit) {
+  GlanceBuild b;
+  b.name = "emberlux-" + name;
+  const size_t dash = name.find('-');
+  b.kernel = name.substr(0, dash);
+  b.presents = dash != std::string::npos;
+  b.sources = 70;
+  b.runs = 5;
+  b.fire = {fire, false};
+  b.zoom = {zoom, false};
+  b.blit = {blit, false};
+  b.rest = {0.17, false};
+  b.run = {fire + zoom + blit + 0.17, false};
+  return b;
+}
+
+// Eight builds in the order the build list has them (flips before AVX2),
+// with speed-ups as the runner or the report computes them.
+Glance EightBuilds() {
+  Glance g;
+  g.context = {"desk 2026-12-23 19:45:19 UTC: 5 runs of each build, on Xvfb :42, a context line "
+               "long enough to need wrapping at any width a terminal has"};
+  const struct {
+    const char* name;
+    double fire, zoom, blit;
+  } builds[] = {{"scalar", 0.90, 1.14, 0},      {"mmx", 0.42, 0.13, 0},
+                {"sse2", 0.18, 0.09, 0},        {"scalar-flip", 0.96, 1.11, 3.33},
+                {"mmx-flip", 0.41, 0.13, 3.20}, {"sse2-flip", 0.19, 0.09, 3.17},
+                {"avx2", 0.08, 0.05, 0},        {"avx2-flip", 0.09, 0.07, 3.04},
+                {"avx512", 0.05, 0.04, 0}};
+  for (const auto& b : builds) g.builds.push_back(Build(b.name, b.fire, b.zoom, b.blit));
+  for (GlanceBuild& b : g.builds) {
+    const GlanceBuild& base = g.builds[b.presents ? 3 : 0];
+    b.fireSpeed = {base.fire.median / b.fire.median, base.fire.median / b.fire.median * 0.96,
+                   base.fire.median / b.fire.median * 1.04, true};
+    b.zoomSpeed = {base.zoom.median / b.zoom.median, base.zoom.median / b.zoom.median * 0.96,
+                   base.zoom.median / b.zoom.median * 1.04, true};
+  }
+  g.builds[5].sources = 100;
+  return g;
+}
+
+TEST(Glance, FitsTheWidthAndLeadsWithTheAnswer) {
+  const Glance g = EightBuilds();
+  for (const int width : {80, 64, 120}) {
+    const std::vector<std::string> lines = LinesOf(GlanceText(g, width));
+    for (const std::string& line : lines)
+      EXPECT_LE(DisplayWidth(line), size_t(width)) << width << ": " << line;
+    const size_t headline = IndexOf(lines, "What each form buys over scalar");
+    const size_t presenting = IndexOf(lines, "Presenting costs");
+    const size_t table = IndexOf(lines, "build ");
+    ASSERT_LT(table, lines.size()) << width;
+    EXPECT_LT(headline, presenting) << width;
+    EXPECT_LT(presenting, table) << width;
+    // The form's line comes from the build that does not present.
+    const std::string& sse2 = lines[headline + 2];
+    EXPECT_EQ(sse2.rfind("  sse2 ", 0), 0u) << width << ": " << sse2;
+    EXPECT_NE(sse2.find(" Fire 5.0x (4.8-5.2) "), std::string::npos) << width << ": " << sse2;
+    EXPECT_NE(sse2.find(" Zoom 12.7x (12.2-13.2)"), std::string::npos) << width << ": " << sse2;
+    EXPECT_EQ(sse2.find("flip"), std::string::npos) << width << ": " << sse2;
+  }
+}
+
+// Rows by form, those that present after those that do not, whatever order
+// the builds ran in; AVX-512 after AVX2.
+TEST(Glance, RowsInTheOrderOfTheForms) {
+  const std::vector<std::string> lines = LinesOf(GlanceText(EightBuilds(), 80));
+  const size_t head = IndexOf(lines, "build ");
+  const char* const order[] = {"scalar ", "mmx ", "sse2 ", "avx2 ", "avx512 ", "scalar-flip ",
+                               "mmx-flip ", "sse2-flip ", "avx2-flip "};
+  for (size_t i = 0; i < sizeof order / sizeof *order; ++i) {
+    ASSERT_LT(head + 1 + i, lines.size());
+    EXPECT_EQ(lines[head + 1 + i].rfind(order[i], 0), 0u) << lines[head + 1 + i];
+  }
+  const std::vector<std::string> forms = {"  mmx ", "  sse2 ", "  avx2 ", "  avx512 "};
+  size_t last = 0;
+  for (const std::string& f : forms) {
+    const size_t at = IndexOf(lines, f);
+    EXPECT_GT(at, last) << f;
+    last = at;
+  }
+}
+
+// Each kind of build that is not what it seems, with its word on its row and
+// its note under the table.
+TEST(Glance, SaysWhatSetsABuildApart) {
+  struct Case {
+    const char* what;
+    void (*change)(Glance&);
+    const char* row;   // the start of the row that carries the word
+    const char* word;  // on that row
+    const char* note;  // a line under the table starts so
+  } const cases[] = {
+      {"refused", [](Glance& g) { g.builds[6].runs = 0, g.builds[6].refused = "AVX2"; }, "avx2 ",
+       "refused", "refused: avx2 needs AVX2"},
+      {"failed", [](Glance& g) { g.builds[1].runs = 0; }, "mmx ", "failed",
+       "failed: every run of mmx failed"},
+      {"no scalar",
+       [](Glance& g) {
+         g.builds.erase(g.builds.begin());
+         for (GlanceBuild& b : g.builds)
+           if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{};
+       },
+       "sse2 ", "no scalar", "no scalar: the scalar build"},
+      {"other work", [](Glance&) {}, "sse2-flip ", "100 sources", "100 sources: sse2-flip lays"},
+      {"SDL's copy", [](Glance& g) { g.blitIsSdlCopy = true; }, "build ", "copy s",
+       "SDL copy (copy s for the Blit column):"},
+  };
+  for (const Case& c : cases) {
+    Glance g = EightBuilds();
+    c.change(g);
+    const std::vector<std::string> lines = LinesOf(GlanceText(g, 80));
+    const size_t head = IndexOf(lines, "build ");
+    size_t row = head;
+    while (row < lines.size() && lines[row].rfind(c.row, 0) != 0) ++row;
+    ASSERT_LT(row, lines.size()) << c.what;
+    EXPECT_NE(lines[row].find(c.word), std::string::npos) << c.what << ": " << lines[row];
+    EXPECT_LT(IndexOf(lines, c.note), lines.size()) << c.what << "\n" << GlanceText(g, 80);
+    // And in the Markdown.
+    EXPECT_NE(GlanceMarkdown(g).find(c.word), std::string::npos) << c.what;
+  }
+  // The builds without a word have none.
+  const Glance plain = EightBuilds();
+  EXPECT_EQ(CaveatWords(plain.builds[2], plain), "");
+}
+
+// A speed-up with its bounds, and what a form without one says.
+TEST(Glance, SpeedUpsAndTheirBounds) {
+  EXPECT_EQ(SpeedText({5.04, 4.81, 5.22, true}), "5.0x (4.8-5.2)");
+  EXPECT_EQ(SpeedText({5.04, 5.01, 5.04, false}), "5.0x");  // bounds that print alike
+  EXPECT_EQ(SpeedText({}), "-");
+  Glance g = EightBuilds();
+  g.builds.erase(g.builds.begin());  // no scalar: no speed-up for the forms that do not present
+  for (GlanceBuild& b : g.builds)
+    if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{};
+  const std::vector<std::string> lines = HeadlineLines(g);
+  bool standIn = false, none = false;
+  for (const std::string& l : lines) {
+    standIn |= l.rfind("  sse2 ", 0) == 0 && l.find("(sse2-flip, 100 sources)") != std::string::npos;
+    none |= l.rfind("  avx512  no speed-up", 0) == 0;
+  }
+  EXPECT_TRUE(standIn) << GlanceText(g, 80);
+  EXPECT_TRUE(none) << GlanceText(g, 80);
+}
+
+TEST(Glance, WrapAndWidth) {
+  EXPECT_EQ(Wrap("one two three four", 9), "one two\n  three\n  four\n");
+  EXPECT_EQ(Wrap("a an-unbreakable-word b", 8, 1), "a\n an-unbreakable-word\n b\n");
+  EXPECT_EQ(Wrap("abcd efgh", 9), "abcd efgh\n");       // exactly the width
+  EXPECT_EQ(Wrap("abcd efghi", 9), "abcd\n  efghi\n");  // one over
+  EXPECT_EQ(DisplayWidth("caf\xc3\xa9"), 4u);
+  struct Case {
+    const char* columns;
+    int width;
+  } const cases[] = {{"72", 72}, {"abc", 80}, {"5", 80}, {"", 80}, {nullptr, 80}};
+  for (const Case& c : cases) {
+    if (c.columns) setenv("COLUMNS", c.columns, 1);
+    else unsetenv("COLUMNS");
+    EXPECT_EQ(OutputWidth(-1), c.width) << (c.columns ? c.columns : "unset");  // -1: no terminal
+  }
+  unsetenv("COLUMNS");
+}
+
+// The report's speed-ups: the medians' ratio, with the 95% interval from five
+// runs a side and the range the runs allow below that.
+TEST(SetGlance, SpeedUpOverTheScalarBuild) {
+  const std::vector<double> base = {1.00, 1.02, 0.98, 1.01, 0.99};
+  const std::vector<double> form = {0.20, 0.21, 0.19, 0.20, 0.20};
+  const GlanceSpeed s = SpeedUpOf(base, form);
+  EXPECT_NEAR(s.median, 5.0, 1e-9);
+  EXPECT_TRUE(s.interval);
+  EXPECT_LT(s.low, 5.0);
+  EXPECT_GT(s.high, 5.0);
+  const GlanceSpeed few = SpeedUpOf({1.0, 1.1}, {0.2, 0.25});
+  EXPECT_FALSE(few.interval);
+  EXPECT_NEAR(few.low, 1.0 / 0.25, 1e-9);
+  EXPECT_NEAR(few.high, 1.1 / 0.2, 1e-9);
+  EXPECT_EQ(SpeedUpOf({1.0}, {0.0}).median, 0);
+}
+
+}  // namespace
