@@ -89,7 +89,7 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
     build.zoomSpeed = GlanceSpeedOf(b.zoomSpeedUp);
     g.builds.push_back(build);
   }
-  for (const std::string& note : NoiseAndPlanNotes(results, c)) g.notes.push_back(note);
+  for (const std::string& note : NoiseAndPlanNotes(results, c, false)) g.notes.push_back(note);
   const std::string machine = MachineNote(results);
   if (!machine.empty()) g.notes.push_back(machine);
   g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds and "

@@ -233,7 +233,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
                            "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  for (const std::string& note : NoiseAndPlanNotes(results, c)) t.notes.push_back(note);
+  for (const std::string& note : NoiseAndPlanNotes(results, c, true)) t.notes.push_back(note);
 
   if (runs > 1) {
     auto range = [](const Spread& s, const char* format) {
@@ -377,7 +377,7 @@ std::string PlanClause(const RunContext& c) {
 }
 
 std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,
-                                           const RunContext& c) {
+                                           const RunContext& c, bool wide) {
   std::vector<std::string> notes;
   if (AnyNoisy(results)) {
     // The mark is the machine's share: the advice is what quiets a machine,
@@ -389,8 +389,9 @@ std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& resul
         Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
                "them (the machine's share), so the median is less sure; ",
                kNoisyCv * 100) +
-        (anyDisturbed ? std::string("the disturbed runs are named below: --retry N runs them "
-                                    "again")
+        (anyDisturbed ? std::string(wide ? "the disturbed runs are named below"
+                                         : "--wide names the disturbed runs") +
+                            ": --retry N runs them again"
                       : std::string("no run was disturbed by steal or time off the CPU: try a "
                                     "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
   }

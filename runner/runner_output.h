@@ -18,9 +18,10 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs);
 // What the first line adds for a run to a precision (--precision), "" else.
 std::string PlanClause(const RunContext& c);
 // The notes on the runs' noise (the machine's share against the clock's
-// floor) and on a precision plan, the same under the full table and the glance.
+// floor) and on a precision plan, the same under the full table and the glance
+// (`wide`: the full table, whose block below names the disturbed runs).
 std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,
-                                           const RunContext& c);
+                                           const RunContext& c, bool wide);
 
 // The table's header lines about the SDL 1.2 that the builds loaded.
 std::string SdlLine(const std::vector<BuildResult>& results);
