@@ -346,8 +346,12 @@ TEST(HostileRuns, ProgressFitsTheTerminal) {
       RunProcess("/usr/bin/script", {"-q", "-e", "-c", command, "/dev/null"}, {"TERM=dumb"});
   EXPECT_EQ(dumb.exitStatus, 0) << dumb.out;
   EXPECT_EQ(dumb.out.find('\x1b'), std::string::npos) << dumb.out;
-  EXPECT_NE(dumb.out.find("[4/4] emberlux-sse2, run 2 of 2 ... 1.0"), std::string::npos)
-      << dumb.out;
+  // A plain line per run; the builds' order within a round is shuffled, so
+  // the last line is either build's second run.
+  const size_t last = dumb.out.find("[4/4] emberlux-");
+  ASSERT_NE(last, std::string::npos) << dumb.out;
+  const std::string line = dumb.out.substr(last, dumb.out.find_first_of("\r\n", last) - last);
+  EXPECT_NE(line.find(", run 2 of 2 ... 1.0"), std::string::npos) << dumb.out;
 }
 
 // A usage error: its one line, the usage line, and where the rest is.
