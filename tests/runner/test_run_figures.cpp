@@ -25,6 +25,7 @@
 #include "set_glance.h"
 #include "run_context.h"
 #include "markdown_tables.h"
+#include "processor_has.h"
 #include "standin_builds.h"
 
 namespace {
@@ -626,12 +627,12 @@ TEST(Glance, RefusedByTheProcessorOrFailed) {
   const Glance g = GlanceOfRuns(results, context);
   EXPECT_EQ(CaveatWords(g.builds[1], g), "failed");
   EXPECT_EQ(CaveatWords(g.builds[2], g), "refused");
-  // A build whose need the processor offers, failed, is failed: AVX2, where
-  // /proc/cpuinfo lists it.
-  std::ifstream cpuinfo("/proc/cpuinfo");
-  const std::string flags((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
-  if (flags.find(" avx2") == std::string::npos)
-    GTEST_SKIP() << "this processor has no AVX2 (/proc/cpuinfo), so no need it offers to try";
+  // A build whose need the processor offers, failed, is failed: AVX2, on an
+  // x86 processor whose /proc/cpuinfo lists it (under an emulator of another
+  // processor the file is the host's, so the processor is asked as well).
+  if (!ProcessorHas("avx2"))
+    GTEST_SKIP() << "this processor has no AVX2 (an x86 one whose /proc/cpuinfo lists it), so "
+                    "no need it offers to try";
   results[2].info.needs = "avx2";
   EXPECT_EQ(RefusedFor(results[2]), "");
 }
