@@ -49,21 +49,8 @@ GlanceSpeed GlanceSpeedOf(const SpeedUp& s) { return {s.median, s.low, s.high, s
 
 Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c) {
   Glance g;
-  const int runs = c.runs;
-  std::string first = SetName(c.machine.label, c.machine.startTime) +
-                      Format(": %d run%s of each build", runs, runs == 1 ? "" : "s") +
-                      PlanClause(c);
-  if (c.warmupRuns > 0)
-    first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
-  g.context.push_back(first + ", on " + c.display);
-  if (!c.complete)
-    g.context.push_back(c.precision > 0
-                            ? Format("Stopped after %d rounds; the figures are of the runs that "
-                                     "finished",
-                                     c.roundsDone)
-                            : Format("Stopped: %d of %d rounds finished; the figures are of the "
-                                     "runs that finished",
-                                     c.roundsDone, runs));
+  g.context.push_back(SetName(c.machine.label, c.machine.startTime) + ": " + RunsLine(c));
+  if (!c.complete) g.context.push_back(StoppedLine(c));
   g.context.push_back(Format("Machine: %s, %d logical CPUs, %s; placement: %s",
                              c.processor.c_str(), c.logicalCpus, c.kernel.c_str(),
                              c.placement.c_str()));

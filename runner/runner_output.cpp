@@ -163,19 +163,8 @@ std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& r
 TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
   TableParts t;
   const int runs = c.runs;
-  std::string first = Format("Emberlux: %d run%s of each build", runs, runs == 1 ? "" : "s");
-  first += PlanClause(c);
-  if (c.warmupRuns > 0)
-    first += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
-  t.header.push_back(first + ", on " + c.display);
-  if (!c.complete)
-    t.header.push_back(c.precision > 0
-                           ? Format("Stopped after %d rounds; the figures are of the runs that "
-                                    "finished",
-                                    c.roundsDone)
-                           : Format("Stopped: %d of %d rounds finished; the figures are of the "
-                                    "runs that finished",
-                                    c.roundsDone, runs));
+  t.header.push_back("Emberlux: " + RunsLine(c));
+  if (!c.complete) t.header.push_back(StoppedLine(c));
   t.header.push_back("Placement: " + c.placement);
   t.header.push_back(ScreenLine(results));
   t.header.push_back(SdlLine(results));
@@ -370,10 +359,23 @@ std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
   return out;
 }
 
-std::string PlanClause(const RunContext& c) {
-  if (!(c.precision > 0)) return "";
-  return Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
-                c.precision * 100, Clock(c.maxTimeSeconds).c_str());
+std::string RunsLine(const RunContext& c) {
+  std::string line = Format("%d run%s of each build", c.runs, c.runs == 1 ? "" : "s");
+  if (c.precision > 0)
+    line += Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
+                   c.precision * 100, Clock(c.maxTimeSeconds).c_str());
+  if (c.warmupRuns > 0)
+    line += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
+  return line + ", on " + c.display;
+}
+
+std::string StoppedLine(const RunContext& c) {
+  if (c.complete) return "";
+  if (c.precision > 0)
+    return Format("Stopped after %d rounds; the figures are of the runs that finished",
+                  c.roundsDone);
+  return Format("Stopped: %d of %d rounds finished; the figures are of the runs that finished",
+                c.roundsDone, c.runs);
 }
 
 std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,

@@ -15,8 +15,12 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
 std::string FormatCsv(const std::vector<BuildResult>& results);
 std::string FormatSvg(const std::vector<BuildResult>& results, int runs);
 
-// What the first line adds for a run to a precision (--precision), "" else.
-std::string PlanClause(const RunContext& c);
+// The runs the table stands on: "N runs of each build", the precision plan
+// and the warm-up if any, and the display. The same in the full table and the
+// glance.
+std::string RunsLine(const RunContext& c);
+// For a set stopped by a signal, what finished of it; "" for a whole one.
+std::string StoppedLine(const RunContext& c);
 // The notes on the runs' noise (the machine's share against the clock's
 // floor) and on a precision plan, the same under the full table and the glance
 // (`wide`: the full table, whose block below names the disturbed runs).
