@@ -45,14 +45,6 @@ GlanceSpeed SpeedUpOf(const std::vector<double>& base, const std::vector<double>
   return s;
 }
 
-const SetBuild* ScalarAlikeOf(const ResultSet& set, const SetBuild& build) {
-  for (const SetBuild& b : set.builds)
-    if (b.kernel == "scalar" && b.presents == build.presents && b.sdl == build.sdl &&
-        !b.runs.empty())
-      return &b;
-  return nullptr;
-}
-
 bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
@@ -72,7 +64,7 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
   g.zoom = MedianFigure(FigureOf(b, "zoom"));
   g.blit = MedianFigure(FigureOf(b, "blit"));
   g.rest = MedianFigure(Rest(b));
-  const SetBuild* base = ScalarAlikeOf(set, b);
+  const SetBuild* base = ScalarTwin(set, b);
   if (base == &b) {  // the base over itself, run by run: 1 exactly
     g.fireSpeed = g.zoomSpeed = GlanceSpeed{1, 1, 1, false};
   } else if (base) {

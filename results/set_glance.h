@@ -13,10 +13,6 @@
 // side and the range the runs allow below that. 0: no ratio to speak of.
 GlanceSpeed SpeedUpOf(const std::vector<double>& base, const std::vector<double>& build);
 
-// The scalar build of the set that presents as `build` does, on the same SDL
-// 1.2, with runs; null where there is none.
-const SetBuild* ScalarAlikeOf(const ResultSet& set, const SetBuild& build);
-
 // Whether the set's Blit is SDL's own copy (its display was SDL's dummy driver).
 bool BlitIsSdlCopy(const ResultSet& set);
 

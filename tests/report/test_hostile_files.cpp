@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "run_process.h"
+#include "folder_names.h"
 #include "standin_builds.h"
 
 namespace {
@@ -27,17 +28,6 @@ using nlohmann::json;
 
 const std::string kReport = std::string(EMBERLUX_BIN_DIR) + "/emberlux-report";
 const std::string kVersion1 = std::string(EMBERLUX_FIXTURES) + "/compare-v1.json";
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The version-1 fixture with its label and CPU model replaced; `raw` is
 // put in place of the label's text as bytes (not UTF-8, say).

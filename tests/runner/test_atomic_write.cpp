@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "output_files.h"
+#include "folder_names.h"
 #include "temp_folder.h"
 
 namespace {
@@ -69,17 +70,6 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 namespace {
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path);

@@ -12,23 +12,12 @@
 #include <vector>
 
 #include "run_process.h"
+#include "folder_names.h"
 #include "standin_builds.h"
 
 namespace {
 
 const std::string kRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
-
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // What preloads the signal shim, also under AddressSanitizer (whose runtime
 // must then be told that the order is meant); `signals` at that moment.
