@@ -8,6 +8,12 @@
 #include "set_statistics.h"
 #include "text.h"
 
+bool WaitsFor(const std::vector<ShortFigure>& short_) {
+  for (const ShortFigure& f : short_)
+    if (!f.slow) return true;
+  return false;
+}
+
 double HalfWidth(double low, double high) {
   if (!(low > 0) || !(high > 0)) return INFINITY;
   return std::exp((std::log(high) - std::log(low)) / 2) - 1;
@@ -39,7 +45,7 @@ std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& result
       const double half = s->interval ? HalfWidth(s->low, s->high) : INFINITY;
       if (half <= precision) continue;
       out.push_back({b.Label() + " " + figure + " speed-up", half,
-                     RoundsFor(half, precision, rounds)});
+                     RoundsFor(half, precision, rounds), b.slow});
     }
   }
   if (baseline) {
@@ -49,14 +55,21 @@ std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& result
       if (r.bothZero) continue;
       const double half = r.tooFewRuns ? INFINITY : HalfWidth(r.ratioLow, r.ratioHigh);
       if (half <= precision) continue;
+      bool slow = false;
+      for (const BuildResult& b : results)
+        slow |= b.slow && r.build == b.info.name && (r.sdl == b.sdl || r.sdl == b.sdlLoaded);
       out.push_back({r.build + " " + r.figure + " against the baseline", half,
-                     RoundsFor(half, precision, rounds)});
+                     RoundsFor(half, precision, rounds), slow});
     }
   }
   return out;
 }
 
-std::string WaitingFor(const std::vector<ShortFigure>& short_) {
+std::string WaitingFor(const std::vector<ShortFigure>& all) {
+  // A slow build's figures are not waited for.
+  std::vector<ShortFigure> short_;
+  for (const ShortFigure& f : all)
+    if (!f.slow) short_.push_back(f);
   if (short_.empty()) return "every figure within the precision";
   // The widest first: the one that sets the pace.
   size_t widest = 0;

@@ -29,8 +29,12 @@ std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& result
 // from the middle (on the log scale) to either end.
 double HalfWidth(double low, double high);
 
+// Whether the plan still waits for any of the figures short of the precision
+// (a slow build's figures it does not wait for).
+bool WaitsFor(const std::vector<ShortFigure>& short_);
+
 // "waiting for emberlux-sse2 fire speed-up (+-7.2%) and 3 more": what the
-// progress line says it is waiting for.
+// progress line says it is waiting for, a slow build's figures left out.
 std::string WaitingFor(const std::vector<ShortFigure>& short_);
 
 // Parses a duration: "90", "90s", "10m", "1h" (a number with an optional

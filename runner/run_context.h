@@ -13,6 +13,7 @@ struct ShortFigure {
   std::string what;      // "emberlux-sse2 fire speed-up", "emberlux-mmx fire against the baseline"
   double halfWidth = 0;  // the interval's half-width now, as a share (0.072: +-7.2%); inf: none
   int roundsNeeded = 0;  // about how many rounds in all would bring it to the precision
+  bool slow = false;     // a slow build's: its rounds are its own, the plan does not wait for it
 };
 
 struct RunContext {
@@ -39,6 +40,7 @@ struct RunContext {
   // the time allowed, and what did not get there.
   double precision = 0, maxTimeSeconds = 0;
   std::vector<ShortFigure> shortFigures;
+  std::vector<std::string> slowBuilds;  // the plan's slow builds (labels), on rounds of their own
   MachineContext machine;    // who, when, and the rest of the machine
   std::string xServer;       // the display's server: vendor and release, or unknown
 };

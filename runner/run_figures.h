@@ -119,6 +119,7 @@ struct BuildResult {
   std::string sdl;                       // the SDL 1.2 asked for: "classic", "compat", "" (any)
   std::vector<std::string> environment;  // what selects that library
   bool placed = false;                   // ran on the chosen CPU
+  bool slow = false;                     // far slower than the rest: a plan's first rounds only
   std::string sdlLoaded;                 // what the runs loaded: "classic", "compat"
   std::string sdlFile;                   // and its file
   std::vector<ParsedReport> runs;        // the reports of the runs that succeeded

@@ -1,5 +1,7 @@
 #include "runner_json.h"
 
+#include "slow_builds.h"
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -112,11 +114,14 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
     for (const ShortFigure& f : c.shortFigures)
       shortOf.push_back({{"figure", f.what},
                          {"halfWidth", std::isfinite(f.halfWidth) ? json(f.halfWidth) : json(nullptr)},
-                         {"roundsNeeded", f.roundsNeeded}});
+                         {"roundsNeeded", f.roundsNeeded},
+                         {"slowBuild", f.slow}});
     out["plan"] = {{"precision", c.precision},
                    {"maxTimeSeconds", c.maxTimeSeconds},
                    {"reached", c.complete && c.shortFigures.empty()},
-                   {"short", shortOf}};
+                   {"short", shortOf},
+                   {"slowBuilds", c.slowBuilds},
+                   {"slowBuildRounds", kSlowBuildRounds}};
   } else {
     out["plan"] = nullptr;
   }

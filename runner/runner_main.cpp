@@ -37,6 +37,7 @@
 #include "run_context.h"
 #include "run_process.h"
 #include "sdl_library.h"
+#include "slow_builds.h"
 #include "stop_signals.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -408,8 +409,9 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
 
 // Whether a precision plan has what it waited for after `round` rounds,
 // or its time is up (the next round would end past it). Says which figures
-// are still short.
-bool PlanDone(Session& s, int round) {
+// are still short. The slow builds' time is their own: it counts neither
+// in the time so far nor in what a round is expected to take.
+bool PlanDone(Session& s, int round, double slowSeconds) {
   const Options& o = s.options;
   if (round < kPlanFirstRounds) return false;
   Summarise(s.results);
@@ -417,20 +419,42 @@ bool PlanDone(Session& s, int round) {
       ShortOfPrecision(s.results, o.baseline.empty() ? nullptr : &s.baseline, o.precision,
                        o.margin, round);
   s.progress.waiting = WaitingFor(s.context.shortFigures);
-  if (s.context.shortFigures.empty()) return true;
+  if (!WaitsFor(s.context.shortFigures)) return true;
   const double elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count() -
+      slowSeconds;
   const bool timeUp = elapsed + elapsed / round > o.maxTimeSeconds;
   if (!timeUp) s.progress.Say(Format("round %d: %s", round, s.progress.waiting.c_str()));
   return timeUp || round >= kPlanMostRounds;
+}
+
+// The builds newly found slow, marked so and said: before the first round
+// those known to be slow, after it those whose run was (slow_builds.h).
+void MarkSlowBuilds(Session& s, int round) {
+  std::vector<std::string> labels;
+  std::vector<double> seconds;
+  for (const BuildResult& b : s.results)
+    seconds.push_back(!b.rounds.empty() && b.rounds.back() == round ? b.wallSeconds.back() : -1);
+  const std::vector<bool> slowRun = round > 0 ? SlowRuns(seconds) : std::vector<bool>();
+  for (size_t i = 0; i < s.results.size(); ++i) {
+    BuildResult& b = s.results[i];
+    const bool slow = round == 0 ? ExpectedSlow(b, s.display.dummy) : bool(slowRun[i]);
+    if (!slow || b.slow) continue;
+    b.slow = true;
+    labels.push_back(b.Label());
+    s.context.slowBuilds.push_back(b.Label());
+  }
+  if (labels.empty()) return;
+  s.progress.Say("emberlux-compare: " + SlowBuildsWord(labels));
 }
 
 // The measured runs in rounds: every build once a round, in an order
 // shuffled for the round (round_plan.h), so that a slow spell of a shared
 // machine spreads over all builds and the builds of one round can be
 // compared with each other. A fixed count (--runs), or rounds until every
-// interval is within --precision or --max-time is up. A signal ends the
-// rounds where they are.
+// interval is within --precision or --max-time is up; in such a plan a
+// build far slower than the rest runs only the first rounds. A signal ends
+// the rounds where they are.
 void MeasuredRuns(Session& s) {
   const bool plan = s.options.precision > 0;
   const int runs = plan ? 0 : s.options.runs;
@@ -439,18 +463,34 @@ void MeasuredRuns(Session& s) {
   s.context.maxTimeSeconds = plan ? s.options.maxTimeSeconds : 0;
   s.progress.Begin(s.options.quiet, int(s.results.size()), plan ? 1 : runs);
   s.progress.budgetSeconds = s.context.maxTimeSeconds;
+  if (plan) MarkSlowBuilds(s, 0);
+  std::vector<double> spent(s.results.size(), 0.0);  // each build's runs, start to end
+  auto slowSeconds = [&] {
+    double sum = 0;
+    for (size_t i = 0; i < spent.size(); ++i) sum += s.results[i].slow ? spent[i] : 0;
+    return sum;
+  };
   for (int round = 1; (plan || round <= runs) && !StopRequested(); ++round) {
     const std::vector<int> order = RoundOrder(s.context.roundSeed, round, int(s.results.size()));
     std::vector<std::string> labels;
-    for (int i : order) labels.push_back(s.results[size_t(i)].Label());
+    for (int i : order) {
+      const BuildResult& b = s.results[size_t(i)];
+      if (!b.slow || round <= kSlowBuildRounds) labels.push_back(b.Label());
+    }
     s.context.roundOrders.push_back(labels);
     for (int i : order) {
       if (StopRequested()) break;
-      MeasuredRun(s, i, s.results[size_t(i)], round);
+      BuildResult& b = s.results[size_t(i)];
+      if (b.slow && round > kSlowBuildRounds) continue;
+      const auto began = std::chrono::steady_clock::now();
+      MeasuredRun(s, i, b, round);
+      spent[size_t(i)] +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
     if (StopRequested()) break;
     s.context.roundsDone = round;
-    if (plan && PlanDone(s, round)) break;
+    if (plan && round == 1) MarkSlowBuilds(s, 1);
+    if (plan && PlanDone(s, round, slowSeconds())) break;
   }
   s.context.complete = !StopRequested();
   if (plan) s.context.runs = s.context.roundsDone;

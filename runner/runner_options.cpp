@@ -22,7 +22,7 @@ const char* kUsage =
     "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
     "                        [--seed N] [--precision P [--max-time D]] [--wide]\n"
     "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
-    "                 medians (default 1);\n"
+    "                 medians (default: the precision plan, --precision 3 --max-time 2m);\n"
     "                 with 3 or more, every median comes with its spread\n"
     "  --warmup N     run every build N times first, unrecorded (default 0)\n"
     "  --only LIST    run only these builds (emberlux-mmx or just mmx), in the table's order\n"
@@ -31,8 +31,9 @@ const char* kUsage =
     "  --margin M     with --baseline, a row within +-M percent is \"the same\" (default 5)\n"
     "  --seed N       the seed of the rounds' shuffled orders (default: from the clock)\n"
     "  --precision P  add rounds until every speed-up's 95% interval (and with --baseline\n"
-    "                 every row's) is within +-P percent, or --max-time is up\n"
-    "  --max-time D   the time a --precision plan may take: 90s, 10m, 1h (default 10m)\n"
+    "                 every row's) is within +-P percent, or --max-time is up (default 3)\n"
+    "  --max-time D   the time a precision plan may take: 90s, 10m, 1h (default 2m); a\n"
+    "                 build far slower than the rest runs 3 rounds outside it\n"
     "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
     "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
     "  --no-pin       leave the placement to the system\n"
@@ -143,7 +144,7 @@ Options ParseOptions(int argc, char** argv) {
       {nullptr, 0, nullptr, 0},
   };
   Options o;
-  bool runsGiven = false, maxTimeGiven = false;
+  bool runsGiven = false, precisionGiven = false, maxTimeGiven = false;
   opterr = 0;  // the problems are said here, with the usage text
   optind = 1;
   for (;;) {
@@ -205,7 +206,10 @@ Options ParseOptions(int argc, char** argv) {
         break;
       case kAnonymous: o.anonymous = true; break;
       case kMargin: o.margin = Percent(arg, value, 0.1, 50) / 100; break;
-      case kPrecision: o.precision = Percent(arg, value, 0.1, 50) / 100; break;
+      case kPrecision:
+        o.precision = Percent(arg, value, 0.1, 50) / 100;
+        precisionGiven = true;
+        break;
       case kMaxTime:
         if (!ParseDuration(value, o.maxTimeSeconds))
           Usage(arg + " takes a time: seconds, or a number with s, m or h (90s, 10m, 1h), up to "
@@ -241,8 +245,11 @@ Options ParseOptions(int argc, char** argv) {
   }
   if (optind < argc) Usage(std::string("unexpected argument ") + argv[optind]);
   if (!o.pin && o.cpu >= 0) Usage("--cpu and --no-pin contradict each other");
-  if (runsGiven && o.precision > 0)
-    Usage("--runs (a fixed count) and --precision (rounds until precise) contradict each other");
-  if (maxTimeGiven && o.precision == 0) Usage("--max-time goes with --precision");
+  if (runsGiven && (precisionGiven || maxTimeGiven))
+    Usage(std::string("--runs (a fixed count) and ") +
+          (precisionGiven ? "--precision" : "--max-time") +
+          " (rounds until precise) contradict each other");
+  // A fixed count instead of the plan.
+  if (runsGiven) o.precision = 0;
   return o;
 }

@@ -4,8 +4,15 @@
 #include <string>
 #include <vector>
 
+// The default plan: +-3% for every speed-up, or two minutes, whichever
+// comes first. Two minutes are some seven rounds of the eight x86-64 builds
+// on the classic library (about 17 s a round); the builds far slower than
+// the rest run rounds of their own besides (slow_builds.h).
+constexpr double kDefaultPrecision = 0.03;
+constexpr double kDefaultMaxTime = 120;
+
 struct Options {
-  int runs = 1;
+  int runs = 1;  // with --runs: a fixed count; otherwise the plan's rounds
   int warmup = 0;
   double timeoutSeconds = 300;
   std::vector<std::string> only;  // full build names
@@ -24,10 +31,11 @@ struct Options {
   double margin = 0.05;  // --baseline: "the same" within +-margin
   unsigned long seed = 0;  // of the rounds' orders
   bool seedGiven = false;  // --seed; otherwise one from the clock
-  // --precision P: rounds until every interval is within +-P (a share), or
-  // --max-time (seconds) is up; 0: --runs, a fixed count.
-  double precision = 0;
-  double maxTimeSeconds = 600;
+  // A precision plan: rounds until every interval is within +-precision (a
+  // share), or maxTimeSeconds is up; 0: --runs, a fixed count. The default
+  // plan (kDefaultPrecision, kDefaultMaxTime) unless --runs is given.
+  double precision = kDefaultPrecision;
+  double maxTimeSeconds = kDefaultMaxTime;
   bool wide = false;   // the full table instead of the answer first
 };
 

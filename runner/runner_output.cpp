@@ -1,4 +1,6 @@
 #include "runner_output.h"
+
+#include "slow_builds.h"
 #include "chart_axis.h"
 #include "progress.h"
 #include "runner_glance.h"
@@ -366,7 +368,15 @@ std::string RunsLine(const RunContext& c) {
                    c.precision * 100, Clock(c.maxTimeSeconds).c_str());
   if (c.warmupRuns > 0)
     line += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
-  return line + ", on " + c.display;
+  line += ", on " + c.display;
+  if (!c.slowBuilds.empty()) {
+    const int own = std::min(c.roundsDone, kSlowBuildRounds);
+    line += Format("; %d run%s of the slow ", own, own == 1 ? "" : "s") +
+            (c.slowBuilds.size() == 1 ? "build " : "builds ");
+    for (size_t i = 0; i < c.slowBuilds.size(); ++i)
+      line += (i ? ", " : "") + c.slowBuilds[i];
+  }
+  return line;
 }
 
 std::string StoppedLine(const RunContext& c) {
@@ -409,8 +419,10 @@ std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& resul
                                c.precision * 100, c.roundsDone));
     } else {
       std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
+      // A line each in the full table; the glance wraps one paragraph, so
+      // there they go one after the other.
       for (const ShortFigure& f : c.shortFigures)
-        line += "\n  " + f.what +
+        line += (wide ? "\n  " : &f == &c.shortFigures.front() ? " " : "; ") + f.what +
                 (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
                 (f.roundsNeeded > kPlanMostRoundsShown
                      ? std::string(", over 1000 rounds would be needed")

@@ -71,7 +71,7 @@ check_tree() {
 # so what it ran was the installed builds.
 check_runs() {
   local root=$1 out err status
-  out=$(cd / && "$root/bin/emberlux-compare" --dummy --only "$two" 2>"$tmp/err")
+  out=$(cd / && "$root/bin/emberlux-compare" --dummy --runs 1 --only "$two" 2>"$tmp/err")
   status=$?
   [ $status -eq 0 ] || fail "the installed runner exited $status: $(cat "$tmp/err")"
   for b in $(tr , ' ' <<<"$two"); do
@@ -95,7 +95,7 @@ $out"
 # the folder back with a row per build.
 check_report() {
   local root=$1 out status
-  (cd / && "$root/bin/emberlux-compare" --dummy --only "$two" --save "$tmp/results" \
+  (cd / && "$root/bin/emberlux-compare" --dummy --runs 1 --only "$two" --save "$tmp/results" \
      --label installed >/dev/null 2>"$tmp/err") || fail "the installed runner could not save: $(cat "$tmp/err")"
   out=$("$root/bin/emberlux-report" "$tmp/results" 2>"$tmp/err")
   status=$?

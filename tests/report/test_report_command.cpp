@@ -287,8 +287,9 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   EXPECT_NE(refused.err.find("none.json: cannot be read"), std::string::npos) << refused.err;
   EXPECT_NE(access((dir + "/r").c_str(), F_OK), 0) << "--save left its folder";
 
-  const ProcessResult run = Runner({"--dummy", "--bin", dir, "--only", "mmx", "--anonymous",
-                                    "--save", dir + "/r/deeper", "--markdown", dir + "/t.md"});
+  const ProcessResult run =
+      Runner({"--dummy", "--runs", "1", "--bin", dir, "--only", "mmx", "--anonymous", "--save",
+              dir + "/r/deeper", "--markdown", dir + "/t.md"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::vector<std::string> saved = FilesIn(dir + "/r/deeper");
   ASSERT_EQ(saved.size(), 1u);
@@ -330,7 +331,7 @@ TEST(Report, RunnerRecordsTheXServerItRanOn) {
   GoodStandIn(dir, "emberlux-mmx");
   const ProcessResult run =
       RunProcess(kBin + "/emberlux-compare",
-                 {"--bin", dir, "--only", "mmx", "--json", dir + "/r.json"},
+                 {"--runs", "1", "--bin", dir, "--only", "mmx", "--json", dir + "/r.json"},
                  {"DISPLAY=", "SDL_VIDEODRIVER="});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const json j = json::parse(Slurp(dir + "/r.json"));

@@ -107,6 +107,44 @@ TEST(OperatingCharacteristics, OneBuildsFireTenPercentSlowerIsCalledThereAlone) 
   EXPECT_LE(elsewhere, pairs * 5 / 100);
 }
 
+// The same change at the default plan's seven rounds (two minutes of the
+// eight builds at about 17 s a round): too few for the clock's floor to let
+// a 10% change through Holm's step in most pairs, so the honest answer is
+// "cannot tell", with about the runs that would tell. What must never come
+// out is "the same": a change of twice the margin called equal.
+TEST(OperatingCharacteristics, TheDefaultPlansRoundsNeverCallATenPercentChangeTheSame) {
+  const int rounds = 7, pairs = 200;
+  std::mt19937_64 random(7);
+  std::vector<SimulatedBuild> slower = EightBuilds();
+  slower[2].fireMs *= 1.10;
+  int called = 0, same = 0, cannotTell = 0, needed = 0;
+  for (int k = 0; k < pairs; ++k) {
+    const ResultSet a = SimulatedSet(random, rounds, MachineModel());
+    const ResultSet b = SimulatedSet(random, rounds, MachineModel(), slower);
+    const SetComparison c = CompareSets(a, b);
+    for (const ComparedRow& r : c.rows) {
+      if (r.build != "emberlux-sse2" || r.figure != "fire speed-up") continue;
+      called += r.called;
+      same += r.same;
+      if (!r.called && !r.same) {
+        ++cannotTell;
+        needed += r.runsNeeded;
+      }
+    }
+  }
+  printf("SSE2's Fire 10%% slower, %d rounds a side: its speed-up called in %d of %d pairs, "
+         "the same in %d, cannot tell in %d (about %d runs a side would, on average)\n",
+         rounds, called, pairs, same, cannotTell, cannotTell ? needed / cannotTell : 0);
+  EXPECT_EQ(same, 0);
+  EXPECT_EQ(called + cannotTell, pairs);
+  // What "cannot tell" asks for is more than the plan ran, and in the range
+  // the 50-round test above shows to be enough.
+  if (cannotTell) {
+    EXPECT_GT(needed / cannotTell, rounds);
+    EXPECT_LE(needed / cannotTell, 120);
+  }
+}
+
 // The paired speed-up's 95% interval holds the true speed-up in about 95%
 // of sets, and is as narrow as the clock allows: the drift of the machine's
 // speed between rounds, 10% here, cancels within each round.

@@ -239,7 +239,7 @@ TEST(Bounds, NamesFailedAndForgedRuns) {
   badRate.replace(badRate.find("20000 frames"), 5, "777");
   StandIn(dir, "emberlux-scalar-flip", "", badRate);
   const ProcessResult run =
-      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "scalar,mmx,sse2,scalar-flip",
+      RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "scalar,mmx,sse2,scalar-flip",
                            "--warmup", "1"}, {});
   EXPECT_EQ(run.exitStatus, 1);
   const std::string& err = run.err;

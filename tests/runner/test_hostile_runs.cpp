@@ -99,7 +99,7 @@ TEST(HostileRuns, FifosNeverHang) {
   const ProcessResult read = Bounded(
       "/bin/sh",
       {"-c", "cat \"$1\" > \"$1.got\" & sleep 0.2; \"$2\" --dummy --bin \"$3\" --only mmx "
-             "--json \"$1\"; e=$?; wait; exit $e",
+             "--runs 1 --json \"$1\"; e=$?; wait; exit $e",
        "sh", fifo, kRunner, dir},
       {"LOG=" + dir});
   EXPECT_EQ(read.exitStatus, 0) << read.err;
@@ -118,7 +118,7 @@ TEST(HostileRuns, AHostNameThatIsNotUtf8LosesNothing) {
       "/usr/bin/unshare",
       {"-u", "sh", "-c", "printf 'h\\377st' > /proc/sys/kernel/hostname && exec \"$@\"", "sh",
        kRunner,
-       "--dummy", "--bin", dir, "--only", "mmx", "--json", dir + "/r.json", "--csv",
+       "--dummy", "--runs", "1", "--bin", dir, "--only", "mmx", "--json", dir + "/r.json", "--csv",
        dir + "/r.csv", "--save", dir + "/saved"},
       {});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -144,7 +144,7 @@ TEST(HostileRuns, SaveNeverReplacesAFile) {
               "  echo planted > \"$SAVED/same-$t.json\"\ndone");
   ASSERT_EQ(mkdir(saved.c_str(), 0755), 0);
   const ProcessResult run =
-      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--save", saved, "--label",
+      RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--save", saved, "--label",
                            "same"},
                  {"SAVED=" + saved});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -188,14 +188,14 @@ TEST(HostileRuns, PlantedTemporaryNamesCostNoWrite) {
 TEST(HostileRuns, ABaselineHeaderIsInert) {
   const std::string dir = UniqueFolder("hostile-baseline");
   GoodStandIn(dir, "emberlux-mmx");
-  ASSERT_EQ(RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--json",
+  ASSERT_EQ(RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--json",
                                  dir + "/old.json"},
                        {}).exitStatus, 0);
   json old = json::parse(Slurp(dir + "/old.json"));
   old["context"]["processor"] = "\x1b]0;owned\x07\x1b[2J\rEPYC";
   std::ofstream(dir + "/old.json") << old.dump(2);
   const ProcessResult run = RunProcess(
-      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--baseline", dir + "/old.json"}, {});
+      kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--baseline", dir + "/old.json"}, {});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_NE(run.out.find("\\x1b]0;owned\\x07\\x1b[2J\\rEPYC"), std::string::npos) << run.out;
   for (char c : {'\x1b', '\x07', '\r'}) EXPECT_EQ(run.out.find(c), std::string::npos);
@@ -286,14 +286,14 @@ TEST(HostileRuns, ASecondRunnerTakesAnotherCpu) {
   GoodStandIn(dir, "emberlux-mmx",
               "awk '/^Cpus_allowed_list/ {print $2}' /proc/self/status > \"$LOG/cpus\"");
   const ProcessResult moved =
-      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx"}, {"LOG=" + dir});
+      RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx"}, {"LOG=" + dir});
   EXPECT_EQ(moved.exitStatus, 0) << moved.err;
   EXPECT_NE(moved.err.find("CPU " + std::to_string(chosen) + " is held by another "
                            "emberlux-compare: placing the runs on CPU "),
             std::string::npos) << moved.err;
   EXPECT_NE(Trimmed(Slurp(dir + "/cpus")), std::to_string(chosen));
   const ProcessResult named = RunProcess(
-      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--cpu", std::to_string(chosen)},
+      kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--cpu", std::to_string(chosen)},
       {"LOG=" + dir});
   EXPECT_EQ(named.exitStatus, 0) << named.err;
   EXPECT_NE(named.err.find("(--cpu) is held by another emberlux-compare"), std::string::npos)
@@ -309,7 +309,7 @@ TEST(HostileRuns, ABusyLoopOutsideTheReportIsMarked) {
           MadeUpReport(Known("emberlux-mmx"), 0.2, 0.1, 0.05, 0.0));
   GoodStandIn(dir, "emberlux-sse2");
   const ProcessResult run = RunProcess(
-      kRunner, {"--dummy", "--bin", dir, "--only", "mmx,sse2", "--json", dir + "/r.json"}, {});
+      kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx,sse2", "--json", dir + "/r.json"}, {});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   const json file = json::parse(Slurp(dir + "/r.json"));
   const json& busy = file["builds"][0]["runs"][0]["disturbed"];

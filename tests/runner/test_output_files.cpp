@@ -46,7 +46,7 @@ TEST(OutputFiles, ASignalWhileWritingKeepsTheOldFile) {
       GoodStandIn(bin, "emberlux-mmx");
       std::ofstream(dir + "/r.json") << "the earlier results\n";
       const ProcessResult run = RunProcess(
-          kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--json", dir + "/r.json"},
+          kRunner, {"--runs", "1", "--dummy", "--bin", bin, "--only", "mmx", "--json", dir + "/r.json"},
           Preloading(moment, signals));
       EXPECT_EQ(run.exitStatus, 143) << run.err;
       const std::string kept = Slurp(dir + "/r.json");
@@ -85,7 +85,7 @@ TEST(OutputFiles, AFullDiskKeepsTheOldFile) {
     while (filler.write(block.data(), block.size())) filler.flush();
   }
   // --save makes its folders, which the failed write leaves empty: they go.
-  const ProcessResult run = RunProcess(kRunner, {"--dummy", "--bin", bin, "--only", "mmx", "--csv",
+  const ProcessResult run = RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", bin, "--only", "mmx", "--csv",
                                                  dir + "/r.csv", "--save", dir + "/new/deeper"},
                                        {});
   EXPECT_EQ(run.exitStatus, 1) << run.err;
@@ -142,7 +142,7 @@ TEST(OutputFiles, ReplacesTheFileItself) {
   chmod((dir + "/r.csv").c_str(), 0640);
   symlink("r.csv", (dir + "/link.csv").c_str());
   const ProcessResult run =
-      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--csv", dir + "/link.csv"}, {});
+      RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--csv", dir + "/link.csv"}, {});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   struct stat st;
   ASSERT_EQ(lstat((dir + "/link.csv").c_str(), &st), 0);
@@ -152,7 +152,7 @@ TEST(OutputFiles, ReplacesTheFileItself) {
   EXPECT_EQ(Slurp(dir + "/r.csv").rfind("build,kernel,", 0), 0u);
   // A device is written in place, and one like /dev/null may take two outputs.
   const ProcessResult null = RunProcess(
-      kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--json", "/dev/null", "--csv", "/dev/null"},
+      kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--json", "/dev/null", "--csv", "/dev/null"},
       {});
   EXPECT_EQ(null.exitStatus, 0) << null.err;
   struct stat device;

@@ -10,11 +10,19 @@
 #include <nlohmann/json.hpp>
 
 #include "run_process.h"
+#include "slow_builds.h"
 #include "standin_builds.h"
 
 namespace {
 
 using nlohmann::json;
+
+// The text with its wrapping undone: each line break and the indent after
+// it read as one space.
+std::string Unwrapped(std::string text) {
+  for (size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");
+  return text;
+}
 
 const std::string kPlanRunner = std::string(EMBERLUX_BIN_DIR) + "/emberlux-compare";
 
@@ -81,7 +89,7 @@ TEST(PrecisionPlan, RefusesWhatContradictsIt) {
   const std::string dir = TwoStandIns();
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--runs", "5", "--precision", "3"},
-        {"--max-time", "10m"},
+        {"--runs", "5", "--max-time", "10m"},
         {"--precision", "3", "--max-time", "soon"},
         {"--precision", "0"}}) {
     std::vector<std::string> all = {"--dummy", "--bin", dir};
@@ -89,6 +97,93 @@ TEST(PrecisionPlan, RefusesWhatContradictsIt) {
     const ProcessResult run = RunProcess(kPlanRunner, all, {});
     EXPECT_EQ(run.exitStatus, 2) << args.front() << "\n" << run.err;
   }
+}
+
+// Without --runs the runner runs to the default plan, +-3% or two minutes;
+// --max-time alone keeps the plan. A lone build has no speed-up to wait
+// for, so its plan ends after the first three rounds.
+TEST(PrecisionPlan, IsTheDefault) {
+  struct Case {
+    std::vector<std::string> args;
+    double maxTime;
+    bool reached;
+  } const cases[] = {
+      {{"--only", "mmx"}, 120, true},
+      {{"--only", "scalar,mmx", "--max-time", "4s"}, 4, false},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = TwoStandIns();
+    std::vector<std::string> args = {"--dummy", "--bin", dir, "--json", dir + "/r.json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult run = RunProcess(kPlanRunner, args, {});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const json j = json::parse(Slurp(dir + "/r.json"));
+    EXPECT_EQ(j["plan"]["precision"], 0.03);
+    EXPECT_EQ(j["plan"]["maxTimeSeconds"], c.maxTime);
+    EXPECT_EQ(j["plan"]["reached"], c.reached) << j["plan"];
+    EXPECT_GE(j["roundsDone"].get<int>(), 3);
+    EXPECT_NE(Unwrapped(run.out).find("rounds until every speed-up is within +-3%, for at most "),
+              std::string::npos)
+        << run.out;
+  }
+}
+
+// Which runs of a round are slow: over ten times the fastest quarter's and
+// at least 10 s; runs of a few seconds never, however far apart.
+TEST(SlowBuilds, AreFarSlowerThanTheFastestQuarter) {
+  struct Case {
+    std::vector<double> seconds;
+    std::vector<bool> slow;
+  } const cases[] = {
+      // The classic library's eight builds: the flips are six times the
+      // quartile, and short.
+      {{2.0, 0.84, 0.59, 4.8, 3.5, 3.2, 0.45, 3.0}, {0, 0, 0, 0, 0, 0, 0, 0}},
+      // The same with the compatibility layer's flips: 50-75 s.
+      {{2.0, 0.84, 0.59, 60, 52, 75, 0.45, 55}, {0, 0, 0, 1, 1, 1, 0, 1}},
+      // Half of them slow; one that did not run (-1) is no run.
+      {{2.0, -1, 0.59, 60, 52, 75, 0.45, 55}, {0, 0, 0, 1, 1, 1, 0, 1}},
+      // Far slower, but a run of under 10 s eats no plan.
+      {{0.1, 0.1, 0.1, 9.9}, {0, 0, 0, 0}},
+      // Two slow ones alone are slower than nothing.
+      {{60, 75}, {0, 0}},
+      {{60}, {0}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<bool> slow = SlowRuns(c.seconds);
+    EXPECT_EQ(slow, c.slow) << ::testing::PrintToString(c.seconds);
+  }
+}
+
+// A slow build runs the first three rounds and no more, outside the plan's
+// time, while the others go on to the precision; the runner says so when it
+// finds it, and the table's first line names it. (A stand-in of 10.1 s a
+// run, about the shortest that counts as slow, beside two of 0.5 s.)
+TEST(SlowBuilds, RunThreeRoundsOfTheirOwn) {
+  const std::string dir = TwoStandIns();
+  StandIn(dir, "emberlux-scalar-flip", "",
+          MadeUpReport(Known("emberlux-scalar-flip"), 10.1, 4.0, 1.0, 5.0));
+  // 8 s of plan, which never gets to +-1%: the slow build's 30 s would end
+  // it after the first round if they counted.
+  const ProcessResult run = RunProcess(
+      kPlanRunner, {"--dummy", "--bin", dir, "--only", "scalar,mmx,scalar-flip", "--precision",
+                    "1", "--max-time", "8s", "--json", dir + "/r.json"},
+      {});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const json j = json::parse(Slurp(dir + "/r.json"));
+  const int rounds = j["roundsDone"];
+  EXPECT_GT(rounds, kSlowBuildRounds) << run.err;
+  for (const json& b : j["builds"])
+    EXPECT_EQ(b["runs"].size(), size_t(b["name"] == "emberlux-scalar-flip" ? 3 : rounds))
+        << b["name"];
+  EXPECT_EQ(j["plan"]["slowBuilds"], json::array({"emberlux-scalar-flip"}));
+  EXPECT_EQ(j["roundOrders"].back().size(), 2u);
+  EXPECT_NE(run.err.find("emberlux-compare: emberlux-scalar-flip runs 3 rounds of its own, "
+                         "outside the plan's time"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(Unwrapped(run.out).find("; 3 runs of the slow build emberlux-scalar-flip"),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

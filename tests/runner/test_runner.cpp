@@ -33,8 +33,14 @@ const std::string kBin = EMBERLUX_BIN_DIR;
 const std::string kRunner = kBin + "/emberlux-compare";
 
 // The runner with its full table (--wide), whose rows these tests read;
-// the answer-first table has tests of its own.
+// the answer-first table has tests of its own. One round unless a test asks
+// for more or for a plan: the default plan's rounds are tested on their own.
 ProcessResult Runner(std::vector<std::string> args, const std::vector<std::string>& env = {}) {
+  bool counted = false;
+  for (const std::string& a : args)
+    counted |= a.rfind("--runs", 0) == 0 || a.rfind("--precision", 0) == 0 ||
+               a.rfind("--max-time", 0) == 0 || a == "--help" || a == "--version";
+  if (!counted) args.insert(args.begin(), {"--runs", "1"});
   args.insert(args.begin(), "--wide");
   return RunProcess(kRunner, args, env);
 }
@@ -382,7 +388,7 @@ TEST(Runner, AFullDiskIsAFailure) {
   const std::string dir = UniqueFolder("compare-full");
   GoodStandIn(dir, "emberlux-mmx");
   const ProcessResult run = RunProcess(
-      "/bin/sh", {"-c", "exec \"$0\" --dummy --bin \"$1\" --only mmx >/dev/full", kRunner, dir},
+      "/bin/sh", {"-c", "exec \"$0\" --dummy --bin \"$1\" --only mmx --runs 1 >/dev/full", kRunner, dir},
       {});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("emberlux-compare: cannot write the table: No space left on device"),
@@ -646,7 +652,7 @@ TEST(Runner, AnswerFirstFitsTheTerminal) {
   for (const std::string& b : builds) GoodStandIn(dir, b);
   for (const char* width : {"80", "60"}) {
     const ProcessResult run = RunProcess(
-        kRunner, {"--dummy", "--bin", dir, "--only", "scalar,sse2,scalar-flip,sse2-flip,avx2",
+        kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "scalar,sse2,scalar-flip,sse2-flip,avx2",
                   "--quiet"},
         {std::string("COLUMNS=") + width});
     ASSERT_EQ(run.exitStatus, 0) << run.err;

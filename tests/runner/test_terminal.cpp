@@ -216,7 +216,7 @@ TEST(Terminal, TheAnswerFitsAnEightyColumnTerminal) {
   Terminal terminal({}, 80);
   ASSERT_TRUE(terminal.started) << "tmux did not start";
   std::ofstream(dir + "/go") << "unset COLUMNS; '" << kRunner << "' --dummy --quiet --bin '" << dir
-                             << "' --only scalar,sse2,scalar-flip,sse2-flip\n"
+                             << "' --only scalar,sse2,scalar-flip,sse2-flip --runs 1\n"
                              << "echo \"ended $?\" > '" << dir << "/status'\n";
   terminal.Keys({"clear; bash '" + dir + "/go'", "Enter"});
   ASSERT_TRUE(Within(30000, [&] { return !Slurp(dir + "/status").empty(); }))
@@ -241,7 +241,7 @@ TEST(Terminal, PlainLinesElsewhereAndQuiet) {
       << plain.err;
   EXPECT_EQ(plain.err.find('\r'), std::string::npos) << plain.err;
   const ProcessResult quiet =
-      RunProcess(kRunner, {"--dummy", "--bin", dir, "--only", "mmx", "--quiet"}, {});
+      RunProcess(kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--quiet"}, {});
   ASSERT_EQ(quiet.exitStatus, 0) << quiet.err;
   EXPECT_EQ(quiet.err, "");
   EXPECT_NE(quiet.out.find("\nmmx "), std::string::npos) << quiet.out;  // its row
