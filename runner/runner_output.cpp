@@ -418,15 +418,28 @@ std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& resul
       notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
                                c.precision * 100, c.roundsDone));
     } else {
+      auto said = [](const ShortFigure& f) {
+        return f.what +
+               (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
+               (f.roundsNeeded > kPlanMostRoundsShown
+                    ? std::string(", over 1000 rounds would be needed")
+                    : Format(", about %d rounds would", f.roundsNeeded));
+      };
       std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
-      // A line each in the full table; the glance wraps one paragraph, so
-      // there they go one after the other.
-      for (const ShortFigure& f : c.shortFigures)
-        line += (wide ? "\n  " : &f == &c.shortFigures.front() ? " " : "; ") + f.what +
-                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
-                (f.roundsNeeded > kPlanMostRoundsShown
-                     ? std::string(", over 1000 rounds would be needed")
-                     : Format(", about %d rounds would", f.roundsNeeded));
+      if (wide) {
+        // A line each in the full table.
+        for (const ShortFigure& f : c.shortFigures) line += "\n  " + said(f);
+      } else if (c.shortFigures.size() <= 2) {
+        for (const ShortFigure& f : c.shortFigures)
+          line += (&f == &c.shortFigures.front() ? " " : "; ") + said(f);
+      } else {
+        // The glance counts them and names the nearest and the widest.
+        const auto [nearest, widest] = std::minmax_element(
+            c.shortFigures.begin(), c.shortFigures.end(),
+            [](const ShortFigure& x, const ShortFigure& y) { return x.halfWidth < y.halfWidth; });
+        line += Format(" %zu figures, from ", c.shortFigures.size()) + said(*nearest) + ", to " +
+                said(*widest) + " (--wide names each)";
+      }
       notes.push_back(line);
     }
   }
