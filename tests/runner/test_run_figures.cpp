@@ -23,6 +23,7 @@
 #include "runner_glance.h"
 #include "baseline.h"
 #include "set_glance.h"
+#include "stage_chart.h"
 #include "run_context.h"
 #include "markdown_tables.h"
 #include "processor_has.h"
@@ -519,36 +520,43 @@ TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
   EXPECT_EQ(tables[0].cells[0], 13u) << tables[0].lines[0];  // with the note column
 }
 
-// The chart read back: each bar's title names its build, stage and median,
-// and its height is in proportion to that median, the same scale for all.
+// The runner's chart read back: a file of its own, each bar's title naming
+// its build, stage and median, and its length in proportion to that median,
+// the same scale for all.
 TEST(Chart, EachBarShowsItsStage) {
   std::vector<BuildResult> results = {
       Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
       Result("emberlux-sse2-flip", {{0.20, 0.06, 3.10}, {0.21, 0.07, 3.30}, {0.19, 0.05, 3.20}}),
   };
   Summarise(results);
-  const std::string svg = FormatSvg(results, 3);
+  const std::string svg = StageChartFile(CurrentSet(results));
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", 0), 0u) << svg;
+  EXPECT_NE(svg.find("<style>"), std::string::npos) << "styled inside itself";
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   const struct {
     std::string title;
     double seconds;
   } bars[] = {
-      {"emberlux-scalar Fire: 0.83 s", 0.83},    {"emberlux-scalar Zoom: 1.05 s", 1.05},
-      {"emberlux-scalar Blit: 0.02 s", 0.02},    {"emberlux-sse2-flip Fire: 0.20 s", 0.20},
-      {"emberlux-sse2-flip Zoom: 0.06 s", 0.06}, {"emberlux-sse2-flip Blit: 3.20 s", 3.20},
+      {"scalar, Fire: median 0.83 s of 3 runs", 0.83},
+      {"scalar, Zoom: median 1.05 s of 3 runs", 1.05},
+      {"scalar, Blit: median 0.02 s of 3 runs", 0.02},
+      {"sse2-flip, Fire: median 0.20 s of 3 runs", 0.20},
+      {"sse2-flip, Zoom: median 0.06 s of 3 runs", 0.06},
+      {"sse2-flip, Blit: median 3.20 s of 3 runs", 3.20},
   };
-  // The height of the bar whose title this is.
-  auto height = [&](const std::string& title) {
+  // The length of the bar whose title this is.
+  auto length = [&](const std::string& title) {
     const size_t at = svg.find("<title>" + title + "</title>");
     if (at == std::string::npos) return -1.0;
-    return atof(svg.c_str() + svg.find("height=\"", svg.rfind("<rect ", at)) + 8);
+    return atof(svg.c_str() + svg.find("width=\"", svg.rfind("<rect ", at)) + 7);
   };
-  const double scale = height(bars[5].title) / bars[5].seconds;  // pixels per second
+  const double scale = length(bars[5].title) / bars[5].seconds;  // units per second
   ASSERT_GT(scale, 0) << svg;
   for (const auto& bar : bars) {
     SCOPED_TRACE(bar.title);
-    const double h = height(bar.title);
-    ASSERT_GE(h, 0) << "no such bar in\n" << svg;
-    EXPECT_NEAR(h, bar.seconds * scale, 0.06);  // heights carry one decimal
+    const double l = length(bar.title);
+    ASSERT_GE(l, 0) << "no such bar in\n" << svg;
+    EXPECT_NEAR(l, std::max(0.5, bar.seconds * scale), 0.06);  // lengths carry one decimal
   }
 }
 
