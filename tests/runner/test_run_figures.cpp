@@ -22,6 +22,8 @@
 #include "simulated_sets.h"
 #include "runner_glance.h"
 #include "baseline.h"
+#include "result_reader.h"
+#include "runner_json.h"
 #include "set_glance.h"
 #include "stage_chart.h"
 #include "run_context.h"
@@ -150,6 +152,7 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     // The same figures as the results file holds them.
     RunFigures& f = report.figures;
+    f.width = 800, f.height = 600, f.bitsPerPixel = 32;
     f.fire = r[0], f.zoom = r[1], f.blit = r[2], f.stageSeconds = report.stageSeconds;
     f.execution = report.executionSeconds, f.framesPerSecond = report.framesPerSecond;
     b.runs.push_back(report);
@@ -584,9 +587,9 @@ TEST(Text, FormatAndOneLine) {
 
 namespace {
 
-// The runner's glance and the report's glance of the same runs read back as
-// a result set: the same medians and the same speed-ups with their bounds, with
-// five runs a side (the interval) and with three (the range).
+// The runner's glance and the report's glance of the runner's results file
+// read back: the same builds' rows and the same headline, with five runs a
+// side and with three.
 TEST(Glance, TheRunnerAndTheReportAgree) {
   for (const int runs : {5, 3}) {
     std::vector<std::vector<double>> base, form, flipBase, flip;
@@ -603,9 +606,13 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
     Summarise(results);
     RunContext context;
     context.runs = runs;
+    context.display = "Xvfb :9";
     const Glance runner = GlanceOfRuns(results, context);
-    ResultSet set = CurrentSet(results);
+    ResultSet set;
+    std::string error;
+    ASSERT_TRUE(ParseResults(FormatJson(results, context), "r.json", set, error)) << error;
     const Glance report = GlanceOf(set);
+    EXPECT_EQ(HeadlineLines(runner), HeadlineLines(report)) << runs << " runs";
     ASSERT_EQ(runner.builds.size(), report.builds.size());
     for (size_t i = 0; i < runner.builds.size(); ++i) {
       const GlanceBuild &a = runner.builds[i], &b = report.builds[i];
