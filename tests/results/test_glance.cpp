@@ -199,6 +199,29 @@ TEST(Glance, WrapAndWidth) {
   unsetenv("COLUMNS");
 }
 
+// A build's SDL 1.2 is named on its row only where the builds that ran loaded
+// more than one; one that did not run loaded none ("unknown"), which is not
+// another.
+TEST(SetGlance, NamesTheSdlOnlyWhereTheRunsLoadedMany) {
+  auto build = [](const char* name, const char* sdl, bool ran) {
+    SetBuild b;
+    b.name = name, b.kernel = "scalar", b.sdl = sdl, b.sources = 70;
+    if (ran) {
+      RunFigures r;
+      r.fire = 0.9, r.zoom = 1.1, r.execution = 2.1, r.stageSeconds = 2.0;
+      b.runs = {r};
+      b.rounds = {1};
+    }
+    return b;
+  };
+  ResultSet set;
+  set.builds = {build("emberlux-scalar", "classic", true), build("emberlux-mmx", "unknown", false)};
+  for (const SetBuild& b : set.builds) EXPECT_EQ(GlanceBuildOf(set, b).sdl, "") << b.name;
+  set.builds.push_back(build("emberlux-scalar", "compat", true));
+  EXPECT_EQ(GlanceBuildOf(set, set.builds[0]).sdl, "classic");
+  EXPECT_EQ(GlanceBuildOf(set, set.builds[2]).sdl, "compat");
+}
+
 // The report's speed-ups at a glance: the geometric mean of the ratios
 // within each round, with its 95% interval from two rounds; one round gives
 // no interval, and a stage of 0.00 s no speed-up.

@@ -617,6 +617,9 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
     for (size_t i = 0; i < runner.builds.size(); ++i) {
       const GlanceBuild &a = runner.builds[i], &b = report.builds[i];
       EXPECT_EQ(a.name, b.name);
+      // The rest as the full table has it: rounded as its two figures are.
+      EXPECT_EQ(a.rest.median, results[i].uncovered.median) << a.name;
+      EXPECT_EQ(b.rest.median, results[i].uncovered.median) << a.name;
       for (auto [x, y] : {std::pair{a.run.median, b.run.median}, {a.fire.median, b.fire.median},
                           {a.zoom.median, b.zoom.median}, {a.blit.median, b.blit.median},
                           {a.fireSpeed.median, b.fireSpeed.median},
