@@ -631,6 +631,35 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
   }
 }
 
+// The glance marks the figures the full table marks: each one whose runs
+// vary by more than the clock's floor and the machine's share allow.
+TEST(Glance, MarksTheFiguresTheTableMarks) {
+  std::vector<std::vector<double>> noisy, quiet;
+  for (int r = 0; r < 5; ++r) {
+    noisy.push_back({0.90 * (1 + 0.3 * (r % 2)), 1.10, 0.0});  // Fire by 30% up and down
+    quiet.push_back({0.20, 0.07, 0.0});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-scalar", noisy),
+                                      Result("emberlux-sse2", quiet)};
+  Summarise(results);
+  ASSERT_TRUE(results[0].fire.Noisy());
+  ASSERT_FALSE(results[1].fire.Noisy());
+  RunContext context;
+  context.runs = 5;
+  const Glance g = GlanceOfRuns(results, context);
+  for (size_t i = 0; i < results.size(); ++i) {
+    const BuildResult& b = results[i];
+    const GlanceBuild& shown = g.builds[i];
+    EXPECT_EQ(shown.run.noisy, b.execution.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.fire.noisy, b.fire.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.zoom.noisy, b.zoom.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.blit.noisy, b.blit.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.rest.noisy, b.uncovered.Noisy()) << b.info.name;
+  }
+  const std::string text = GlanceText(g, 80);
+  EXPECT_NE(text.find(Format("%.2f*", results[0].fire.median)), std::string::npos) << text;
+}
+
 // A build that did not run is refused when the processor lacks what it needs
 // (a made-up need that no processor offers), failed otherwise.
 TEST(Glance, RefusedByTheProcessorOrFailed) {
