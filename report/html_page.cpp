@@ -20,6 +20,7 @@
 #include "page_style.h"
 #include "report_tables.h"
 #include "set_glance.h"
+#include "svg_chart.h"
 #include "text.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::string Head(const std::vector<ResultSet>& sets) {
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
              "<title>Emberlux results: %zu set%s</title>\n<style>",
              sets.size(), sets.size() == 1 ? "" : "s") +
-         kPageStyle + "</style>\n</head>\n<body>\n<main>\n";
+         kPageStyle + kChartStyle + "</style>\n</head>\n<body>\n<main>\n";
 }
 
 size_t IndexOf(const std::vector<ResultSet>& sets, const ResultSet* set) {

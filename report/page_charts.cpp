@@ -6,12 +6,9 @@
 #include "comparison_text.h"
 #include "html_text.h"
 #include "page_figures.h"
+#include "stage_chart.h"
 #include "svg_chart.h"
 #include "text.h"
-
-const char* const kFireColour = "#d9480f";
-const char* const kZoomColour = "#f59f00";
-const char* const kBlitColour = "#1971c2";
 
 std::vector<std::string> SetNames(const std::vector<ResultSet>& sets) {
   std::map<std::string, int> uses;
@@ -38,18 +35,6 @@ ChartBar SpeedBar(const GlanceSpeed& s, const char* stage, const char* colour,
   bar.valueText = s.median > 0 ? Format("%.1fx", s.median) : "-";
   bar.title = form + ", " + stage + ": " + SpeedText(s) +
               (s.interval ? ", 95% interval" : s.low > 0 ? ", the range the runs allow" : "");
-  return bar;
-}
-
-ChartBar SecondsBar(const SetBuild& build, Stage stage, const char* colour,
-                    const std::string& title) {
-  ChartBar bar;
-  bar.value = StageMedian(build, stage);
-  bar.dots = StageSeconds(build, stage);
-  bar.colour = colour;
-  bar.valueText = SecondsText(bar.value) + " s";
-  bar.title = title + ": median " + bar.valueText + " of " + std::to_string(build.runs.size()) +
-              " run" + (build.runs.size() == 1 ? "" : "s");
   return bar;
 }
 
@@ -161,23 +146,6 @@ std::string ComparisonChart(const SetComparison& c) {
   }
   for (const std::string& key : order) chart.groups.push_back(byBuild[key]);
   if (chart.groups.empty()) return "";
-  return DrawChart(chart);
-}
-
-std::string StageChart(const ResultSet& set) {
-  Chart chart;
-  chart.title = "Stage seconds per build on " + set.label;
-  chart.unit = "s";
-  ChartGroup group;
-  for (const SetBuild& b : set.builds) {
-    ChartRow row;
-    row.label = BuildLabel(set, b);
-    row.bars.push_back(SecondsBar(b, Stage::kFire, kFireColour, row.label + ", Fire"));
-    row.bars.push_back(SecondsBar(b, Stage::kZoom, kZoomColour, row.label + ", Zoom"));
-    row.bars.push_back(SecondsBar(b, Stage::kBlit, kBlitColour, row.label + ", Blit"));
-    group.rows.push_back(row);
-  }
-  chart.groups.push_back(group);
   return DrawChart(chart);
 }
 

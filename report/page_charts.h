@@ -9,6 +9,7 @@
 #include "glance.h"
 #include "page_figures.h"
 #include "result_set.h"
+#include "stage_chart.h"
 
 // Each set's name on the page, as the terminal names it: its label and start
 // time, with its number after it where two sets share both.
@@ -38,15 +39,7 @@ const std::vector<VerdictStyle>& VerdictStyles();
 // log axis around 1, coloured by its verdict.
 std::string ComparisonChart(const SetComparison& comparison);
 
-// A set's Fire, Zoom and Blit seconds per build: the medians as bars, every run as a dot.
-std::string StageChart(const ResultSet& set);
-
 // A stage's seconds (the run's, the Blit's) of every build in every set: a
 // row per build, a dot per set (its median), for more sets than a screen
 // holds. Builds with no such seconds (no Blit) are left out.
 std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage);
-
-// The stages' colours, for the charts and their keys.
-extern const char* const kFireColour;
-extern const char* const kZoomColour;
-extern const char* const kBlitColour;

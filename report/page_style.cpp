@@ -29,13 +29,6 @@ table.lean td:last-child{text-align:left}
 .caveat{font-style:italic}
 .differs{color:#8a4b00;font-weight:600}
 .chart svg{display:block;width:100%;height:auto}
-svg text{font-family:system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;font-size:12.5px;fill:#333}
-svg .heading{font-weight:600;font-size:13px;fill:#111}
-svg .tick{font-size:12.5px;fill:#666}
-svg .interval{fill:none;stroke:#111;stroke-width:1.4}
-svg .grid{stroke:#e4e4e4;stroke-width:1}
-svg .reference{stroke:#444;stroke-width:1.2;stroke-dasharray:4 3}
-svg .runs{fill:none;stroke:#111;stroke-opacity:.7;stroke-width:4.4;stroke-linecap:round}
 .key{display:inline-block;width:.85em;height:.85em;margin:0 .3em 0 .9em;vertical-align:-.05em}
 .key:first-child{margin-left:0}
 .slower{font-weight:600;color:#c92a2a}

@@ -22,6 +22,7 @@
 #include "report_signals.h"
 #include "report_tables.h"
 #include "result_reader.h"
+#include "results_csv.h"
 #include "terminal_text.h"
 #include "terminal_width.h"
 #include "version_text.h"
@@ -212,7 +213,7 @@ int main(int argc, char** argv) {
   }
   // Each output made only when asked for: over a thousand sets each costs time.
   if (!o.markdown.empty()) written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
-  if (!o.csv.empty()) written &= Write(o.csv, FormatReportCsv(sets));
+  if (!o.csv.empty()) written &= Write(o.csv, FormatResultsCsv(sets));
   if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons));
   return written ? kExitDone : kExitFailed;
 }

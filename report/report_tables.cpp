@@ -6,7 +6,6 @@
 #include "comparison_text.h"
 #include "markdown_text.h"
 #include "paired_ratios.h"
-#include "run_fields.h"
 #include "set_glance.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
@@ -169,23 +168,6 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
     }
   }
   out += std::string("\n") + kMethodNote + "\n";
-  return out;
-}
-
-std::string FormatReportCsv(const std::vector<ResultSet>& sets) {
-  std::string out = "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run";
-  for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
-  out += "\n";
-  for (const ResultSet& s : sets)
-    for (const SetBuild& b : s.builds)
-      for (size_t k = 0; k < b.runs.size(); ++k) {
-        out += CsvCell(s.label) + "," + CsvCell(s.machineId) + "," + CsvCell(s.cpuModel) + "," +
-               CsvCell(b.sdl) + "," + CsvCell(s.version) + "," + CsvCell(s.startTime) + "," +
-               CsvCell(b.name) + "," + CsvCell(b.kernel) + "," + (b.presents ? "1" : "0") + "," +
-               std::to_string(b.sources) + "," + std::to_string(k + 1);
-        for (const RunField& f : RunFields()) out += "," + CsvValue(f, b.runs[k]);
-        out += "\n";
-      }
   return out;
 }
 

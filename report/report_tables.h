@@ -34,9 +34,6 @@ std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
                                const std::vector<SetComparison>& comparisons, int width);
 std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
                                  const std::vector<SetComparison>& comparisons);
-// One row per run, with the set's label, machine id, CPU, SDL 1.2, version
-// and start time in every row.
-std::string FormatReportCsv(const std::vector<ResultSet>& sets);
 
 // One set's builds as rows of cells, the first row the head: build, SDL 1.2,
 // runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and

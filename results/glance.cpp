@@ -356,8 +356,12 @@ std::string GlanceText(const Glance& g, int width) {
   std::string out;
   for (const std::string& p : g.context) out += Wrap(p, width);
   out += "\n";
+  // A line wrapped goes on two spaces in from where it starts, as every
+  // paragraph of the glance does.
   for (const std::string& line : HeadlineLines(g))
-    out += DisplayWidth(line) <= size_t(width) ? line + "\n" : Wrap(line, width, 4);
+    out += DisplayWidth(line) <= size_t(width)
+               ? line + "\n"
+               : Wrap(line, width, int(line.find_first_not_of(' ')) + 2);
   out += "\n" + Wrap(SharedLine(g), width);
   std::string align;
   const auto rows = FitColumns(BuildRows(g, align), align, width,

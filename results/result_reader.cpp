@@ -155,42 +155,6 @@ const char* KindOfFile(unsigned mode) {
   return "a file of an unknown kind";
 }
 
-bool PlausibleRun(const RunFigures& r, std::string& why) {
-  for (const RunField& f : RunFields()) {
-    const double v = r.*f.member;
-    if (!std::isfinite(v) || v < 0) {
-      why = Format("%s is %g, which no run can have", f.json, v);
-      return false;
-    }
-  }
-  if (r.execution > kLongestRunSeconds || r.wall > kLongestRunSeconds) {
-    why = Format("a run of %.0f s, over a day", std::max(r.execution, r.wall));
-    return false;
-  }
-  // The frame rate is printed from the unrounded run time: it lies between
-  // 10000 frames over the longest and the shortest time that rounds so.
-  if (r.execution >= 0.01) {
-    const double slowest = std::floor(10000.0 / (r.execution + 0.005));
-    const double fastest = std::ceil(10000.0 / (r.execution - 0.005));
-    if (r.framesPerSecond < slowest || r.framesPerSecond > fastest) {
-      why = Format("%.0f frames per second do not follow from 10000 frames in %.2f s",
-                   r.framesPerSecond, r.execution);
-      return false;
-    }
-  }
-  for (double stage : {r.fire, r.zoom, r.blit, r.stageSeconds})
-    if (stage > r.execution + 0.01) {
-      why = Format("a stage of %.2f s in a run of %.2f s", stage, r.execution);
-      return false;
-    }
-  for (double share : {r.firePercent, r.zoomPercent, r.blitPercent})
-    if (share > 100) {
-      why = Format("a stage's share of %.0f%%", share);
-      return false;
-    }
-  return true;
-}
-
 bool ParseResults(const std::string& given, const std::string& file, ResultSet& set,
                   std::string& error) {
   set = ResultSet();

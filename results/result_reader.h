@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "plausible_run.h"
 #include "result_set.h"
 
 // What names the file's kind, and the version of its layout. A version bumps
@@ -23,9 +24,6 @@ constexpr int kResultsFormatVersion = 3;
 constexpr size_t kResultsMaxBytes = size_t(64) << 20;
 constexpr int kResultsMaxDepth = 32;
 
-// The longest run believed: a run of 10000 frames over a day is not a run.
-constexpr double kLongestRunSeconds = 86400;
-
 // Reads `text` (the contents of `file`) into `set`. False with `error` set to
 // the reason, in words that follow the file's name ("not a JSON file", ...).
 bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
@@ -40,12 +38,6 @@ const char* KindOfFile(unsigned mode);
 // kept with its control characters shown escaped, and its bytes that are not
 // UTF-8 as U+FFFD (counted in set.replacedBytes).
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error);
-
-// Whether `run` holds figures that a run can have: finite, not negative, no
-// longer than kLongestRunSeconds, stages within the run, and a frame rate
-// that follows from 10000 frames in the run's time as printed. `why` says
-// what is wrong.
-bool PlausibleRun(const RunFigures& run, std::string& why);
 
 // What tells one set from another: the same machine, label and start time is
 // the same set, given twice. A set of unknown start time (an old file) is told

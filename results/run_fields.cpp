@@ -1,5 +1,8 @@
 #include "run_fields.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "text.h"
 
 const std::vector<RunField>& RunFields() {
@@ -26,6 +29,10 @@ const std::vector<RunField>& RunFields() {
       {"wall time", "wallSeconds", "wall_s", 0, 0, FieldKind::Measured, &RunFigures::wall},
   };
   return fields;
+}
+
+double RestSeconds(double runSeconds, double stageSeconds) {
+  return std::max(0.0, std::round((runSeconds - stageSeconds) * 100) / 100);
 }
 
 std::string CsvValue(const RunField& field, const RunFigures& run) {

@@ -29,6 +29,11 @@ struct RunField {
 // In the order of the CSV's columns.
 const std::vector<RunField>& RunFields();
 
+// The run's time that no stage covers: its seconds less the stages' sum (the
+// seeding of every frame, and the renderer's set-up), rounded as both are
+// printed, to hundredths. Never below 0.
+double RestSeconds(double runSeconds, double stageSeconds);
+
 // A field's value as the CSV writes it.
 std::string CsvValue(const RunField& field, const RunFigures& run);
 

@@ -4,46 +4,33 @@
 
 #include "comparison_text.h"
 #include "paired_ratios.h"
+#include "run_fields.h"
 #include "set_statistics.h"
 #include "text.h"
 
 namespace {
 
+// Whether the builds that ran loaded more than one SDL 1.2: one that did not
+// run loaded none, which tells nothing.
 bool ManySdl(const ResultSet& set) {
-  for (const SetBuild& b : set.builds)
-    if (b.sdl != set.builds.front().sdl) return true;
+  const SetBuild* first = nullptr;
+  for (const SetBuild& b : set.builds) {
+    if (b.runs.empty()) continue;
+    if (first && b.sdl != first->sdl) return true;
+    if (!first) first = &b;
+  }
   return false;
 }
 
 std::vector<double> Rest(const SetBuild& b) {
   std::vector<double> v;
-  for (const RunFigures& r : b.runs) v.push_back(std::max(0.0, r.execution - r.stageSeconds));
+  for (const RunFigures& r : b.runs) v.push_back(RestSeconds(r.execution, r.stageSeconds));
   return v;
 }
 
 GlanceFigure MedianFigure(const std::vector<double>& v) { return {Median(v), false}; }
 
 }  // namespace
-
-GlanceSpeed SpeedUpOf(const std::vector<double>& base, const std::vector<double>& build) {
-  GlanceSpeed s;
-  const double over = Median(base), under = Median(build);
-  if (!(over > 0) || !(under > 0)) return s;
-  s.median = over / under;
-  if (int(base.size()) >= kMinRunsPerSide && int(build.size()) >= kMinRunsPerSide) {
-    // The base's times over the build's: the build as "before", the base as "after".
-    const RatioInterval r = RatioOfTimes(build, base);
-    s.low = r.low;
-    s.high = r.high;
-    s.interval = true;
-    return s;
-  }
-  const auto [baseLow, baseHigh] = std::minmax_element(base.begin(), base.end());
-  const auto [low, high] = std::minmax_element(build.begin(), build.end());
-  if (*high > 0) s.low = *baseLow / *high;
-  if (*low > 0) s.high = *baseHigh / *low;
-  return s;
-}
 
 bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;

@@ -12,8 +12,12 @@
 #include "run_context.h"
 
 // This run's builds as a result set: each build with the SDL 1.2 its runs
-// loaded, and every measured run's figures.
+// loaded, and every measured run's figures with its round.
 ResultSet CurrentSet(const std::vector<BuildResult>& results);
+// The same with who, when and where it ran: the set emberlux-report reads
+// from this run's --json, field for field, that every output of the runner
+// (the glance, the CSV, the chart) is written from as the report's are.
+ResultSet CurrentSet(const std::vector<BuildResult>& results, const RunContext& context);
 
 std::string FormatBaseline(const std::vector<BuildResult>& results, const ResultSet& old,
                            const std::string& file, double margin);

@@ -1,11 +1,10 @@
 #include "build_output_parser.h"
 
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "plausible_run.h"
 #include "run_fields.h"
 #include "text.h"
 
@@ -75,46 +74,6 @@ std::string Shown(const std::string& text, size_t pos) {
   size_t end = text.find('\n', pos);
   std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
   return "\"" + OneLine(line, 160) + "\"";
-}
-
-// Figures that the program cannot print: negative times, percentages past
-// 100, a frame rate that does not follow from the run time, stages that do
-// not add up to the header or take longer than the run.
-bool Plausible(const ParsedReport& r, std::string& error) {
-  auto fail = [&](int line, const char* name, const std::string& why) {
-    error = "report line " + std::to_string(line) + " (" + name + "): " + why;
-    return false;
-  };
-  char text[160];
-  if (r.width < 1 || r.height < 1 || r.bitsPerPixel < 1 || r.bitsPerPixel > 32)
-    return fail(3, "video mode", "not a video mode");
-  if (r.executionSeconds < 0) return fail(5, "execution time", "negative");
-  if (r.executionSeconds >= 0.01) {
-    const double slowest = std::floor(10000.0 / (r.executionSeconds + 0.005));
-    const double fastest = std::ceil(10000.0 / (r.executionSeconds - 0.005));
-    if (r.framesPerSecond < slowest || r.framesPerSecond > fastest) {
-      snprintf(text, sizeof text, "%d frames per second do not follow from 10000 frames in %.2f s",
-               r.framesPerSecond, r.executionSeconds);
-      return fail(6, "frame rate", text);
-    }
-  }
-  if (r.stageSeconds < 0) return fail(7, "header", "negative");
-  if (r.stageSeconds > r.executionSeconds + 0.01)
-    return fail(7, "header", "the stages took longer than the whole run");
-  if (!r.percentHeader && (r.fireNumber < 1 || r.fireNumber > 100000))
-    return fail(7, "header", "not a number of fire sources");
-  const double seconds[3] = {r.fireSeconds, r.zoomSeconds, r.blitSeconds};
-  const int percents[3] = {r.firePercent, r.zoomPercent, r.blitPercent};
-  const char* names[3] = {"Fire", "Zoom", "Blit"};
-  for (int i = 0; i < 3; ++i) {
-    if (seconds[i] < 0) return fail(8 + i, names[i], "negative seconds");
-    if (percents[i] < 0 || percents[i] > 100) return fail(8 + i, names[i], "not a percentage");
-  }
-  if (percents[0] + percents[1] + percents[2] > 100)
-    return fail(10, "Blit", "the three percentages add up to more than 100");
-  if (std::fabs(seconds[0] + seconds[1] + seconds[2] - r.stageSeconds) > 0.025)
-    return fail(10, "Blit", "the three stages do not add up to the header's seconds");
-  return true;
 }
 
 }  // namespace
@@ -198,5 +157,20 @@ bool ParseReport(const std::string& text, ParsedReport& r, std::string& error) {
   r.zoomPercent = int(f.zoomPercent);
   r.blitSeconds = f.blit;
   r.blitPercent = int(f.blitPercent);
-  return Plausible(r, error);
+  if (!r.percentHeader && (r.fireNumber < 1 || r.fireNumber > 100000)) {
+    error = "report line 7 (header): not a number of fire sources";
+    return false;
+  }
+  // Figures that the program cannot print, by the check every read run goes
+  // through too, said on the line that holds the first of them.
+  std::string why;
+  const RunField* field = nullptr;
+  if (!PlausibleRun(f, why, &field)) {
+    const int line = field ? field->reportLine : 0;
+    error = line > 0 ? "report line " + std::to_string(line) + " (" + kLines[line - 1].name +
+                           "): " + why
+                     : why;
+    return false;
+  }
+  return true;
 }

@@ -8,6 +8,7 @@
 
 #include "clock_floor.h"
 #include "paired_ratios.h"
+#include "run_fields.h"
 #include "set_statistics.h"
 
 std::string ShortName(const std::string& name) {
@@ -191,7 +192,5 @@ std::string Disturbance(const RunMeasures& m) {
 }
 
 double UncoveredSeconds(const ParsedReport& r) {
-  // Both figures are printed to hundredths: round the difference likewise.
-  const double rest = std::round((r.executionSeconds - r.stageSeconds) * 100) / 100;
-  return std::max(0.0, rest);
+  return RestSeconds(r.executionSeconds, r.stageSeconds);
 }

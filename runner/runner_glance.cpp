@@ -2,19 +2,13 @@
 
 #include <cstring>
 
+#include "baseline.h"
 #include "cpu_features.h"
 #include "runner_output.h"
+#include "set_glance.h"
 #include "text.h"
 
 namespace {
-
-GlanceFigure FigureOf(const Spread& s) { return {s.median, s.Noisy()}; }
-
-bool AnySdlAsked(const std::vector<BuildResult>& results) {
-  for (const BuildResult& b : results)
-    if (!b.sdl.empty()) return true;
-  return false;
-}
 
 // Whether the machine took time from any run, in one line.
 std::string MachineNote(const std::vector<BuildResult>& results) {
@@ -45,9 +39,8 @@ std::string RefusedFor(const BuildResult& b) {
   return UpperCase(b.info.needs);
 }
 
-GlanceSpeed GlanceSpeedOf(const SpeedUp& s) { return {s.median, s.low, s.high, s.interval}; }
-
 Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c) {
+  const ResultSet set = CurrentSet(results, c);
   Glance g;
   g.context.push_back(SetName(c.machine.label, c.machine.startTime) + ": " + RunsLine(c));
   if (!c.complete) g.context.push_back(StoppedLine(c));
@@ -56,24 +49,17 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
                              c.placement.c_str()));
   g.context.push_back(SdlLine(results));
   g.context.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
-  g.blitIsSdlCopy = c.display.find("dummy") != std::string::npos;
-  const bool sdlAsked = AnySdlAsked(results);
-  for (const BuildResult& b : results) {
-    GlanceBuild build;
-    build.name = b.info.name;
-    build.kernel = b.info.kernel;
-    build.sdl = sdlAsked ? b.sdl : "";
-    build.presents = b.info.presents;
-    build.sources = b.info.sources;
-    build.runs = int(b.runs.size());
-    build.refused = RefusedFor(b);
-    build.run = FigureOf(b.execution);
-    build.fire = FigureOf(b.fire);
-    build.zoom = FigureOf(b.zoom);
-    build.blit = FigureOf(b.blit);
-    build.rest = FigureOf(b.uncovered);
-    build.fireSpeed = GlanceSpeedOf(b.fireSpeedUp);
-    build.zoomSpeed = GlanceSpeedOf(b.zoomSpeedUp);
+  g.blitIsSdlCopy = BlitIsSdlCopy(set);
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    GlanceBuild build = GlanceBuildOf(set, set.builds[i]);
+    // The marks weigh each figure's spread against its clock's floor, which
+    // the runner's summaries hold.
+    const BuildResult& b = results[i];
+    build.run.noisy = b.execution.Noisy();
+    build.fire.noisy = b.fire.Noisy();
+    build.zoom.noisy = b.zoom.Noisy();
+    build.blit.noisy = b.blit.Noisy();
+    build.rest.noisy = b.uncovered.Noisy();
     g.builds.push_back(build);
   }
   for (const std::string& note : NoiseAndPlanNotes(results, c, false)) g.notes.push_back(note);

@@ -34,10 +34,12 @@
 #include "build_output_parser.h"
 #include "round_plan.h"
 #include "result_reader.h"
+#include "results_csv.h"
 #include "run_context.h"
 #include "run_process.h"
 #include "sdl_library.h"
 #include "slow_builds.h"
+#include "stage_chart.h"
 #include "stop_signals.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -560,8 +562,10 @@ bool WriteOutputs(const Session& s) {
   if (!o.json.empty()) written &= WriteFile(o.json, json);
   if (!s.saved.empty()) written &= Save(s, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
-  if (!o.csv.empty()) written &= WriteFile(o.csv, FormatCsv(s.results));
-  if (!o.svg.empty()) written &= WriteFile(o.svg, FormatSvg(s.results, s.context.runs));
+  // The CSV and the chart from the runs as the report reads them back.
+  const ResultSet set = CurrentSet(s.results, s.context);
+  if (!o.csv.empty()) written &= WriteFile(o.csv, FormatResultsCsv({set}));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(set));
   return written;
 }
 

@@ -1,11 +1,8 @@
 #include "runner_output.h"
-
-#include "slow_builds.h"
-#include "chart_axis.h"
 #include "progress.h"
 #include "runner_glance.h"
-#include "run_fields.h"
 #include "set_statistics.h"
+#include "slow_builds.h"
 #include "text.h"
 #include "markdown_text.h"
 #include "text_table.h"
@@ -289,75 +286,6 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   if (!t.costs.empty())
     out += "\n## " + CostTitle() + "\n\n" + MarkdownTable(t.costs, t.spreadAlign);
   if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
-  return out;
-}
-
-std::string FormatCsv(const std::vector<BuildResult>& results) {
-  std::string out = "build,kernel,presents,sources,run";
-  for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
-  out += ",sdl\n";
-  for (const BuildResult& b : results)
-    for (size_t k = 0; k < b.runs.size(); ++k) {
-      RunFigures run = b.runs[k].figures;
-      run.wall = b.wallSeconds[k];
-      out += Format("%s,%s,%d,%d,%zu", b.info.name, b.info.kernel, b.info.presents,
-                    b.info.sources, k + 1);
-      for (const RunField& f : RunFields()) out += "," + CsvValue(f, run);
-      out += "," + CsvCell(b.sdlLoaded) + "\n";
-    }
-  return out;
-}
-
-std::string FormatSvg(const std::vector<BuildResult>& results, int runs) {
-  // A group of three bars (Fire, Zoom, Blit) per build, seconds on the y axis.
-  const int groupWidth = 96, barWidth = 24, left = 64, top = 48, plotHeight = 300;
-  const int width = left + groupWidth * int(results.size()) + 72;  // room for the last label
-  const int height = top + plotHeight + 110;
-  double highest = 0;
-  for (const BuildResult& b : results)
-    highest = std::max({highest, b.fire.median, b.zoom.median, b.blit.median});
-  // A round top for the axis, as every chart of either tool rounds it.
-  double axisTop = 0, step = 0;
-  RoundAxis(std::max(highest, 0.01), axisTop, step);
-  auto y = [&](double seconds) { return top + plotHeight - seconds / axisTop * plotHeight; };
-
-  const char* colours[3] = {"#d9480f", "#f59f00", "#1971c2"};
-  const char* stages[3] = {"Fire", "Zoom", "Blit"};
-  std::string out = Format(
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-      "font-family=\"sans-serif\" font-size=\"12\">\n"
-      "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
-      width, height);
-  out += Format("<text x=\"%d\" y=\"24\" font-size=\"15\">Stage seconds per build (%s of %d run%s)"
-                "</text>\n",
-                left, runs > 1 ? "median" : "one", runs, runs == 1 ? "" : "s");
-  for (double v = 0; v <= axisTop + step / 2; v += step) {
-    out += Format("<line x1=\"%d\" x2=\"%d\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#ddd\"/>\n", left,
-                  width - 16, y(v), y(v));
-    out += Format("<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%.2f s</text>\n", left - 6,
-                  y(v) + 4, v);
-  }
-  for (size_t i = 0; i < results.size(); ++i) {
-    const BuildResult& b = results[i];
-    const int x0 = left + groupWidth * int(i) + 12;
-    const double values[3] = {b.fire.median, b.zoom.median, b.blit.median};
-    for (int s = 0; s < 3; ++s) {
-      const double h = y(0) - y(values[s]);
-      out += Format("<rect x=\"%d\" y=\"%.1f\" width=\"%d\" height=\"%.1f\" fill=\"%s\">"
-                    "<title>%s %s: %.2f s</title></rect>\n",
-                    x0 + s * barWidth, y(values[s]), barWidth - 2, h, colours[s], b.Label().c_str(),
-                    stages[s], values[s]);
-    }
-    out += Format("<text transform=\"translate(%d,%d) rotate(35)\">%s</text>\n", x0 + 4,
-                  top + plotHeight + 16, b.Label().c_str());
-  }
-  for (int s = 0; s < 3; ++s) {
-    const int lx = width - 200 + s * 62;
-    out += Format("<rect x=\"%d\" y=\"12\" width=\"12\" height=\"12\" fill=\"%s\"/>"
-                  "<text x=\"%d\" y=\"22\">%s</text>\n",
-                  lx, colours[s], lx + 16, stages[s]);
-  }
-  out += "</svg>\n";
   return out;
 }
 

@@ -1,5 +1,7 @@
-// What the runner writes: the table for the terminal, every run's figures
-// as CSV, and a bar chart of the stage times as SVG. (JSON: runner_json.h.)
+// What the runner writes: the table for the terminal and as Markdown. (JSON:
+// runner_json.h; the glance: runner_glance.h; the CSV and the chart of the
+// stages are written from this run's result set, as the report writes them:
+// results_csv.h, stage_chart.h.)
 #pragma once
 
 #include <string>
@@ -12,8 +14,6 @@
 std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& context);
 // The table as Markdown (--markdown FILE).
 std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& context);
-std::string FormatCsv(const std::vector<BuildResult>& results);
-std::string FormatSvg(const std::vector<BuildResult>& results, int runs);
 
 // The runs the table stands on: "N runs of each build", the precision plan
 // and the warm-up if any, and the display. The same in the full table and the

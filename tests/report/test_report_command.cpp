@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "markdown_tables.h"
 #include "result_reader.h"
 #include "run_process.h"
+#include "stage_chart.h"
 #include "standin_builds.h"
 
 namespace {
@@ -266,6 +268,46 @@ TEST(Report, UsageAndOutputs) {
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{});  // no temporary file left
+}
+
+// One writer of each output for both tools: the runner's --csv is, byte for
+// byte, the report's --csv of the runner's --json (the same columns, the same
+// rows, each run with its round), and the runner's --svg is the shared
+// chart's drawing of the report's reading of that file.
+TEST(Report, TheRunnersCsvAndChartAreTheReportsOfItsJson) {
+  const std::string dir = UniqueFolder("report-one-writer");
+  GoodStandIn(dir, "emberlux-scalar", "", 0.8);
+  GoodStandIn(dir, "emberlux-mmx", "", 0.4);
+  GoodStandIn(dir, "emberlux-sse2-flip", "", 0.2);
+  const ProcessResult run =
+      Runner({"--dummy", "--bin", dir, "--only", "scalar,mmx,sse2-flip", "--runs", "2", "--label",
+              "one-writer", "--json", dir + "/r.json", "--csv", dir + "/runner.csv", "--svg",
+              dir + "/runner.svg"});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const ProcessResult report = Report({dir + "/r.json", "--csv", dir + "/report.csv"});
+  ASSERT_EQ(report.exitStatus, 0) << report.err;
+
+  const std::string csv = Slurp(dir + "/runner.csv");
+  EXPECT_EQ(csv, Slurp(dir + "/report.csv"));
+  const std::vector<std::string> lines = Lines(csv);
+  ASSERT_EQ(lines.size(), 1u + 3 * 2) << csv;
+  const std::vector<std::string> head = Cells(lines[0]);
+  const size_t round = size_t(std::find(head.begin(), head.end(), "round") - head.begin());
+  ASSERT_LT(round, head.size()) << lines[0];
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> row = Cells(lines[i]);
+    ASSERT_EQ(row.size(), head.size()) << lines[i];
+    EXPECT_EQ(row[0], "one-writer") << lines[i];
+    EXPECT_EQ(row[round], std::to_string(2 - i % 2)) << lines[i];  // each build's runs in turn
+  }
+
+  ResultSet set;
+  std::string error;
+  ASSERT_TRUE(ReadResultsFile(dir + "/r.json", set, error)) << error;
+  const std::string svg = Slurp(dir + "/runner.svg");
+  EXPECT_EQ(svg, StageChartFile(set));
+  EXPECT_NE(svg.find("<title>mmx, Fire: median 0.40 s of 2 runs</title>"), std::string::npos)
+      << svg;
 }
 
 // --label is refused unless it can name a file; --anonymous keeps the host

@@ -3,9 +3,11 @@
 // word what sets a build apart; the same for a result set read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "glance.h"
@@ -81,6 +83,13 @@ TEST(Glance, FitsTheWidthAndLeadsWithTheAnswer) {
     ASSERT_LT(table, lines.size()) << width;
     EXPECT_LT(headline, presenting) << width;
     EXPECT_LT(presenting, table) << width;
+    // Wrapped (its 95 columns), what presenting costs goes on two spaces in,
+    // as every paragraph does.
+    if (width < 95) {
+      ASSERT_LT(presenting + 1, table);
+      EXPECT_EQ(lines[presenting + 1].find_first_not_of(' '), 2u) << width << ": "
+                                                                   << lines[presenting + 1];
+    }
     // The form's line comes from the build that does not present.
     const std::string& sse2 = lines[headline + 2];
     EXPECT_EQ(sse2.rfind("  sse2 ", 0), 0u) << width << ": " << sse2;
@@ -190,21 +199,64 @@ TEST(Glance, WrapAndWidth) {
   unsetenv("COLUMNS");
 }
 
-// The report's speed-ups: the medians' ratio, with the 95% interval from five
-// runs a side and the range the runs allow below that.
+// A build's SDL 1.2 is named on its row only where the builds that ran loaded
+// more than one; one that did not run loaded none ("unknown"), which is not
+// another.
+TEST(SetGlance, NamesTheSdlOnlyWhereTheRunsLoadedMany) {
+  auto build = [](const char* name, const char* sdl, bool ran) {
+    SetBuild b;
+    b.name = name, b.kernel = "scalar", b.sdl = sdl, b.sources = 70;
+    if (ran) {
+      RunFigures r;
+      r.fire = 0.9, r.zoom = 1.1, r.execution = 2.1, r.stageSeconds = 2.0;
+      b.runs = {r};
+      b.rounds = {1};
+    }
+    return b;
+  };
+  ResultSet set;
+  set.builds = {build("emberlux-scalar", "classic", true), build("emberlux-mmx", "unknown", false)};
+  for (const SetBuild& b : set.builds) EXPECT_EQ(GlanceBuildOf(set, b).sdl, "") << b.name;
+  set.builds.push_back(build("emberlux-scalar", "compat", true));
+  EXPECT_EQ(GlanceBuildOf(set, set.builds[0]).sdl, "classic");
+  EXPECT_EQ(GlanceBuildOf(set, set.builds[2]).sdl, "compat");
+}
+
+// The report's speed-ups at a glance: the geometric mean of the ratios
+// within each round, with its 95% interval from two rounds; one round gives
+// no interval, and a stage of 0.00 s no speed-up.
 TEST(SetGlance, SpeedUpOverTheScalarBuild) {
-  const std::vector<double> base = {1.00, 1.02, 0.98, 1.01, 0.99};
-  const std::vector<double> form = {0.20, 0.21, 0.19, 0.20, 0.20};
-  const GlanceSpeed s = SpeedUpOf(base, form);
-  EXPECT_NEAR(s.median, 5.0, 1e-9);
+  auto set = [](const std::vector<double>& base, const std::vector<double>& form) {
+    ResultSet s;
+    for (const auto& [name, kernel, fire] :
+         {std::tuple{"emberlux-scalar", "scalar", base}, std::tuple{"emberlux-sse2", "sse2", form}}) {
+      SetBuild b;
+      b.name = name, b.kernel = kernel, b.sdl = "classic", b.sources = 70;
+      for (const double seconds : fire) {
+        RunFigures r;
+        r.fire = seconds, r.zoom = 0.5, r.execution = seconds + 0.6;
+        b.runs.push_back(r);
+        b.rounds.push_back(int(b.runs.size()));
+      }
+      s.builds.push_back(b);
+    }
+    return s;
+  };
+  const ResultSet five = set({1.00, 1.02, 0.98, 1.01, 0.99}, {0.20, 0.21, 0.19, 0.20, 0.20});
+  const GlanceSpeed s = GlanceBuildOf(five, five.builds[1]).fireSpeed;
+  double logs = 0;
+  for (size_t k = 0; k < 5; ++k)
+    logs += std::log(five.builds[0].runs[k].fire / five.builds[1].runs[k].fire);
+  EXPECT_NEAR(s.median, std::exp(logs / 5), 1e-9);
   EXPECT_TRUE(s.interval);
-  EXPECT_LT(s.low, 5.0);
-  EXPECT_GT(s.high, 5.0);
-  const GlanceSpeed few = SpeedUpOf({1.0, 1.1}, {0.2, 0.25});
-  EXPECT_FALSE(few.interval);
-  EXPECT_NEAR(few.low, 1.0 / 0.25, 1e-9);
-  EXPECT_NEAR(few.high, 1.1 / 0.2, 1e-9);
-  EXPECT_EQ(SpeedUpOf({1.0}, {0.0}).median, 0);
+  EXPECT_LT(s.low, s.median);
+  EXPECT_GT(s.high, s.median);
+  const ResultSet one = set({1.0}, {0.25});
+  const GlanceSpeed single = GlanceBuildOf(one, one.builds[1]).fireSpeed;
+  EXPECT_NEAR(single.median, 4.0, 1e-9);
+  EXPECT_FALSE(single.interval);
+  const ResultSet zero = set({1.0}, {0.0});
+  EXPECT_EQ(GlanceBuildOf(zero, zero.builds[1]).fireSpeed.median, 0);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       {edited([](json& j) { j["builds"][0]["sources"] = 1e300; }),
        "sources is not a number of fire sources"},
       {edited([&](json& j) { run0(j)["fireSeconds"] = -0.5; }),
-       "emberlux-scalar, run 1: fireSeconds is -0.5, which no run can have"},
+       "emberlux-scalar, run 1: Fire seconds is -0.5, which no run can have"},
       {edited([&](json& j) { run0(j)["fireSeconds"] = nullptr; }), "mistyped"},  // NaN is written so
       {edited([&](json& j) {
          run0(j)["executionSeconds"] = 90000.0;
@@ -152,8 +152,14 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       // each stage, and the stages together, no longer than the run
       {edited([&](json& j) { run0(j)["fireSeconds"] = 40.0; }), "a stage of 40.00 s in a run of"},
       {edited([&](json& j) { run0(j)["blitSeconds"] = 30.0; }), "a stage of 30.00 s in a run of"},
-      {edited([&](json& j) { run0(j)["stageSeconds"] = 20.0; }), "a stage of 20.00 s in a run of"},
+      {edited([&](json& j) { run0(j)["stageSeconds"] = 20.0; }),
+       "the stages took longer than the whole run (20.00 s of"},
       {edited([&](json& j) { run0(j)["zoomPercent"] = 250; }), "a stage's share of 250%"},
+      // the checks a parsed report goes through too: one check for both
+      {edited([&](json& j) { run0(j)["width"] = 0; }), "not a video mode (0x"},
+      {edited([&](json& j) { run0(j)["firePercent"] = 90; }),
+       "the three shares add up to more than 100%"},
+      {edited([&](json& j) { run0(j)["stageSeconds"] = 0.5; }), "do not add up to their sum"},
       {"{\"format\": \"emberlux-compare results\", \"formatVersion\": 1, \"context\": {}, "
        "\"builds\": [{\"runs\": [1e999]}]}",
        "not a JSON file"},

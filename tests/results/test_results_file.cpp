@@ -3,6 +3,7 @@
 // column by column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <tuple>
 #include <string>
@@ -13,6 +14,7 @@
 #include "runner_output.h"
 #include "context_fields.h"
 #include "result_reader.h"
+#include "results_csv.h"
 #include "run_fields.h"
 
 #include <nlohmann/json.hpp>
@@ -132,10 +134,12 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
     EXPECT_DOUBLE_EQ(now.builds[0].runs[1].*f.member, b.runs[1].*f.member) << f.json;
 }
 
-// The CSV: one column per field, under its own head, as the file holds it.
+// The CSV: one column per field, under its own head, as the file holds it;
+// and the set's own columns before them, from the run's context.
 TEST(ResultsFile, CsvColumnsHoldTheirFields) {
-  const std::vector<BuildResult> results = {MadeUpBuild()};
-  std::stringstream in(FormatCsv(results));
+  std::vector<BuildResult> results = {MadeUpBuild()};
+  results[0].rounds = {2, 1};  // the second round ran it first: each run keeps its own
+  std::stringstream in(FormatResultsCsv({CurrentSet(results, MadeUpContext())}));
   auto cells = [](const std::string& line) {
     std::vector<std::string> out;
     std::stringstream s(line);
@@ -145,6 +149,11 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
   std::string line;
   std::getline(in, line);
   const std::vector<std::string> head = cells(line);
+  const std::vector<std::string> setColumns = {"label", "machine", "cpu", "sdl", "version",
+                                               "date", "build", "kernel", "presents", "sources",
+                                               "run", "round"};
+  ASSERT_EQ(head.size(), setColumns.size() + RunFields().size());
+  EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + 12), setColumns);
   for (size_t k = 0; k < 2; ++k) {
     ASSERT_TRUE(std::getline(in, line));
     const std::vector<std::string> row = cells(line);
@@ -156,8 +165,13 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
       ASSERT_LT(at, head.size()) << field.csv;
       EXPECT_DOUBLE_EQ(std::stod(row[at]), f.*field.member) << field.csv;
     }
-    EXPECT_EQ(row.back(), "compat");
+    const std::vector<std::string> own = {"here", "0123456789abcdef", "Made-up CPU", "compat",
+                                          "9.8.7", "2026-12-23T19:45:19Z", "emberlux-sse2-flip",
+                                          "sse2", "1", "70", std::to_string(k + 1),
+                                          std::to_string(results[0].rounds[k])};
+    EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 12), own) << line;
   }
+  EXPECT_FALSE(std::getline(in, line)) << line;
 }
 
 }  // namespace

@@ -36,12 +36,14 @@ TEST(ReportLimits, RefusesFiguresTheProgramCannotPrint) {
       {6, "  - 9999 frames per second\n",
        "report line 6 (frame rate): 9999 frames per second do not follow from 10000 frames in "
        "1.95 s"},
-      {5, "  - Execution time: -1.95 seg\n", "report line 5 (execution time): negative"},
-      {8, "   + Fire: -0.86s - 47%\n", "report line 8 (Fire): negative seconds"},
-      {9, "   + Zoom: 0.93s - 152%\n", "report line 9 (Zoom): not a percentage"},
-      {9, "   + Zoom: 0.93s - 54%\n", "report line 10 (Blit): the three percentages add up to more "
-                                     "than 100"},
-      {9, "   + Zoom: 0.83s - 52%\n", "report line 10 (Blit): the three stages do not add up"},
+      {5, "  - Execution time: -1.95 seg\n", "report line 5 (execution time): execution time is -1.95, which no run can have"},
+      {8, "   + Fire: -0.86s - 47%\n", "report line 8 (Fire): Fire seconds is -0.86, which no run "
+                                     "can have"},
+      {9, "   + Zoom: 0.93s - 152%\n", "report line 9 (Zoom): a stage's share of 152%"},
+      {9, "   + Zoom: 0.93s - 54%\n", "report line 10 (Blit): the three shares add up to more than "
+                                     "100%"},
+      {9, "   + Zoom: 0.83s - 52%\n", "report line 10 (Blit): the three stages (1.69 s) do not add up to "
+                                     "their sum (1.79 s)"},
       {7, "\n\n - DoEmberlux() 2.79s - Fire number 70\n",
        "report line 7 (header): the stages took longer than the whole run"},
       {7, "\n\n - DoEmberlux() 1.79s - Fire number 0\n",

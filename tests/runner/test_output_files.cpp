@@ -149,7 +149,7 @@ TEST(OutputFiles, ReplacesTheFileItself) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ASSERT_EQ(stat((dir + "/r.csv").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(Slurp(dir + "/r.csv").rfind("build,kernel,", 0), 0u);
+  EXPECT_EQ(Slurp(dir + "/r.csv").rfind("label,machine,", 0), 0u);
   // A device is written in place, and one like /dev/null may take two outputs.
   const ProcessResult null = RunProcess(
       kRunner, {"--runs", "1", "--dummy", "--bin", dir, "--only", "mmx", "--json", "/dev/null", "--csv", "/dev/null"},

@@ -22,7 +22,10 @@
 #include "simulated_sets.h"
 #include "runner_glance.h"
 #include "baseline.h"
+#include "result_reader.h"
+#include "runner_json.h"
 #include "set_glance.h"
+#include "stage_chart.h"
 #include "run_context.h"
 #include "markdown_tables.h"
 #include "processor_has.h"
@@ -149,6 +152,7 @@ BuildResult Result(const char* name, const std::vector<std::vector<double>>& run
     report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
     // The same figures as the results file holds them.
     RunFigures& f = report.figures;
+    f.width = 800, f.height = 600, f.bitsPerPixel = 32;
     f.fire = r[0], f.zoom = r[1], f.blit = r[2], f.stageSeconds = report.stageSeconds;
     f.execution = report.executionSeconds, f.framesPerSecond = report.framesPerSecond;
     b.runs.push_back(report);
@@ -519,36 +523,43 @@ TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
   EXPECT_EQ(tables[0].cells[0], 13u) << tables[0].lines[0];  // with the note column
 }
 
-// The chart read back: each bar's title names its build, stage and median,
-// and its height is in proportion to that median, the same scale for all.
+// The runner's chart read back: a file of its own, each bar's title naming
+// its build, stage and median, and its length in proportion to that median,
+// the same scale for all.
 TEST(Chart, EachBarShowsItsStage) {
   std::vector<BuildResult> results = {
       Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
       Result("emberlux-sse2-flip", {{0.20, 0.06, 3.10}, {0.21, 0.07, 3.30}, {0.19, 0.05, 3.20}}),
   };
   Summarise(results);
-  const std::string svg = FormatSvg(results, 3);
+  const std::string svg = StageChartFile(CurrentSet(results));
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", 0), 0u) << svg;
+  EXPECT_NE(svg.find("<style>"), std::string::npos) << "styled inside itself";
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   const struct {
     std::string title;
     double seconds;
   } bars[] = {
-      {"emberlux-scalar Fire: 0.83 s", 0.83},    {"emberlux-scalar Zoom: 1.05 s", 1.05},
-      {"emberlux-scalar Blit: 0.02 s", 0.02},    {"emberlux-sse2-flip Fire: 0.20 s", 0.20},
-      {"emberlux-sse2-flip Zoom: 0.06 s", 0.06}, {"emberlux-sse2-flip Blit: 3.20 s", 3.20},
+      {"scalar, Fire: median 0.83 s of 3 runs", 0.83},
+      {"scalar, Zoom: median 1.05 s of 3 runs", 1.05},
+      {"scalar, Blit: median 0.02 s of 3 runs", 0.02},
+      {"sse2-flip, Fire: median 0.20 s of 3 runs", 0.20},
+      {"sse2-flip, Zoom: median 0.06 s of 3 runs", 0.06},
+      {"sse2-flip, Blit: median 3.20 s of 3 runs", 3.20},
   };
-  // The height of the bar whose title this is.
-  auto height = [&](const std::string& title) {
+  // The length of the bar whose title this is.
+  auto length = [&](const std::string& title) {
     const size_t at = svg.find("<title>" + title + "</title>");
     if (at == std::string::npos) return -1.0;
-    return atof(svg.c_str() + svg.find("height=\"", svg.rfind("<rect ", at)) + 8);
+    return atof(svg.c_str() + svg.find("width=\"", svg.rfind("<rect ", at)) + 7);
   };
-  const double scale = height(bars[5].title) / bars[5].seconds;  // pixels per second
+  const double scale = length(bars[5].title) / bars[5].seconds;  // units per second
   ASSERT_GT(scale, 0) << svg;
   for (const auto& bar : bars) {
     SCOPED_TRACE(bar.title);
-    const double h = height(bar.title);
-    ASSERT_GE(h, 0) << "no such bar in\n" << svg;
-    EXPECT_NEAR(h, bar.seconds * scale, 0.06);  // heights carry one decimal
+    const double l = length(bar.title);
+    ASSERT_GE(l, 0) << "no such bar in\n" << svg;
+    EXPECT_NEAR(l, std::max(0.5, bar.seconds * scale), 0.06);  // lengths carry one decimal
   }
 }
 
@@ -576,9 +587,9 @@ TEST(Text, FormatAndOneLine) {
 
 namespace {
 
-// The runner's glance and the report's glance of the same runs read back as
-// a result set: the same medians and the same speed-ups with their bounds, with
-// five runs a side (the interval) and with three (the range).
+// The runner's glance and the report's glance of the runner's results file
+// read back: the same builds' rows and the same headline, with five runs a
+// side and with three.
 TEST(Glance, TheRunnerAndTheReportAgree) {
   for (const int runs : {5, 3}) {
     std::vector<std::vector<double>> base, form, flipBase, flip;
@@ -595,13 +606,20 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
     Summarise(results);
     RunContext context;
     context.runs = runs;
+    context.display = "Xvfb :9";
     const Glance runner = GlanceOfRuns(results, context);
-    ResultSet set = CurrentSet(results);
+    ResultSet set;
+    std::string error;
+    ASSERT_TRUE(ParseResults(FormatJson(results, context), "r.json", set, error)) << error;
     const Glance report = GlanceOf(set);
+    EXPECT_EQ(HeadlineLines(runner), HeadlineLines(report)) << runs << " runs";
     ASSERT_EQ(runner.builds.size(), report.builds.size());
     for (size_t i = 0; i < runner.builds.size(); ++i) {
       const GlanceBuild &a = runner.builds[i], &b = report.builds[i];
       EXPECT_EQ(a.name, b.name);
+      // The rest as the full table has it: rounded as its two figures are.
+      EXPECT_EQ(a.rest.median, results[i].uncovered.median) << a.name;
+      EXPECT_EQ(b.rest.median, results[i].uncovered.median) << a.name;
       for (auto [x, y] : {std::pair{a.run.median, b.run.median}, {a.fire.median, b.fire.median},
                           {a.zoom.median, b.zoom.median}, {a.blit.median, b.blit.median},
                           {a.fireSpeed.median, b.fireSpeed.median},
@@ -611,6 +629,35 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
       EXPECT_EQ(a.fireSpeed.interval, b.fireSpeed.interval) << a.name;
     }
   }
+}
+
+// The glance marks the figures the full table marks: each one whose runs
+// vary by more than the clock's floor and the machine's share allow.
+TEST(Glance, MarksTheFiguresTheTableMarks) {
+  std::vector<std::vector<double>> noisy, quiet;
+  for (int r = 0; r < 5; ++r) {
+    noisy.push_back({0.90 * (1 + 0.3 * (r % 2)), 1.10, 0.0});  // Fire by 30% up and down
+    quiet.push_back({0.20, 0.07, 0.0});
+  }
+  std::vector<BuildResult> results = {Result("emberlux-scalar", noisy),
+                                      Result("emberlux-sse2", quiet)};
+  Summarise(results);
+  ASSERT_TRUE(results[0].fire.Noisy());
+  ASSERT_FALSE(results[1].fire.Noisy());
+  RunContext context;
+  context.runs = 5;
+  const Glance g = GlanceOfRuns(results, context);
+  for (size_t i = 0; i < results.size(); ++i) {
+    const BuildResult& b = results[i];
+    const GlanceBuild& shown = g.builds[i];
+    EXPECT_EQ(shown.run.noisy, b.execution.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.fire.noisy, b.fire.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.zoom.noisy, b.zoom.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.blit.noisy, b.blit.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.rest.noisy, b.uncovered.Noisy()) << b.info.name;
+  }
+  const std::string text = GlanceText(g, 80);
+  EXPECT_NE(text.find(Format("%.2f*", results[0].fire.median)), std::string::npos) << text;
 }
 
 // A build that did not run is refused when the processor lacks what it needs

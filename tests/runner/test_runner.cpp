@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -149,27 +150,36 @@ TEST(Runner, TwoRealBuildsTwice) {
     }
   }
 
-  // The CSV holds the same runs as the JSON, figure for figure.
+  // The CSV holds the same runs as the JSON, figure for figure, each with
+  // its round.
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : Lines(Slurp(csvFile))) {
     std::vector<std::string> cells;
     std::stringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 20u) << line;
-    if (cells[0] != "build") rows.push_back(cells);
+    rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), 4u);
-  size_t k = 0;
+  ASSERT_EQ(rows.size(), 1u + 4u);
+  const std::vector<std::string> head = rows.front();
+  auto cell = [&](const std::vector<std::string>& row, const std::string& column) {
+    const size_t at = size_t(std::find(head.begin(), head.end(), column) - head.begin());
+    EXPECT_LT(at, row.size()) << column;
+    return at < row.size() ? row[at] : std::string();
+  };
+  size_t k = 1;
   for (const json& b : j["builds"])
     for (const json& r : b["runs"]) {
       const std::vector<std::string>& cells = rows[k++];
-      EXPECT_EQ(cells[0], b["name"]);
-      EXPECT_DOUBLE_EQ(std::stod(cells[9]), r["executionSeconds"].get<double>());
-      EXPECT_EQ(std::stoi(cells[10]), r["framesPerSecond"].get<int>());
-      EXPECT_DOUBLE_EQ(std::stod(cells[12]), r["fireSeconds"].get<double>());
-      EXPECT_DOUBLE_EQ(std::stod(cells[14]), r["zoomSeconds"].get<double>());
-      EXPECT_DOUBLE_EQ(std::stod(cells[16]), r["blitSeconds"].get<double>());
-      EXPECT_EQ(cells[19], b["sdl"]);
+      ASSERT_EQ(cells.size(), head.size());
+      EXPECT_EQ(cell(cells, "build"), b["name"]);
+      EXPECT_EQ(cell(cells, "label"), c["label"]);
+      EXPECT_EQ(std::stoi(cell(cells, "round")), r["round"].get<int>());
+      EXPECT_DOUBLE_EQ(std::stod(cell(cells, "execution_s")), r["executionSeconds"].get<double>());
+      EXPECT_EQ(std::stoi(cell(cells, "frames_per_s")), r["framesPerSecond"].get<int>());
+      EXPECT_DOUBLE_EQ(std::stod(cell(cells, "fire_s")), r["fireSeconds"].get<double>());
+      EXPECT_DOUBLE_EQ(std::stod(cell(cells, "zoom_s")), r["zoomSeconds"].get<double>());
+      EXPECT_DOUBLE_EQ(std::stod(cell(cells, "blit_s")), r["blitSeconds"].get<double>());
+      EXPECT_EQ(cell(cells, "sdl"), b["sdl"]);
     }
   // The chart is there, and is one closed SVG element.
   const std::string svg = Slurp(svgFile);

@@ -11,6 +11,8 @@ namespace {
 
 // Heights in viewBox units.
 constexpr int kAxisHeight = 22, kHeadingHeight = 20, kBarHeight = 11, kBarGap = 2, kRowGap = 6;
+// A standalone chart's band above the plot, for its title and key.
+constexpr int kBandHeight = 44;
 
 // Across: labels, then the plot, then the values. The axis runs from `bottom`
 // to `top`, linear or logarithmic.
@@ -183,7 +185,37 @@ std::string Bar(const Frame& f, const ChartBar& bar, double top, double from, in
   return out;
 }
 
+// A standalone chart's opening: its size, style and ground, its title shown
+// and its key, and the plot moved below them.
+std::string StandaloneHead(const Chart& chart, int width, int height) {
+  std::string out = Format(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+      "viewBox=\"0 0 %d %d\" role=\"img\"><title>%s</title>\n<style>%s</style>\n"
+      "<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n"
+      "<text class=\"heading\" x=\"4\" y=\"16\">%s</text>\n",
+      width, height + kBandHeight, width, height + kBandHeight, HtmlText(chart.title).c_str(),
+      kChartStyle, HtmlText(Cut(chart.title, size_t(width / 7))).c_str());
+  int x = 4;
+  for (const auto& [colour, words] : chart.key) {
+    out += Format("<rect x=\"%d\" y=\"26\" width=\"10\" height=\"10\" fill=\"%s\"/>"
+                  "<text x=\"%d\" y=\"35\">%s</text>\n",
+                  x, colour.c_str(), x + 14, HtmlText(words).c_str());
+    x += 14 + 8 * int(words.size()) + 16;
+  }
+  return out + Format("<g transform=\"translate(0,%d)\">\n", kBandHeight);
+}
+
 }  // namespace
+
+const char* const kChartStyle =
+    "svg text{font-family:system-ui,-apple-system,\"Segoe UI\",Roboto,\"DejaVu Sans\",sans-serif;"
+    "font-size:12.5px;fill:#333}\n"
+    "svg .heading{font-weight:600;font-size:13px;fill:#111}\n"
+    "svg .tick{font-size:12.5px;fill:#666}\n"
+    "svg .interval{fill:none;stroke:#111;stroke-width:1.4}\n"
+    "svg .grid{stroke:#e4e4e4;stroke-width:1}\n"
+    "svg .reference{stroke:#444;stroke-width:1.2;stroke-dasharray:4 3}\n"
+    "svg .runs{fill:none;stroke:#111;stroke-opacity:.7;stroke-width:4.4;stroke-linecap:round}\n";
 
 std::string DrawChart(const Chart& chart) {
   Frame f = FrameOf(chart);
@@ -197,11 +229,14 @@ std::string DrawChart(const Chart& chart) {
     RoundAxis(Highest(chart), top, step);
   }
   const double from = chart.reference > 0 ? chart.reference : f.bottom;
-  std::string out = Format(
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" role=\"img\" "
-      "preserveAspectRatio=\"xMinYMin meet\" style=\"min-width:%dpx;max-width:%dpx\">"
-      "<title>%s</title>\n",
-      f.width, height, f.width * 9 / 10, f.width * 6 / 5, HtmlText(chart.title).c_str());
+  std::string out =
+      chart.standalone
+          ? StandaloneHead(chart, f.width, height)
+          : Format("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" "
+                   "role=\"img\" preserveAspectRatio=\"xMinYMin meet\" "
+                   "style=\"min-width:%dpx;max-width:%dpx\"><title>%s</title>\n",
+                   f.width, height, f.width * 9 / 10, f.width * 6 / 5,
+                   HtmlText(chart.title).c_str());
   out += Grid(f, top, step, chart.unit, height);
   int y = kAxisHeight;
   for (const ChartGroup& g : chart.groups) {
@@ -228,6 +263,7 @@ std::string DrawChart(const Chart& chart) {
     out += Format("<line class=\"reference\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%d\" y2=\"%d\"/>\n", x, x,
                   kAxisHeight - 6, height);
   }
+  if (chart.standalone) out += "</g>\n";
   out += "</svg>";
   return out;
 }

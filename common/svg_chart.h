@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ChartBar {
@@ -36,7 +37,16 @@ struct Chart {
                           // chart is never drawn narrower than nine tenths of it, so that its
                           // text (12 units) stays 11 px or more: a phone scrolls it instead
   std::vector<ChartGroup> groups;
+  // The colours' meanings (colour, words): a page says them in its own text.
+  std::vector<std::pair<std::string, std::string>> key;
+  // A file of its own rather than a part of a page: its size in pixels, its
+  // style inside it, a white ground, and its title and key shown above it.
+  bool standalone = false;
 };
 
 // The chart as an <svg> element.
 std::string DrawChart(const Chart& chart);
+
+// The style of the charts' classes (grid, tick, heading, runs, ...): in the
+// page's stylesheet, and inside a standalone chart.
+extern const char* const kChartStyle;
