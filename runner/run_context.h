@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_times.h"
 #include "machine_context.h"
 
 // A figure whose interval is still wider than the precision asked for.
@@ -41,6 +42,7 @@ struct RunContext {
   std::vector<ShortFigure> shortFigures;
   MachineContext machine;    // who, when, and the rest of the machine
   std::string xServer;       // the display's server: vendor and release, or unknown
+  KernelTimes kernels;       // the forms timed alone after the rounds, when they were
 };
 
 // The machine's and the build's part; the caller fills in the rest.

@@ -21,6 +21,7 @@ const char* kUsage =
     "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
     "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
     "                        [--seed N] [--precision P [--max-time D]] [--wide]\n"
+    "                        [--kernels | --no-kernels]\n"
     "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
     "                 medians (default 1);\n"
     "                 with 3 or more, every median comes with its spread\n"
@@ -33,6 +34,10 @@ const char* kUsage =
     "  --precision P  add rounds until every speed-up's 95% interval (and with --baseline\n"
     "                 every row's) is within +-P percent, or --max-time is up\n"
     "  --max-time D   the time a --precision plan may take: 90s, 10m, 1h (default 10m)\n"
+    "  --kernels      after the runs, also time each form's Fire and Zoom alone per pass\n"
+    "                 (emberlux-kernels, on the builds' CPU) and show those speed-ups apart;\n"
+    "                 done anyway when a --precision plan ends short of its precision\n"
+    "  --no-kernels   never time the forms alone\n"
     "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
     "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
     "  --no-pin       leave the placement to the system\n"
@@ -111,7 +116,7 @@ Options ParseOptions(int argc, char** argv) {
   enum {
     kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
     kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous, kMargin,
-    kSeed, kPrecision, kMaxTime, kWide
+    kSeed, kPrecision, kMaxTime, kWide, kKernels, kNoKernels
   };
   static const option kLong[] = {
       {"runs", required_argument, nullptr, kRuns},
@@ -130,6 +135,8 @@ Options ParseOptions(int argc, char** argv) {
       {"retry", required_argument, nullptr, kRetry},
       {"quiet", no_argument, nullptr, kQuiet},
       {"wide", no_argument, nullptr, kWide},
+      {"kernels", no_argument, nullptr, kKernels},
+      {"no-kernels", no_argument, nullptr, kNoKernels},
       {"markdown", required_argument, nullptr, kMarkdown},
       {"save", required_argument, nullptr, kSave},
       {"label", required_argument, nullptr, kLabel},
@@ -143,7 +150,7 @@ Options ParseOptions(int argc, char** argv) {
       {nullptr, 0, nullptr, 0},
   };
   Options o;
-  bool runsGiven = false, maxTimeGiven = false;
+  bool runsGiven = false, maxTimeGiven = false, kernelsGiven = false, noKernelsGiven = false;
   opterr = 0;  // the problems are said here, with the usage text
   optind = 1;
   for (;;) {
@@ -170,6 +177,8 @@ Options ParseOptions(int argc, char** argv) {
       case kNoPin: o.pin = false; break;
       case kQuiet: o.quiet = true; break;
       case kWide: o.wide = true; break;
+      case kKernels: kernelsGiven = true; break;
+      case kNoKernels: noKernelsGiven = true; break;
       case kDummy: o.dummy = true; break;
       case kOnly:
         for (const std::string& item : List(arg, value)) {
@@ -244,5 +253,8 @@ Options ParseOptions(int argc, char** argv) {
   if (runsGiven && o.precision > 0)
     Usage("--runs (a fixed count) and --precision (rounds until precise) contradict each other");
   if (maxTimeGiven && o.precision == 0) Usage("--max-time goes with --precision");
+  if (kernelsGiven && noKernelsGiven) Usage("--kernels and --no-kernels contradict each other");
+  if (kernelsGiven) o.kernels = KernelsChoice::kAlways;
+  if (noKernelsGiven) o.kernels = KernelsChoice::kNever;
   return o;
 }

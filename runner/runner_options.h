@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// When the runner times the stage forms alone after the rounds (kernel_timing.h).
+enum class KernelsChoice { kWhenShort, kAlways, kNever };
+
 struct Options {
   int runs = 1;
   int warmup = 0;
@@ -29,6 +32,7 @@ struct Options {
   double precision = 0;
   double maxTimeSeconds = 600;
   bool wide = false;   // the full table instead of the answer first
+  KernelsChoice kernels = KernelsChoice::kWhenShort;  // --kernels, --no-kernels
 };
 
 // Parses the command line; a usage error prints the problem with the usage
