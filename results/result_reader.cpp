@@ -122,7 +122,17 @@ KernelStageTime ReadStageTime(const json& stage) {
 
 // The forms timed alone (written since format version 3 went on; an older
 // file has none, and null is none too).
+KernelTimes ReadKernelsObject(const json& in);
+
 KernelTimes ReadKernels(const json& in) {
+  try {
+    return ReadKernelsObject(in);
+  } catch (const json::exception& e) {  // a part missing or of another type
+    throw std::runtime_error(std::string("kernels: ") + e.what());
+  }
+}
+
+KernelTimes ReadKernelsObject(const json& in) {
   KernelTimes k;
   const auto it = in.find("kernels");
   if (it == in.end() || it->is_null()) return k;
