@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "context_fields.h"
+#include "glance.h"
 #include "run_fields.h"
 #include "terminal_text.h"
 #include "text.h"
@@ -103,6 +105,60 @@ SetBuild ReadBuild(const json& b) {
   return build;
 }
 
+// A per-pass time of the kernels' object: positive and finite.
+KernelStageTime ReadStageTime(const json& stage) {
+  KernelStageTime t;
+  for (auto [key, member] : {std::pair{"min", &t.min}, std::pair{"median", &t.median}}) {
+    const json& v = stage.at(key);
+    if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()) ||
+        v.get<double>() > 1)
+      throw std::runtime_error(std::string("kernels: a ") + key +
+                               " that is no time a pass can take");
+    *member = v.get<double>();
+  }
+  if (t.median < t.min) throw std::runtime_error("kernels: a median under its minimum");
+  return t;
+}
+
+// The forms timed alone (written since format version 3 went on; an older
+// file has none, and null is none too).
+KernelTimes ReadKernelsObject(const json& in);
+
+KernelTimes ReadKernels(const json& in) {
+  try {
+    return ReadKernelsObject(in);
+  } catch (const json::exception& e) {  // a part missing or of another type
+    throw std::runtime_error(std::string("kernels: ") + e.what());
+  }
+}
+
+KernelTimes ReadKernelsObject(const json& in) {
+  KernelTimes k;
+  const auto it = in.find("kernels");
+  if (it == in.end() || it->is_null()) return k;
+  auto whole = [&](const char* key, long long least, long long most) {
+    const json& v = it->at(key);
+    if (!v.is_number_integer() || v.get<long long>() < least || v.get<long long>() > most)
+      throw std::runtime_error(std::string("kernels: ") + key + " is not a count");
+    return int(v.get<long long>());
+  };
+  k.cpu = whole("cpu", 0, 1 << 20);
+  k.repetitions = whole("repetitions", 1, 1000000);
+  k.passes = whole("passes", 1, 1000000);
+  const json& forms = it->at("forms");
+  if (!forms.is_object() || forms.size() > 64)
+    throw std::runtime_error("kernels: forms is not an object of a few forms");
+  for (const auto& [name, times] : forms.items())
+    k.forms.push_back({OneLine(ShownEscaped(name), 20), ReadStageTime(times.at("fire")),
+                       ReadStageTime(times.at("zoom"))});
+  std::stable_sort(k.forms.begin(), k.forms.end(),
+                   [](const KernelFormTime& a, const KernelFormTime& b) {
+                     return FormRank(a.form) < FormRank(b.form);
+                   });
+  k.measured = true;
+  return k;
+}
+
 // Fills `set` from a parsed file of a version this reader knows.
 bool Fill(const json& in, ResultSet& set, std::string& error) {
   try {
@@ -128,6 +184,7 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.roundsDone = count("roundsDone");
     set.roundsPlanned = count("roundsPlanned");
     set.roundsRecorded = set.formatVersion >= 3;
+    set.kernels = ReadKernels(in);
   } catch (const std::exception& e) {
     error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
     return false;

@@ -87,5 +87,6 @@ Glance GlanceOf(const ResultSet& set) {
                       ContextValue(set, "SDL loaded"));
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   for (const SetBuild& b : set.builds) g.builds.push_back(GlanceBuildOf(set, b));
+  g.kernels = set.kernels;
   return g;
 }

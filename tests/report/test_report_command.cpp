@@ -427,4 +427,37 @@ TEST(Report, ThreeSetsOfTwoMachinesAtAGlance) {
   }
 }
 
+// A set with the forms timed alone shows them, labelled, in each of the
+// report's texts, apart from the builds' rows; the same set without them
+// shows none.
+TEST(ReportCommand, ShowsTheFormsTimedAlone) {
+  const std::string dir = UniqueFolder("report-kernels");
+  json set = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + "/compare-v3-eight-builds.json"));
+  set["kernels"] = {{"cpu", 6}, {"repetitions", 31}, {"passes", 100},
+                    {"forms", {{"scalar", {{"fire", {{"min", 1e-4}, {"median", 1.1e-4}}},
+                                           {"zoom", {{"min", 6.4e-5}, {"median", 7e-5}}}}},
+                               {"sse2", {{"fire", {{"min", 2e-5}, {"median", 4e-5}}},
+                                         {"zoom", {{"min", 4e-6}, {"median", 5e-6}}}}}}}};
+  std::ofstream(dir + "/with.json") << set.dump();
+  const std::string line = "kernels alone: sse2  Fire 5.0x  Zoom 16.0x";
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, {"--wide"}, {"--markdown", dir + "/r.md"}}) {
+    std::vector<std::string> args = {dir + "/with.json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ProcessResult run = Report(args);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string text = extra.size() == 2 ? Slurp(dir + "/r.md") : run.out;
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_NE(text.find("pinned to CPU 6, 31 batches of 100 passes"), std::string::npos) << text;
+    // No builds' row carries them.
+    for (const std::string& l : Lines(text))
+      if (l.find("emberlux-sse2") != std::string::npos || l.rfind("sse2 ", 0) == 0) {
+        EXPECT_EQ(l.find("16.0x"), std::string::npos) << l;
+      }
+  }
+  const ProcessResult without =
+      Report({std::string(EMBERLUX_FIXTURES) + "/compare-v3-eight-builds.json"});
+  EXPECT_EQ(without.out.find("kernels alone"), std::string::npos) << without.out;
+}
+
 }  // namespace
