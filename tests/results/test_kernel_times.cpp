@@ -102,6 +102,7 @@ std::vector<BuildResult> OneBuild() {
   ParsedReport r;
   r.figures.execution = 1.00, r.figures.framesPerSecond = 10000, r.figures.fire = 0.25;
   r.figures.zoom = 0.05, r.figures.stageSeconds = 0.30;
+  r.figures.width = 800, r.figures.height = 600, r.figures.bitsPerPixel = 32;
   b.runs.push_back(r);
   b.wallSeconds.push_back(1.01);
   b.rounds.push_back(1);

@@ -38,8 +38,8 @@ double SpeedOn(const std::string& line, const std::string& stage) {
 TEST(KernelsAlone, RealBuildsWithKernels) {
   const std::string dir = UniqueFolder("kernels-real");
   const ProcessResult run =
-      RunProcess(kCompare, {"--dummy", "--only", "scalar,sse2", "--kernels", "--json",
-                            dir + "/r.json", "--markdown", dir + "/r.md"},
+      RunProcess(kCompare, {"--dummy", "--runs", "1", "--only", "scalar,sse2", "--kernels",
+                            "--json", dir + "/r.json", "--markdown", dir + "/r.md"},
                  {"COLUMNS=80"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const json file = json::parse(Slurp(dir + "/r.json"));
@@ -124,13 +124,14 @@ TEST(KernelsAlone, WhenTheyRunAndWhenTheyFail) {
     bool timed;
     const char* says;  // on standard error; "" for nothing of the kind
   } const cases[] = {
-      {"asked for, missing", "", {"--kernels"}, false, "is missing"},
-      {"asked for, failing", "echo boom >&2; exit 3", {"--kernels"}, false,
+      {"asked for, missing", "", {"--kernels", "--runs", "1"}, false, "is missing"},
+      {"asked for, failing", "echo boom >&2; exit 3", {"--kernels", "--runs", "1"}, false,
        "exit status 3; its standard error: boom"},
-      {"asked for, printing nonsense", "echo hello", {"--kernels"}, false, "first line is not"},
-      {"asked for, on another CPU", OnCpu(good, "4094"), {"--kernels"}, false,
+      {"asked for, printing nonsense", "echo hello", {"--kernels", "--runs", "1"}, false,
+       "first line is not"},
+      {"asked for, on another CPU", OnCpu(good, "4094"), {"--kernels", "--runs", "1"}, false,
        "ran on CPU 4094, not on CPU"},
-      {"asked for, sound", good, {"--kernels"}, true, ""},
+      {"asked for, sound", good, {"--kernels", "--runs", "1"}, true, ""},
       {"not asked for, a fixed count", good, {"--runs", "2"}, false, ""},
       {"a plan that ends short", "real", {"--precision", "1", "--max-time", "3s"}, true, ""},
       {"a plan that ends short, --no-kernels", "real",
