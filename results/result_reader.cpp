@@ -150,6 +150,10 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
   return RunsPlausible(set, error);
 }
 
+// The whole reader, from text made valid UTF-8 into a `set` that holds only
+// its file's name and the bytes replaced.
+bool ParseValid(const std::string& text, ResultSet& set, std::string& error);
+
 // Whether the text is all ASCII, which is valid UTF-8 as it is: most files
 // are, and need no copy made valid.
 bool Ascii(const std::string& text) {
@@ -215,7 +219,7 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
   if (!Ascii(given)) valid = ValidUtf8(given, &set.replacedBytes);
   const std::string& text = valid.empty() ? given : valid;
   if (!text.empty() && ScanResults(text, set)) return RunsPlausible(set, error);
-  return ParseResultsWhole(given, file, set, error);
+  return ParseValid(text, set, error);
 }
 
 bool ParseResultsWhole(const std::string& given, const std::string& file, ResultSet& set,
@@ -225,6 +229,12 @@ bool ParseResultsWhole(const std::string& given, const std::string& file, Result
   // Bytes that are not UTF-8 (a label typed in another encoding) are read
   // as U+FFFD rather than refusing the file; the caller says so.
   const std::string text = ValidUtf8(given, &set.replacedBytes);
+  return ParseValid(text, set, error);
+}
+
+namespace {
+
+bool ParseValid(const std::string& text, ResultSet& set, std::string& error) {
   if (text.empty()) {
     error = "empty";
     return false;
@@ -269,6 +279,8 @@ bool ParseResultsWhole(const std::string& given, const std::string& file, Result
   set.formatVersion = int(v);
   return Fill(in, set, error);
 }
+
+}  // namespace
 
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error) {
   // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
