@@ -306,6 +306,12 @@ struct Scanner {
 
   bool Run(RunFigures& run, int& round, size_t place) {
     const std::vector<RunField>& fields = RunFields();
+    // The keys as views, measured once rather than at every key of every run.
+    static const std::vector<std::string_view> keys = [&] {
+      std::vector<std::string_view> k;
+      for (const RunField& f : fields) k.emplace_back(f.json);
+      return k;
+    }();
     uint32_t seen = 0;
     bool roundSeen = false;
     long long given = 0;
@@ -323,7 +329,7 @@ struct Scanner {
         return Skip();
       }
       for (size_t i = 0; i < fields.size(); ++i) {
-        if (key != fields[i].json) continue;
+        if (key != keys[i]) continue;
         if (seen & (1u << i)) return false;
         seen |= 1u << i;
         if (fields[i].kind == FieldKind::Flag) {
