@@ -315,6 +315,7 @@ struct Scanner {
     uint32_t seen = 0;
     bool roundSeen = false;
     long long given = 0;
+    size_t next = 0;
     round = int(place) + 1;
     const bool read = Object([&](std::string_view key) {
       if (key == "round") {
@@ -328,8 +329,11 @@ struct Scanner {
         }
         return Skip();
       }
-      for (size_t i = 0; i < fields.size(); ++i) {
+      // The keys come in the writer's order: the one after the last is tried first.
+      for (size_t k = 0; k < fields.size(); ++k) {
+        const size_t i = (next + k) % fields.size();
         if (key != keys[i]) continue;
+        next = i + 1;
         if (seen & (1u << i)) return false;
         seen |= 1u << i;
         if (fields[i].kind == FieldKind::Flag) {

@@ -57,9 +57,11 @@ double StudentTwoSidedP(double t, double df) {
 
 namespace {
 
-// How far from the tail sought a P must be for its side to be sure: far
-// more than the rounding of P (a few parts in 1e12 at 1000 degrees).
-constexpr double kClear = 1e-9;
+// How far from the tail sought a P must be, relatively, for its side to be
+// sure: far more than the rounding of P, which grows with the degrees of
+// freedom (the logs of the gamma function grow so): a few parts in 1e14 at
+// 10 degrees, in 1e12 at 1000.
+double Clear(double df) { return std::min(1e-6, 1e-11 * (1 + df)); }
 
 // Whether P(|T| >= t) > tail, as the bisection asks it. P falls as t grows,
 // so once P at some t is found clear of the tail on one side, every t
@@ -67,6 +69,7 @@ constexpr double kClear = 1e-9;
 // bisection takes the very steps it would take working out P at each.
 struct TailSide {
   double tail, df;
+  double clear = Clear(df);
   double surelyAbove = 0;                 // P(t) > tail for t <= this
   double surelyBelow = HUGE_VAL;          // P(t) <= tail for t >= this
   bool Above(double t) {
@@ -76,8 +79,8 @@ struct TailSide {
   }
   double P(double t) {
     const double P = StudentTwoSidedP(t, df);
-    if (P > tail * (1 + kClear)) surelyAbove = std::max(surelyAbove, t);
-    else if (P < tail * (1 - kClear)) surelyBelow = std::min(surelyBelow, t);
+    if (P > tail * (1 + clear)) surelyAbove = std::max(surelyAbove, t);
+    else if (P < tail * (1 - clear)) surelyBelow = std::min(surelyBelow, t);
     return P;
   }
 };
@@ -102,7 +105,8 @@ double NearQuantile(double p, TailSide& side) {
     const double density = std::exp(logScale - (v + 1) / 2 * std::log1p(t * t / v));
     const double step = (P - side.tail) / (2 * density);
     t += std::max(-t / 2, std::min(step, t));  // no step past half or double
-    if (std::fabs(step) < 1e-11 * t) break;
+    // Newton's steps square the error: after one of 3e-6, about 1e-11 is left.
+    if (std::fabs(step) < 3e-6 * t) break;
   }
   return t;
 }
@@ -111,9 +115,12 @@ double NearQuantile(double p, TailSide& side) {
 double BisectQuantile(double p, double df) {
   TailSide side{2 * (1 - p), df};
   const double near = NearQuantile(p, side);
+  // Just either side of it, P is clear of the tail (P changes there by a few
+  // times the relative step, at the levels asked for): from there on, only
+  // the last steps of the bisection need P worked out.
   if (std::isfinite(near) && near > 0) {
-    side.Above(near * (1 - 1e-9));
-    side.Above(near * (1 + 1e-9));
+    side.Above(near * (1 - 3 * side.clear));
+    side.Above(near * (1 + 3 * side.clear));
   }
   double low = 0, high = 1;
   while (side.Above(high) && high < 1e12) high *= 2;
