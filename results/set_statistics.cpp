@@ -146,12 +146,14 @@ std::vector<double> HolmAdjusted(const std::vector<double>& p) {
 }
 
 std::vector<double> FigureOf(const SetBuild& build, const std::string& figure) {
+  // Which figure, asked once rather than at every run.
+  double RunFigures::*const member = figure == "run"    ? &RunFigures::execution
+                                     : figure == "fire" ? &RunFigures::fire
+                                     : figure == "zoom" ? &RunFigures::zoom
+                                                        : &RunFigures::blit;
   std::vector<double> v;
-  for (const RunFigures& r : build.runs)
-    v.push_back(figure == "run" ? r.execution
-                : figure == "fire" ? r.fire
-                : figure == "zoom" ? r.zoom
-                                   : r.blit);
+  v.reserve(build.runs.size());
+  for (const RunFigures& r : build.runs) v.push_back(r.*member);
   return v;
 }
 
