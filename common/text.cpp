@@ -4,15 +4,20 @@
 #include <cstdio>
 
 std::string Format(const char* format, ...) {
-  // Measured first, so that no text is ever cut.
+  // Written into a small buffer first, which holds nearly every text in one
+  // pass; a longer one is written again at its measured length, so that no
+  // text is ever cut.
   va_list args;
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  const int length = vsnprintf(nullptr, 0, format, args);
+  char small[256];
+  const int length = vsnprintf(small, sizeof small, format, args);
   va_end(args);
   std::string text;
-  if (length > 0) {
+  if (length > 0 && size_t(length) < sizeof small) {
+    text.assign(small, size_t(length));
+  } else if (length > 0) {
     text.resize(size_t(length) + 1);
     vsnprintf(&text[0], text.size(), format, again);
     text.resize(size_t(length));

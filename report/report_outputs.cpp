@@ -1,6 +1,10 @@
 #include "report_outputs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "result_reader.h"
 
@@ -8,6 +12,22 @@ namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file starts as a results file must, with '{' after any
+// spacing and a byte order mark: the reader refuses anything else, so the
+// last run's CSV (megabytes of it) need not be read whole to tell. Without
+// waiting on a FIFO put in its place.
+bool MayBeResults(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return true;  // the reader says why
+  char head[4096];
+  const ssize_t n = read(fd, head, sizeof head);
+  close(fd);
+  if (n <= 0) return true;
+  size_t i = size_t(n) >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (i < size_t(n) && std::strchr(" \t\n\r", head[i]) && head[i] != '\0') ++i;
+  return i == size_t(n) || head[i] == '{';
 }
 
 }  // namespace
@@ -29,7 +49,7 @@ bool CheckReportOutputs(const std::vector<NamedOutput>& outputs,
     }
     ResultSet set;
     std::string why;
-    if (ReadResultsFile(o.path, set, why)) {
+    if (MayBeResults(o.path) && ReadResultsFile(o.path, set, why)) {
       error = o.option + " " + o.path + " is a results file of emberlux-compare, which an output "
               "never replaces (was it meant as a file to read?)";
       return false;

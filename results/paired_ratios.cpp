@@ -35,19 +35,51 @@ double SampleVariance(const std::vector<double>& v) {
   return squares / double(v.size() - 1);
 }
 
+// The round of the value at `i`, as ByRound takes it.
+int RoundAt(const std::vector<int>& rounds, size_t count, size_t i) {
+  return rounds.size() != count ? int(i) + 1 : rounds[i];
+}
+
+// Whether the rounds rise from value to value (each met once), as they do
+// in the sets the runner writes.
+bool Rising(const std::vector<int>& rounds, size_t count) {
+  if (rounds.size() != count) return true;
+  for (size_t i = 1; i < rounds.size(); ++i)
+    if (rounds[i] <= rounds[i - 1]) return false;
+  return true;
+}
+
+double LogRatio(double base, double build) {
+  return std::log(std::max(base, kSmallestTime)) - std::log(std::max(build, kSmallestTime));
+}
+
 }  // namespace
 
 std::vector<double> PairedLogRatios(const std::vector<double>& base,
                                     const std::vector<int>& baseRounds,
                                     const std::vector<double>& build,
                                     const std::vector<int>& buildRounds) {
-  const std::map<int, double> a = ByRound(base, baseRounds), b = ByRound(build, buildRounds);
   std::vector<double> logs;
+  if (Rising(baseRounds, base.size()) && Rising(buildRounds, build.size())) {
+    // Both in order: the rounds matched as they come, as the maps below match them.
+    logs.reserve(std::min(base.size(), build.size()));
+    for (size_t i = 0, j = 0; i < base.size() && j < build.size();) {
+      const int a = RoundAt(baseRounds, base.size(), i), b = RoundAt(buildRounds, build.size(), j);
+      if (a < b) {
+        ++i;
+      } else if (b < a) {
+        ++j;
+      } else {
+        logs.push_back(LogRatio(base[i++], build[j++]));
+      }
+    }
+    return logs;
+  }
+  const std::map<int, double> a = ByRound(base, baseRounds), b = ByRound(build, buildRounds);
   for (const auto& [round, value] : a) {
     const auto other = b.find(round);
     if (other == b.end()) continue;
-    logs.push_back(std::log(std::max(value, kSmallestTime)) -
-                   std::log(std::max(other->second, kSmallestTime)));
+    logs.push_back(LogRatio(value, other->second));
   }
   return logs;
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "context_fields.h"
 #include "glance.h"
+#include "results_scan.h"
 #include "run_fields.h"
 #include "terminal_text.h"
 #include "text.h"
@@ -159,6 +161,31 @@ KernelTimes ReadKernelsObject(const json& in) {
   return k;
 }
 
+// Whether every run read holds figures a run can have.
+bool RunsPlausible(const ResultSet& set, std::string& error) {
+  for (const SetBuild& b : set.builds)
+    for (size_t k = 0; k < b.runs.size(); ++k) {
+      std::string why;
+      if (!PlausibleRun(b.runs[k], why)) {
+        error = Format("%s, run %zu: %s", b.name.c_str(), k + 1, why.c_str());
+        return false;
+      }
+    }
+  return true;
+}
+
+// The kernels' object that the quick reading left as text; false when it
+// is not sound (the whole reader then says why).
+bool ReadScannedKernels(const std::string& text, ResultSet& set) {
+  if (text.empty()) return true;
+  try {
+    set.kernels = ReadKernels(json::parse("{\"kernels\": " + text + "}"));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Fills `set` from a parsed file of a version this reader knows.
 bool Fill(const json& in, ResultSet& set, std::string& error) {
   try {
@@ -189,18 +216,23 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
     return false;
   }
-  for (const SetBuild& b : set.builds)
-    for (size_t k = 0; k < b.runs.size(); ++k) {
-      std::string why;
-      if (!PlausibleRun(b.runs[k], why)) {
-        error = Format("%s, run %zu: %s", b.name.c_str(), k + 1, why.c_str());
-        return false;
-      }
-    }
-  return true;
+  return RunsPlausible(set, error);
+}
+
+// The whole reader, from text made valid UTF-8 into a `set` that holds only
+// its file's name and the bytes replaced.
+bool ParseValid(const std::string& text, ResultSet& set, std::string& error);
+
+// Whether the text is all ASCII, which is valid UTF-8 as it is: most files
+// are, and need no copy made valid.
+bool Ascii(const std::string& text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 }  // namespace
+
 
 const char* KindOfFile(unsigned mode) {
   if (S_ISREG(mode)) return "a regular file";
@@ -216,9 +248,34 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
                   std::string& error) {
   set = ResultSet();
   set.file = file;
+  std::string valid;
+  if (!Ascii(given)) valid = ValidUtf8(given, &set.replacedBytes);
+  const std::string& text = valid.empty() ? given : valid;
+  std::string kernels;
+  if (!text.empty() && ScanResults(text, set, kernels) && ReadScannedKernels(kernels, set))
+    return RunsPlausible(set, error);
+  // Anything the quick reading did not take, the whole reader reads again
+  // from the start, and says why it refuses what it refuses.
+  const size_t replaced = set.replacedBytes;
+  set = ResultSet();
+  set.file = file;
+  set.replacedBytes = replaced;
+  return ParseValid(text, set, error);
+}
+
+bool ParseResultsWhole(const std::string& given, const std::string& file, ResultSet& set,
+                       std::string& error) {
+  set = ResultSet();
+  set.file = file;
   // Bytes that are not UTF-8 (a label typed in another encoding) are read
   // as U+FFFD rather than refusing the file; the caller says so.
   const std::string text = ValidUtf8(given, &set.replacedBytes);
+  return ParseValid(text, set, error);
+}
+
+namespace {
+
+bool ParseValid(const std::string& text, ResultSet& set, std::string& error) {
   if (text.empty()) {
     error = "empty";
     return false;
@@ -264,6 +321,8 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
   return Fill(in, set, error);
 }
 
+}  // namespace
+
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error) {
   // O_NONBLOCK: opening a FIFO that nobody writes would wait for ever.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -284,12 +343,14 @@ bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error
     close(fd);
     return false;
   }
-  // Read at most one byte past the limit: a file that grows meanwhile is
-  // still refused rather than read without end.
-  std::string text;
-  char chunk[65536];
+  // Read in one call when the file is as large as it said, with room for
+  // one byte more; at most one byte past the limit, so that a file that
+  // grows meanwhile is still refused rather than read without end.
+  std::string text(size_t(st.st_size) + 1, '\0');
+  size_t got = 0;
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (got == text.size()) text.resize(std::min(2 * text.size(), kResultsMaxBytes + 1));
+    const ssize_t n = read(fd, &text[got], text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = std::string("cannot be read: ") + strerror(errno);
@@ -297,13 +358,14 @@ bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error
       return false;
     }
     if (n == 0) break;
-    text.append(chunk, size_t(n));
-    if (text.size() > kResultsMaxBytes) {
+    got += size_t(n);
+    if (got > kResultsMaxBytes) {
       error = Format("over the limit of %zu MiB for a results file", kResultsMaxBytes >> 20);
       close(fd);
       return false;
     }
   }
+  text.resize(got);
   close(fd);
   return ParseResults(text, path, set, error);
 }

@@ -146,12 +146,14 @@ std::vector<double> HolmAdjusted(const std::vector<double>& p) {
 }
 
 std::vector<double> FigureOf(const SetBuild& build, const std::string& figure) {
+  // Which figure, asked once rather than at every run.
+  double RunFigures::*const member = figure == "run"    ? &RunFigures::execution
+                                     : figure == "fire" ? &RunFigures::fire
+                                     : figure == "zoom" ? &RunFigures::zoom
+                                                        : &RunFigures::blit;
   std::vector<double> v;
-  for (const RunFigures& r : build.runs)
-    v.push_back(figure == "run" ? r.execution
-                : figure == "fire" ? r.fire
-                : figure == "zoom" ? r.zoom
-                                   : r.blit);
+  v.reserve(build.runs.size());
+  for (const RunFigures& r : build.runs) v.push_back(r.*member);
   return v;
 }
 
@@ -213,27 +215,28 @@ bool SpeedUpRow(const ResultSet& before, const SetBuild& old, const ResultSet& a
   const SetBuild* oldBase = ScalarTwin(before, old);
   const SetBuild* newBase = ScalarTwin(after, now);
   if (!oldBase || !newBase || now.kernel == "scalar") return false;
-  const PairedRatio a = SpeedUpOf(*oldBase, old, figure), b = SpeedUpOf(*newBase, now, figure);
+  // SpeedUpOf of each side, with its medians and per-round logs worked out
+  // once for the row's test as well.
+  const double oldOver = Median(FigureOf(*oldBase, figure)), oldUnder = Median(FigureOf(old, figure));
+  const double newOver = Median(FigureOf(*newBase, figure)), newUnder = Median(FigureOf(now, figure));
+  if (oldOver <= 0 || oldUnder <= 0 || newOver <= 0 || newUnder <= 0) return false;
+  const std::vector<double> x = SpeedUpLogs(*oldBase, old, figure);
+  const std::vector<double> y = SpeedUpLogs(*newBase, now, figure);
+  const double oldFloor = RatioFloorVariance(figure, oldOver, oldUnder);
+  const double newFloor = RatioFloorVariance(figure, newOver, newUnder);
+  const PairedRatio a = RatioOfRounds(x, oldFloor), b = RatioOfRounds(y, newFloor);
   if (a.estimate <= 0 || b.estimate <= 0) return false;  // a stage under 0.005 s
   row.build = now.name;
   row.sdl = now.sdl;
   row.figure = std::string(figure) + " speed-up";
   row.speedUp = true;
-  const std::vector<double> x = SpeedUpLogs(*oldBase, old, figure);
-  const std::vector<double> y = SpeedUpLogs(*newBase, now, figure);
   row.runsBefore = int(x.size());
   row.runsAfter = int(y.size());
   row.medianBefore = a.estimate;
   row.medianAfter = b.estimate;
   row.ratio = b.estimate / a.estimate;
   row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
-  if (!row.tooFewRuns)
-    WelchOnLogs(x, y,
-                RatioFloorVariance(figure, Median(FigureOf(*oldBase, figure)),
-                                   Median(FigureOf(old, figure))),
-                RatioFloorVariance(figure, Median(FigureOf(*newBase, figure)),
-                                   Median(FigureOf(now, figure))),
-                row);
+  if (!row.tooFewRuns) WelchOnLogs(x, y, oldFloor, newFloor, row);
   return true;
 }
 

@@ -1,6 +1,10 @@
 #include "student_t.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -51,14 +55,104 @@ double StudentTwoSidedP(double t, double df) {
   return RegularisedBeta(df / 2, 0.5, df / (df + t * t));
 }
 
-double StudentQuantile(double p, double df) {
-  // P(T <= q) = 1 - P(|T| >= q) / 2 grows with q: bisect on it.
-  const double tail = 2 * (1 - p);
+namespace {
+
+// How far from the tail sought a P must be, relatively, for its side to be
+// sure: far more than the rounding of P, which grows with the degrees of
+// freedom (the logs of the gamma function grow so): a few parts in 1e14 at
+// 10 degrees, in 1e12 at 1000.
+double Clear(double df) { return std::min(1e-6, 1e-11 * (1 + df)); }
+
+// Whether P(|T| >= t) > tail, as the bisection asks it. P falls as t grows,
+// so once P at some t is found clear of the tail on one side, every t
+// beyond it is on that side too and P need not be worked out there: the
+// bisection takes the very steps it would take working out P at each.
+struct TailSide {
+  double tail, df;
+  double clear = Clear(df);
+  double surelyAbove = 0;                 // P(t) > tail for t <= this
+  double surelyBelow = HUGE_VAL;          // P(t) <= tail for t >= this
+  bool Above(double t) {
+    if (t <= surelyAbove) return true;
+    if (t >= surelyBelow) return false;
+    return P(t) > tail;
+  }
+  double P(double t) {
+    const double P = StudentTwoSidedP(t, df);
+    if (P > tail * (1 + clear)) surelyAbove = std::max(surelyAbove, t);
+    else if (P < tail * (1 - clear)) surelyBelow = std::min(surelyBelow, t);
+    return P;
+  }
+};
+
+// The normal quantile for p in (0.5, 1), to about 4.5e-4 (Abramowitz and
+// Stegun 26.2.23): a start for Newton's steps, nothing more.
+double NormalQuantile(double p) {
+  const double t = std::sqrt(-2 * std::log(1 - p));
+  return t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
+                 (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+}
+
+// Where P(|T| >= t) is about `tail`: the Cornish-Fisher start from the
+// normal quantile, then Newton's steps on P (its slope is twice the
+// density). Each step's P goes through `side`, which learns from it.
+double NearQuantile(double p, TailSide& side) {
+  const double z = NormalQuantile(p), v = side.df, z2 = z * z;
+  double t = z + z * (z2 + 1) / (4 * v) + z * ((5 * z2 + 16) * z2 + 3) / (96 * v * v);
+  const double logScale = std::lgamma((v + 1) / 2) - std::lgamma(v / 2) - 0.5 * std::log(v * M_PI);
+  for (int i = 0; i < 6 && std::isfinite(t) && t > 0; ++i) {
+    const double P = side.P(t);
+    const double density = std::exp(logScale - (v + 1) / 2 * std::log1p(t * t / v));
+    const double step = (P - side.tail) / (2 * density);
+    t += std::max(-t / 2, std::min(step, t));  // no step past half or double
+    // Newton's steps square the error: after one of 3e-6, about 1e-11 is left.
+    if (std::fabs(step) < 3e-6 * t) break;
+  }
+  return t;
+}
+
+// The quantile by bisection, to 1e-12 of itself.
+double BisectQuantile(double p, double df) {
+  TailSide side{2 * (1 - p), df};
+  const double near = NearQuantile(p, side);
+  // Just either side of it, P is clear of the tail (P changes there by a few
+  // times the relative step, at the levels asked for): from there on, only
+  // the last steps of the bisection need P worked out.
+  if (std::isfinite(near) && near > 0) {
+    side.Above(near * (1 - 3 * side.clear));
+    side.Above(near * (1 + 3 * side.clear));
+  }
   double low = 0, high = 1;
-  while (StudentTwoSidedP(high, df) > tail && high < 1e12) high *= 2;
+  while (side.Above(high) && high < 1e12) high *= 2;
   for (int i = 0; i < 200 && high - low > 1e-12 * high; ++i) {
     const double mid = (low + high) / 2;
-    (StudentTwoSidedP(mid, df) > tail ? low : high) = mid;
+    (side.Above(mid) ? low : high) = mid;
   }
   return (low + high) / 2;
+}
+
+// The two numbers to the bit, as one key.
+struct Key {
+  uint64_t p, df;
+  bool operator==(const Key& o) const { return p == o.p && df == o.df; }
+};
+struct KeyHash {
+  size_t operator()(const Key& k) const { return size_t(k.p * 0x9E3779B97F4A7C15ull ^ k.df); }
+};
+
+}  // namespace
+
+double StudentQuantile(double p, double df) {
+  // The comparisons of many sets ask for the same few quantiles again and
+  // again (the same level at the same rounds): each is worked out once.
+  thread_local std::unordered_map<Key, double, KeyHash> known;
+  Key key;
+  std::memcpy(&key.p, &p, sizeof p);
+  std::memcpy(&key.df, &df, sizeof df);
+  const auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  const double q = BisectQuantile(p, df);
+  if (known.size() >= 65536) known.clear();  // a bound on the memory
+  known.emplace(key, q);
+  return q;
 }

@@ -169,6 +169,28 @@ TEST(HostileFiles, RefusesOutputsThatReplaceInputsOrTheTable) {
   }
 }
 
+// A results file is known as one however it starts, with a byte order mark
+// and spacing before its first brace or none; a file that starts otherwise
+// (the last run's CSV) is written over.
+TEST(HostileFiles, KnowsAResultsFileHoweverItStarts) {
+  const std::string dir = UniqueFolder("hostile-starts");
+  Crafted(dir + "/new.json", "newer", "AMD");
+  Crafted(dir + "/plain.json", "old", "AMD");
+  const std::string plain = Slurp(dir + "/plain.json");
+  for (const std::string& lead : {std::string("\xEF\xBB\xBF"), std::string("\xEF\xBB\xBF \r\n\t"),
+                                  std::string(5000, ' ')}) {
+    { std::ofstream(dir + "/led.json", std::ios::binary) << lead << plain; }
+    const ProcessResult run = Bounded(kReport, {"--csv", dir + "/led.json", dir + "/new.json"}, {});
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_NE(run.err.find("is a results file of emberlux-compare"), std::string::npos) << run.err;
+    EXPECT_EQ(Slurp(dir + "/led.json"), lead + plain);
+  }
+  { std::ofstream(dir + "/led.json") << "label,machine\n{\n"; }
+  const ProcessResult run = Bounded(kReport, {"--csv", dir + "/led.json", dir + "/new.json"}, {});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(Slurp(dir + "/led.json").rfind("label,machine,cpu,", 0), 0u);
+}
+
 // A FIFO that is read is written as it is: its reader gets the CSV.
 TEST(HostileFiles, WritesAFifoThatIsRead) {
   const std::string dir = UniqueFolder("hostile-fifo");

@@ -1,0 +1,506 @@
+#include "results_scan.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "context_fields.h"
+#include "result_reader.h"
+#include "run_fields.h"
+#include "terminal_text.h"
+#include "text.h"
+
+namespace {
+
+// A number as the JSON parser takes it: whole when it has neither fraction
+// nor exponent and fits 64 bits (signed if negative, unsigned if not), else a
+// double; `value` is what get<double>() gives for either.
+struct Number {
+  bool whole = false;
+  bool negative = false;
+  uint64_t magnitude = 0;
+  double value = 0;
+};
+
+// is_number_integer() and get<long long>() within [low, high], for bounds
+// that are not negative: a negative whole number is in range only as -0.
+bool WholeIn(const Number& n, long long low, long long high, long long& out) {
+  if (!n.whole || (n.negative && n.magnitude != 0)) return false;
+  if (n.magnitude > uint64_t(high)) return false;
+  out = (long long)n.magnitude;
+  return out >= low;
+}
+
+struct Scanner {
+  const char* p;
+  const char* end;
+  int depth = 0;
+
+  bool Digit() const { return p < end && *p >= '0' && *p <= '9'; }
+
+  void Space() {
+    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  }
+
+  bool Take(char c) {
+    Space();
+    if (p < end && *p == c) {
+      ++p;
+      return true;
+    }
+    return false;
+  }
+
+  bool Next(char c) {
+    Space();
+    return p < end && *p == c;
+  }
+
+  bool Literal(std::string_view word) {
+    Space();
+    if (size_t(end - p) < word.size() || std::string_view(p, word.size()) != word) return false;
+    p += word.size();
+    return true;
+  }
+
+  bool Hex4(unsigned& unit) {
+    if (end - p < 4) return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i, ++p) {
+      const char c = *p;
+      unit <<= 4;
+      if (c >= '0' && c <= '9') unit |= unsigned(c - '0');
+      else if (c >= 'a' && c <= 'f') unit |= unsigned(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') unit |= unsigned(c - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+
+  static void AppendUtf8(std::string& out, unsigned code) {
+    if (code < 0x80) {
+      out += char(code);
+    } else if (code < 0x800) {
+      out += char(0xC0 | (code >> 6));
+      out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += char(0xE0 | (code >> 12));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    } else {
+      out += char(0xF0 | (code >> 18));
+      out += char(0x80 | ((code >> 12) & 0x3F));
+      out += char(0x80 | ((code >> 6) & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    }
+  }
+
+  // A string, its escapes undone, into `out` (or only checked, if null). A
+  // control character, a bad escape or a lone surrogate is a syntax error.
+  bool String(std::string* out) {
+    if (!Take('"')) return false;
+    const char* start = p;
+    for (;;) {
+      while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+      if (p >= end || static_cast<unsigned char>(*p) < 0x20) return false;
+      if (out) out->append(start, p);
+      if (*p++ == '"') return true;
+      if (p >= end) return false;
+      const char e = *p++;
+      char plain = 0;
+      switch (e) {
+        case '"': plain = '"'; break;
+        case '\\': plain = '\\'; break;
+        case '/': plain = '/'; break;
+        case 'b': plain = '\b'; break;
+        case 'f': plain = '\f'; break;
+        case 'n': plain = '\n'; break;
+        case 'r': plain = '\r'; break;
+        case 't': plain = '\t'; break;
+        case 'u': {
+          unsigned code;
+          if (!Hex4(code) || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+          if (code >= 0xD800 && code <= 0xDBFF) {
+            unsigned low;
+            if (end - p < 2 || p[0] != '\\' || p[1] != 'u') return false;
+            p += 2;
+            if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          }
+          if (out) AppendUtf8(*out, code);
+          break;
+        }
+        default: return false;
+      }
+      if (plain && out) *out += plain;
+      start = p;
+    }
+  }
+
+  // An object's key and its colon; a key with an escape is left to the full
+  // reader, since it may spell a key the reader knows.
+  bool Key(std::string_view& key) {
+    if (!Take('"')) return false;
+    const char* start = p;
+    while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+    if (p >= end || *p != '"') return false;
+    key = std::string_view(start, size_t(p - start));
+    ++p;
+    return Take(':');
+  }
+
+  bool ReadNumber(Number& n) {
+    Space();
+    const char* start = p;
+    n = Number();
+    if (p < end && *p == '-') {
+      n.negative = true;
+      ++p;
+    }
+    if (p < end && *p == '0') {
+      ++p;
+    } else if (p < end && *p >= '1' && *p <= '9') {
+      while (Digit()) ++p;
+    } else {
+      return false;
+    }
+    bool whole = true;
+    if (p < end && *p == '.') {
+      ++p;
+      if (!Digit()) return false;
+      while (Digit()) ++p;
+      whole = false;
+    }
+    if (p < end && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      if (!Digit()) return false;
+      while (Digit()) ++p;
+      whole = false;
+    }
+    if (whole) {
+      uint64_t m = 0;
+      bool fits = true;
+      for (const char* d = start + (n.negative ? 1 : 0); d < p && fits; ++d) {
+        const unsigned digit = unsigned(*d - '0');
+        if (m > (UINT64_MAX - digit) / 10) fits = false;
+        else m = m * 10 + digit;
+      }
+      if (n.negative && m > (uint64_t(1) << 63)) fits = false;
+      if (fits) {
+        n.whole = true;
+        n.magnitude = m;
+        n.value = n.negative ? double(m == (uint64_t(1) << 63) ? INT64_MIN : -int64_t(m))
+                             : double(m);
+        return true;
+      }
+    }
+    // A whole number past 64 bits is a double, as it is to the parser; one
+    // out of a double's range is refused.
+    const std::from_chars_result r = std::from_chars(start, p, n.value);
+    return r.ec == std::errc() && r.ptr == p && std::isfinite(n.value);
+  }
+
+  template <typename Each>
+  bool Object(Each each) {
+    if (!Take('{') || ++depth > kResultsMaxDepth) return false;
+    if (Take('}')) return --depth, true;
+    do {
+      std::string_view key;
+      if (!Key(key) || !each(key)) return false;
+    } while (Take(','));
+    return Take('}') && (--depth, true);
+  }
+
+  template <typename Each>
+  bool Array(Each each) {
+    if (!Take('[') || ++depth > kResultsMaxDepth) return false;
+    if (Take(']')) return --depth, true;
+    size_t index = 0;
+    do {
+      if (!each(index++)) return false;
+    } while (Take(','));
+    return Take(']') && (--depth, true);
+  }
+
+  // Any value, checked as the parser would check it, and passed over.
+  bool Skip() {
+    Space();
+    if (p >= end) return false;
+    switch (*p) {
+      case '{':
+        if (!Take('{') || ++depth > kResultsMaxDepth) return false;
+        if (Take('}')) return --depth, true;
+        do {
+          if (!String(nullptr) || !Take(':') || !Skip()) return false;
+        } while (Take(','));
+        return Take('}') && (--depth, true);
+      case '[': return Array([&](size_t) { return Skip(); });
+      case '"': return String(nullptr);
+      case 't': return Literal("true");
+      case 'f': return Literal("false");
+      case 'n': return Literal("null");
+      default: {
+        Number n;
+        return ReadNumber(n);
+      }
+    }
+  }
+
+  bool Boolean(bool& value) {
+    if (Next('t')) return value = true, Literal("true");
+    if (Next('f')) return value = false, Literal("false");
+    return false;
+  }
+
+  // A whole number as its JSON dump writes it ("-0" reads as 0).
+  static std::string WholeText(const Number& n) {
+    return n.negative && n.magnitude != 0 ? "-" + std::to_string(n.magnitude)
+                                          : std::to_string(n.magnitude);
+  }
+
+  // A scalar of the context as the reader shows it: a string's text, or the
+  // JSON dump of null, a boolean or a whole number. False for what is shown
+  // through a dump that is not simply the text (a float, an object, an array).
+  enum class Kind { String, Null, Other };
+  bool Piece(std::string& piece, Kind& kind) {
+    if (Next('"')) {
+      std::string s;
+      if (!String(&s)) return false;
+      piece = ShownEscaped(s);
+      kind = Kind::String;
+      return true;
+    }
+    kind = Next('n') ? Kind::Null : Kind::Other;
+    for (const char* word : {"null", "true", "false"})
+      if (Next(word[0])) return piece = word, Literal(word);
+    Number n;
+    if (!Next('-') && !Digit()) return false;
+    if (!ReadNumber(n) || !n.whole) return false;
+    piece = WholeText(n);
+    return true;
+  }
+
+  // A context entry as text: unknown when null or an empty string; an
+  // array's items joined by "; " (unknown if that leaves nothing).
+  bool ContextText(std::string& out) {
+    std::string piece;
+    Kind kind;
+    if (Next('[')) {
+      std::string joined;
+      if (!Array([&](size_t) {
+            if (Next('[') || Next('{') || !Piece(piece, kind)) return false;
+            joined += (joined.empty() ? "" : "; ") + piece;
+            return true;
+          }))
+        return false;
+      out = joined.empty() ? kUnknown : joined;
+      return true;
+    }
+    if (Next('{') || !Piece(piece, kind)) return false;
+    out = kind == Kind::Null || (kind == Kind::String && piece.empty()) ? kUnknown : piece;
+    return true;
+  }
+
+  bool Run(RunFigures& run, int& round, size_t place) {
+    const std::vector<RunField>& fields = RunFields();
+    // The keys as views, measured once rather than at every key of every run.
+    static const std::vector<std::string_view> keys = [&] {
+      std::vector<std::string_view> k;
+      for (const RunField& f : fields) k.emplace_back(f.json);
+      return k;
+    }();
+    uint32_t seen = 0;
+    bool roundSeen = false;
+    long long given = 0;
+    size_t next = 0;
+    round = int(place) + 1;
+    const bool read = Object([&](std::string_view key) {
+      if (key == "round") {
+        if (roundSeen) return false;
+        roundSeen = true;
+        if (Next('-') || Digit()) {
+          Number n;
+          if (!ReadNumber(n)) return false;
+          if (WholeIn(n, 1, 1000000, given)) round = int(given);
+          return true;
+        }
+        return Skip();
+      }
+      // The keys come in the writer's order: the one after the last is tried first.
+      for (size_t k = 0; k < fields.size(); ++k) {
+        const size_t i = (next + k) % fields.size();
+        if (key != keys[i]) continue;
+        next = i + 1;
+        if (seen & (1u << i)) return false;
+        seen |= 1u << i;
+        if (fields[i].kind == FieldKind::Flag) {
+          bool flag;
+          if (!Boolean(flag)) return false;
+          run.*fields[i].member = flag ? 1 : 0;
+          return true;
+        }
+        Number n;
+        if (!ReadNumber(n)) return false;
+        run.*fields[i].member = n.value;
+        return true;
+      }
+      return Skip();
+    });
+    return read && seen == (1u << fields.size()) - 1;
+  }
+
+  bool Build(SetBuild& build) {
+    enum { kName = 1, kKernel = 2, kPresents = 4, kSources = 8, kSdl = 16, kRefused = 32, kRuns = 64 };
+    unsigned seen = 0;
+    auto once = [&](unsigned bit) {
+      const bool first = !(seen & bit);
+      seen |= bit;
+      return first;
+    };
+    const bool read = Object([&](std::string_view key) {
+      std::string s;
+      if (key == "name" || key == "kernel") {
+        if (!once(key == "name" ? kName : kKernel) || !Next('"') || !String(&s)) return false;
+        (key == "name" ? build.name : build.kernel) = ShownEscaped(s);
+        return true;
+      }
+      if (key == "presents") return once(kPresents) && Boolean(build.presents);
+      if (key == "sources") {
+        Number n;
+        long long sources;
+        if (!once(kSources) || !ReadNumber(n) || !WholeIn(n, 0, 1000000, sources)) return false;
+        build.sources = int(sources);
+        return true;
+      }
+      if (key == "sdl") return once(kSdl) && ContextText(build.sdl);
+      if (key == "refused") {
+        if (!once(kRefused)) return false;
+        if (!Next('"')) return Skip();
+        if (!String(&s)) return false;
+        build.refused = OneLine(s, 40);
+        return true;
+      }
+      if (key == "runs") {
+        if (!once(kRuns) || !Next('[')) return false;
+        return Array([&](size_t place) {
+          if (!Next('{')) return false;
+          build.runs.emplace_back();
+          build.rounds.emplace_back();
+          return Run(build.runs.back(), build.rounds.back(), place);
+        });
+      }
+      return Skip();
+    });
+    // Text(b, "sdl") of a build without one
+    if (!(seen & kSdl)) build.sdl = kUnknown;
+    return read && (seen | kSdl | kRefused) == 127u;
+  }
+};
+
+}  // namespace
+
+bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels) {
+  const std::vector<ContextField>& fields = ContextFields();
+  std::vector<std::string> context(fields.size(), kUnknown);
+  std::string runsPerBuild = kUnknown, warmupRuns = kUnknown;
+  std::vector<SetBuild> builds;
+  bool formatRight = false, complete = true;
+  long long version = 0, roundsDone = -1, roundsPlanned = -1;
+  uint64_t seen = 0;
+  std::string kernelsText;
+  auto once = [&](int bit) {
+    const bool first = !(seen & (uint64_t(1) << bit));
+    seen |= uint64_t(1) << bit;
+    return first;
+  };
+  Scanner in{text.data(), text.data() + text.size()};
+  auto count = [&](long long& out) {
+    Number n;
+    if (in.Next('-') || in.Digit()) {
+      if (!in.ReadNumber(n)) return false;
+      if (!WholeIn(n, 0, 1000000, out)) out = -1;
+      return true;
+    }
+    out = -1;
+    return in.Skip();
+  };
+  const bool read = in.Object([&](std::string_view key) {
+    if (key == "format") {
+      std::string s;
+      formatRight = once(0) && in.Next('"') && in.String(&s) && s == kResultsFormat;
+      return formatRight;
+    }
+    if (key == "formatVersion") {
+      Number n;
+      return once(1) && in.ReadNumber(n) && WholeIn(n, 1, kResultsFormatVersion, version);
+    }
+    if (key == "context") {
+      if (!once(2) || !in.Next('{')) return false;
+      uint64_t contextSeen = 0;
+      return in.Object([&](std::string_view name) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+          if (name != fields[i].json) continue;
+          if (contextSeen & (uint64_t(1) << i)) return false;
+          contextSeen |= uint64_t(1) << i;
+          return in.ContextText(context[i]);
+        }
+        return in.Skip();
+      });
+    }
+    if (key == "builds") {
+      if (!once(3) || !in.Next('[')) return false;
+      return in.Array([&](size_t) {
+        if (!in.Next('{')) return false;
+        builds.emplace_back();
+        return in.Build(builds.back());
+      });
+    }
+    if (key == "runsPerBuild") return once(4) && in.ContextText(runsPerBuild);
+    if (key == "warmupRuns") return once(5) && in.ContextText(warmupRuns);
+    if (key == "complete") {
+      if (!once(6)) return false;
+      if (in.Next('t') || in.Next('f')) return in.Boolean(complete);
+      complete = true;
+      return in.Skip();
+    }
+    if (key == "roundsDone") return once(7) && count(roundsDone);
+    if (key == "roundsPlanned") return once(8) && count(roundsPlanned);
+    if (key == "kernels") {
+      if (!once(9)) return false;
+      in.Space();
+      const char* from = in.p;
+      if (!in.Skip()) return false;
+      kernelsText.assign(from, in.p);
+      if (kernelsText == "null") kernelsText.clear();
+      return true;
+    }
+    return in.Skip();
+  });
+  in.Space();
+  if (!read || in.p != in.end || !formatRight || !(seen & 2) || !(seen & 4) || !(seen & 8))
+    return false;
+
+  set.formatVersion = int(version);
+  set.context.clear();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    set.context.push_back({fields[i].shown, context[i]});
+    const std::string name = fields[i].json;
+    if (name == "label") set.label = context[i];
+    else if (name == "machineId") set.machineId = context[i];
+    else if (name == "startTime") set.startTime = context[i];
+    else if (name == "processor") set.cpuModel = context[i];
+    else if (name == "version") set.version = context[i];
+  }
+  set.context.push_back({"Runs per build", runsPerBuild});
+  set.context.push_back({"Warm-up runs", warmupRuns});
+  set.builds = std::move(builds);
+  set.complete = complete;
+  set.roundsDone = int(roundsDone);
+  set.roundsPlanned = int(roundsPlanned);
+  set.roundsRecorded = set.formatVersion >= 3;
+  kernels = std::move(kernelsText);
+  return true;
+}
