@@ -152,7 +152,8 @@ std::string MachinesGlance(const MachinesCompared& machines, int width) {
     const auto rows = Relabelled(ShortComparisonRows(m.speedUps, true));
     if (rows.size() > 1) {
       std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
-      out += Columns(FitColumns(rows, align, width, {"interval"}), align);
+      // The verdict says by how much: the ratio goes second.
+      out += Columns(FitColumns(rows, align, width, {"interval", "this/first"}), align);
     }
     for (const std::string& note : Notes(m, *machines.first)) out += Wrap(note, width);
   }
