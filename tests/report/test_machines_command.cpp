@@ -64,6 +64,18 @@ std::string Joined(std::string text) {
   return text;
 }
 
+// A row's cells: what two spaces or more part.
+std::vector<std::string> Cells(const std::string& row) {
+  std::vector<std::string> cells;
+  for (size_t at = 0; at < row.size();) {
+    const size_t end = row.find("  ", at);
+    cells.push_back(row.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = row.find_first_not_of(' ', end);
+  }
+  return cells;
+}
+
 // The lines of the section that are rows of its table: a build's name first.
 std::vector<std::string> RowLines(const std::string& section) {
   std::vector<std::string> rows;
@@ -95,7 +107,10 @@ TEST(ReportAcrossMachines, OnlyTheSpeedUpThatDiffersIsCalled) {
   // The one row called: SSE2's Fire speed-up, by about 20%, more on the laptop.
   const std::vector<std::string> called = RowLines(across);
   ASSERT_EQ(called.size(), 1u) << across;
-  EXPECT_EQ(called[0].rfind("emberlux-sse2  fire speed-up", 0), 0u) << called[0];
+  const std::vector<std::string> cells = Cells(called[0]);
+  ASSERT_GE(cells.size(), 3u) << called[0];
+  EXPECT_EQ(cells[0], "emberlux-sse2") << called[0];
+  EXPECT_EQ(cells[1], "fire speed-up") << called[0];
   const size_t by = called[0].find("buys more by ");
   ASSERT_NE(by, std::string::npos) << called[0];
   const int percent = std::stoi(called[0].substr(by + 13));
