@@ -109,8 +109,12 @@ MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double
     m.speedUps = CompareSpeedUps(*out.first, *latest, margin);
     if (m.noRows.empty() && m.speedUps.rows.empty())
       m.noRows = "No form has a speed-up on both machines: nothing to compare.";
-    if (!m.noRows.empty()) m.speedUps.rows.clear();
-    m.firstOnly = FirstOnly(*out.first, m.speedUps);
+    if (!m.noRows.empty()) {
+      m.speedUps.rows.clear();
+      m.speedUps.unmatched.clear();
+    } else {
+      m.firstOnly = FirstOnly(*out.first, m.speedUps);
+    }
     out.comparisons.push_back(m);
   }
   return out;
