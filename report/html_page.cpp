@@ -15,6 +15,7 @@
 
 #include "comparison_text.h"
 #include "html_text.h"
+#include "machine_comparisons.h"
 #include "page_charts.h"
 #include "page_figures.h"
 #include "page_kernels.h"
@@ -133,11 +134,11 @@ std::string Glances(const std::vector<MachineGroup>& groups, const std::vector<R
                "on a log axis from 1x.</p>\n";
 }
 
-std::string Nav(const std::vector<MachineGroup>& groups) {
+std::string Nav(bool acrossMachines) {
   std::string out = "<nav><ul>\n<li><a href=\"#presenting\">What presenting costs</a></li>\n"
-                    "<li><a href=\"#comparisons\">Comparisons</a></li>\n"
-                    "<li><a href=\"#sets\">The result sets</a></li>\n";
-  (void)groups;
+                    "<li><a href=\"#comparisons\">Comparisons</a></li>\n";
+  if (acrossMachines) out += "<li><a href=\"#machines\">Speed-ups across machines</a></li>\n";
+  out += "<li><a href=\"#sets\">The result sets</a></li>\n";
   return out + "</ul></nav>\n";
 }
 
@@ -364,11 +365,15 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          VerdictCell(r, margin) + "</tr>\n";
 }
 
-std::string VerdictKey() {
+// The colours of the verdicts; without `times`, those a row of speed-ups can have.
+std::string VerdictKey(bool times = true) {
   std::string out = "<p class=\"note\">";
-  for (const VerdictStyle& s : VerdictStyles())
+  for (const VerdictStyle& s : VerdictStyles()) {
+    const std::string kind = s.kind;
+    if (!times && (kind == "slower" || kind == "faster")) continue;
     out += Format("<span class=\"dot\" style=\"background:%s\"></span>", s.colour) +
            HtmlText(s.said) + " ";
+  }
   return out + "</p>\n";
 }
 
@@ -443,10 +448,90 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
   return out + "</section>\n";
 }
 
+// One machine's speed-ups against the first machine's: what differs between
+// the two, the rows as a comparison of two sets shows them (all of them with
+// `chart`, under their chart; otherwise those called), and the forms that
+// only one of the two has.
+std::string MachineSection(const MachineComparison& m, const ResultSet& first,
+                           const std::vector<ResultSet>& sets,
+                           const std::vector<std::string>& names, bool chart) {
+  const std::string firstName = names[IndexOf(sets, &first)], name = names[IndexOf(sets, m.set)];
+  const SetComparison& c = m.speedUps;
+  std::string out = "<h3>" + HtmlText(name) + " against " + HtmlText(firstName) + "</h3>\n";
+  const bool differs = !ContextDifferences(first, *m.set).empty();
+  out += std::string("<p class=\"") + (differs ? "differs" : "note") + "\">" +
+         HtmlText(MachineDifferences(m, first)) + "</p>\n";
+  if (!m.noRows.empty()) return out + "<p>" + HtmlText(m.noRows) + "</p>\n";
+  out += "<p class=\"note\">" +
+         HtmlText("Rows: " + VerdictCounts(c) + ". Ratio: " + m.set->label + "'s speed-up over " +
+                  first.label + "'s (each the geometric mean of its own set's per-round "
+                  "speed-ups), with its interval. Verdict: " + c.method + ".") +
+         "</p>\n";
+  if (chart) {
+    const std::string drawn = ComparisonChart(
+        c, "Each form's speed-up on " + m.set->label + " over that on " + first.label +
+               ", with its interval, on a log axis around 1");
+    if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
+  }
+  std::string table =
+      "<table class=\"comparison\">\n"
+      "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Rounds</th>"
+      "<th class=\"num\">" + HtmlText(first.label) + "</th><th class=\"num\">" +
+      HtmlText(m.set->label) + "</th><th class=\"num\">Ratio</th>"
+      "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
+      "<th>Verdict</th></tr>\n";
+  for (const ComparedRow& r : c.rows)
+    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
+  out += std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
+         "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
+  for (const std::string& b : c.unmatched)
+    out += "<p class=\"note\">" + HtmlText(b + ": a speed-up on " + m.set->label + " only.") +
+           "</p>\n";
+  for (const std::string& b : m.firstOnly)
+    out += "<p class=\"note\">" + HtmlText(b + ": a speed-up on " + first.label + " only.") +
+           "</p>\n";
+  return out;
+}
+
+// Every machine's speed-ups against the first machine's. More machines than
+// a screen holds: a line each, with the rows that differ where there are any.
+std::string Machines(const MachinesCompared& machines, const std::vector<ResultSet>& sets,
+                     const std::vector<std::string>& names) {
+  std::string out = "<section id=\"machines\">\n<h2>Speed-ups across machines</h2>\n<p>" +
+                    HtmlText(MachinesIntro(machines)) + "</p>\n";
+  for (const std::string& line : machines.leftOut)
+    out += "<p class=\"note\">" + HtmlText(line) + "</p>\n";
+  if (machines.comparisons.empty()) return out + "</section>\n";
+  out += VerdictKey(false);
+  const bool many = machines.comparisons.size() > kScreenfulOfSets;
+  std::string folded;
+  int called = 0;
+  for (const MachineComparison& m : machines.comparisons) {
+    if (!many) {
+      out += MachineSection(m, *machines.first, sets, names, true);
+      continue;
+    }
+    bool any = false;
+    for (const ComparedRow& r : m.speedUps.rows) any |= r.called;
+    folded += "<p>" + HtmlText(names[IndexOf(sets, m.set)] + ": " +
+                               (m.noRows.empty() ? VerdictCounts(m.speedUps) + "." : m.noRows)) +
+              "</p>\n";
+    if (any) folded += MachineSection(m, *machines.first, sets, names, false);
+    called += any;
+  }
+  if (many)
+    out += Format("<details><summary>%zu machines against the first, %d with a form that "
+                  "differs</summary>\n",
+                  machines.comparisons.size(), called) +
+           folded + "</details>\n";
+  return out + "</section>\n";
+}
+
 }  // namespace
 
 std::string FormatHtml(const std::vector<ResultSet>& sets,
-                       const std::vector<SetComparison>& comparisons) {
+                       const std::vector<SetComparison>& comparisons,
+                       const MachinesCompared* machines) {
   const std::vector<std::string> names = SetNames(sets);
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   std::string page = Head(sets);
@@ -454,8 +539,10 @@ std::string FormatHtml(const std::vector<ResultSet>& sets,
                  "machine%s.</p>\n",
                  sets.size(), sets.size() == 1 ? "" : "s", groups.size(),
                  groups.size() == 1 ? "" : "s");
-  page += Glances(groups, sets, names) + Nav(groups) + PresentingCost(groups, sets, names) +
-          Comparisons(comparisons, sets, names) + Sets(groups, sets, names);
+  const bool across = machines && (machines->first || !machines->leftOut.empty());
+  page += Glances(groups, sets, names) + Nav(across) + PresentingCost(groups, sets, names) +
+          Comparisons(comparisons, sets, names) +
+          (across ? Machines(*machines, sets, names) : std::string()) + Sets(groups, sets, names);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
           "</main>\n</body>\n</html>\n";
   return page;

@@ -6,5 +6,10 @@
 
 #include "result_set.h"
 
+struct MachinesCompared;  // machine_comparisons.h
+
+// With `machines`, a section of each machine's speed-ups against the first
+// machine's after the comparisons of each machine's sets.
 std::string FormatHtml(const std::vector<ResultSet>& sets,
-                       const std::vector<SetComparison>& comparisons);
+                       const std::vector<SetComparison>& comparisons,
+                       const MachinesCompared* machines = nullptr);

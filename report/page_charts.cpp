@@ -93,6 +93,10 @@ const std::vector<VerdictStyle>& VerdictStyles() {
   static const std::vector<VerdictStyle> styles = {
       {"slower", "#c92a2a", "slower"},
       {"faster", "#2b8a3e", "faster"},
+      // A speed-up that changed is neither slower nor faster: the form buys
+      // more or less over scalar than it did (or than on the first machine).
+      {"more", "#1864ab", "buys more"},
+      {"less", "#a61e4d", "buys less"},
       {"same", "#495057", "the same within the margin"},
       {"unknown", "#adb5bd", "cannot tell (more runs needed, too few runs, or 0.00 s on both sides)"},
   };
@@ -103,6 +107,7 @@ const VerdictStyle& VerdictStyleOf(const ComparedRow& r) {
   const char* kind = r.bothZero || r.tooFewRuns ? "unknown"
                      : r.same                   ? "same"
                      : !r.called                ? "unknown"
+                     : r.speedUp                ? (r.ratio > 1 ? "more" : "less")
                      : r.ratio > 1              ? "slower"
                                                 : "faster";
   for (const VerdictStyle& s : VerdictStyles())
@@ -110,9 +115,11 @@ const VerdictStyle& VerdictStyleOf(const ComparedRow& r) {
   return VerdictStyles().back();
 }
 
-std::string ComparisonChart(const SetComparison& c) {
+std::string ComparisonChart(const SetComparison& c, const std::string& title) {
   Chart chart;
-  chart.title = "Each row's ratio, after over before, with its interval, on a log axis around 1";
+  chart.title = !title.empty() ? title
+                               : "Each row's ratio, after over before, with its interval, on a log "
+                                 "axis around 1";
   chart.unit = "";
   chart.reference = 1;
   chart.logAxis = true;

@@ -28,7 +28,7 @@ std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std:
 // What a compared row's verdict is, for its colour: a kind of the table in
 // page_charts.cpp, which a new verdict joins as a row.
 struct VerdictStyle {
-  const char* kind;    // "slower", "faster", "same", "unknown": also the CSS class
+  const char* kind;    // "slower", "faster", "more", "less", "same", "unknown": also the CSS class
   const char* colour;  // of its dot
   const char* said;    // in the chart's key
 };
@@ -36,8 +36,9 @@ const VerdictStyle& VerdictStyleOf(const ComparedRow& row);
 const std::vector<VerdictStyle>& VerdictStyles();
 
 // Each compared row's ratio (after over before) with its interval, a dot on a
-// log axis around 1, coloured by its verdict.
-std::string ComparisonChart(const SetComparison& comparison);
+// log axis around 1, coloured by its verdict; `title` read out for it, when
+// the ratio is another one (one machine's speed-ups over another's).
+std::string ComparisonChart(const SetComparison& comparison, const std::string& title = "");
 
 // A stage's seconds (the run's, the Blit's) of every build in every set: a
 // row per build, a dot per set (its median), for more sets than a screen

@@ -33,6 +33,8 @@ table.lean td:last-child{text-align:left}
 .key:first-child{margin-left:0}
 .slower{font-weight:600;color:#c92a2a}
 .faster{font-weight:600;color:#2b8a3e}
+.more{font-weight:600;color:#1864ab}
+.less{font-weight:600;color:#a61e4d}
 .unknown{color:#777;font-style:italic}
 .dot{display:inline-block;width:.7em;height:.7em;border-radius:50%;margin:0 .3em 0 .8em;vertical-align:-.02em}
 details{margin:.4em 0 .8em}

@@ -17,6 +17,7 @@
 
 #include "exit_status.h"
 #include "html_page.h"
+#include "machine_comparisons.h"
 #include "output_files.h"
 #include "report_outputs.h"
 #include "report_signals.h"
@@ -203,17 +204,20 @@ int main(int argc, char** argv) {
 
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups, o.margin);
+  const MachinesCompared machines = CompareMachines(groups, o.margin);
   bool written = true;
-  const std::string text = o.wide ? FormatReportText(groups, comparisons)
-                                  : FormatReportGlance(groups, comparisons, OutputWidth(1));
+  const std::string text = o.wide ? FormatReportText(groups, comparisons, &machines)
+                                  : FormatReportGlance(groups, comparisons, OutputWidth(1),
+                                                       &machines);
   fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
     written = false;
   }
   // Each output made only when asked for: over a thousand sets each costs time.
-  if (!o.markdown.empty()) written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons));
+  if (!o.markdown.empty())
+    written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons, &machines));
   if (!o.csv.empty()) written &= Write(o.csv, FormatResultsCsv(sets));
-  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons));
+  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons, &machines));
   return written ? kExitDone : kExitFailed;
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "comparison_text.h"
+#include "machine_comparisons.h"
 #include "markdown_text.h"
 #include "paired_ratios.h"
 #include "set_glance.h"
@@ -120,7 +121,8 @@ std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup
 }
 
 std::string FormatReportText(const std::vector<MachineGroup>& groups,
-                             const std::vector<SetComparison>& comparisons) {
+                             const std::vector<SetComparison>& comparisons,
+                             const MachinesCompared* machines) {
   size_t count = 0;
   for (const MachineGroup& g : groups) count += g.sets.size();
   std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
@@ -145,12 +147,14 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
       out += ComparisonNotes(c);
     }
   }
+  if (machines) out += MachinesText(*machines);
   out += std::string("\n") + kMethodNote + "\n";
   return out;
 }
 
 std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
-                                 const std::vector<SetComparison>& comparisons) {
+                                 const std::vector<SetComparison>& comparisons,
+                                 const MachinesCompared* machines) {
   std::string out = "# Emberlux results\n";
   for (const MachineGroup& g : groups) {
     out += "\n## " + MarkdownText(g.heading) + "\n";
@@ -174,12 +178,14 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
       out += "\n" + ComparisonNotes(c);
     }
   }
+  if (machines) out += MachinesMarkdown(*machines);
   out += std::string("\n") + kMethodNote + "\n";
   return out;
 }
 
 std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
-                               const std::vector<SetComparison>& comparisons, int width) {
+                               const std::vector<SetComparison>& comparisons, int width,
+                               const MachinesCompared* machines) {
   size_t count = 0;
   for (const MachineGroup& g : groups) count += g.sets.size();
   std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
@@ -199,6 +205,7 @@ std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
       out += ComparisonGlance(c, width);
     }
   }
+  if (machines) out += MachinesGlance(*machines, width);
   out += "\n" + Wrap(ColumnsNote(manySdl), width) +
          Wrap("--wide: every set's context and every comparison's medians and p-values.", width);
   return out;

@@ -24,16 +24,22 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets);
 std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
                                                   double margin = 0.05);
 
-// Every figure of every set (--wide).
+struct MachinesCompared;  // machine_comparisons.h
+
+// Every figure of every set (--wide), and the speed-ups across `machines` after
+// the comparisons of each machine's sets.
 std::string FormatReportText(const std::vector<MachineGroup>& groups,
-                             const std::vector<SetComparison>& comparisons);
+                             const std::vector<SetComparison>& comparisons,
+                             const MachinesCompared* machines = nullptr);
 // The answer first, fitted to `width` columns: each set as a glance (what each
 // form buys, what presenting costs, its builds in a short table), and each
 // comparison by its ratios, intervals and verdicts.
 std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
-                               const std::vector<SetComparison>& comparisons, int width);
+                               const std::vector<SetComparison>& comparisons, int width,
+                               const MachinesCompared* machines = nullptr);
 std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
-                                 const std::vector<SetComparison>& comparisons);
+                                 const std::vector<SetComparison>& comparisons,
+                                 const MachinesCompared* machines = nullptr);
 
 // One set's builds as rows of cells, the first row the head: build, SDL 1.2,
 // runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and

@@ -111,7 +111,9 @@ std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c
       all.push_back(cells);
       all.back()[0] = build;
       all.back()[1] = sdl;
-      if (speedUps) all.back()[2] += " speed-up";
+      // A speed-up row's figure says so already ("fire speed-up").
+      const std::string& figure = all.back()[2];
+      if (speedUps && figure.find("speed-up") == std::string::npos) all.back()[2] += " speed-up";
     }
   }
   bool manySdl = false;

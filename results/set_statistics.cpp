@@ -157,9 +157,7 @@ std::vector<double> FigureOf(const SetBuild& build, const std::string& figure) {
   return v;
 }
 
-namespace {
-
-const SetBuild* Match(const SetBuild& b, const ResultSet& after, const ResultSet& before) {
+const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const ResultSet& before) {
   for (const SetBuild& r : before.builds)
     if (r.name == b.name && r.sdl == b.sdl) return &r;
   int here = 0, there = 0;
@@ -169,8 +167,6 @@ const SetBuild* Match(const SetBuild& b, const ResultSet& after, const ResultSet
     if (r.name == b.name) ++there, only = &r;
   return here == 1 && there == 1 ? only : nullptr;
 }
-
-}  // namespace
 
 namespace {
 
@@ -248,7 +244,7 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after, doubl
   c.after = &after;
   c.margin = margin;
   for (const SetBuild& b : after.builds) {
-    const SetBuild* old = Match(b, after, before);
+    const SetBuild* old = MatchingBuild(b, after, before);
     if (!old) {
       c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
       continue;
@@ -279,6 +275,45 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after, doubl
                     "+-%.0f%% (--margin)",
                     c.family, c.speedUpFamily, kFamilyErrorRate / 2, kFamilyErrorRate,
                     margin * 100);
+  return c;
+}
+
+SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other, double margin) {
+  SetComparison c;
+  c.before = &first;
+  c.after = &other;
+  c.margin = margin;
+  for (const SetBuild& b : other.builds) {
+    const SetBuild* old = MatchingBuild(b, other, first);
+    bool any = false;
+    for (const char* figure : {"fire", "zoom"}) {
+      ComparedRow row;
+      if (old && SpeedUpRow(first, *old, other, b, figure, row)) {
+        c.rows.push_back(row);
+        any = true;
+      }
+    }
+    // A form with a speed-up here and none on the first machine (its build
+    // refused there, or not run) is named, not dropped in silence.
+    const SetBuild* twin = ScalarTwin(other, b);
+    if (!any && b.kernel != "scalar" && twin && SpeedUpOf(*twin, b, "fire").estimate > 0)
+      c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
+  }
+  // One question, whether what a form buys differs between the two
+  // machines: its rows are the one family, at the whole family-wise rate.
+  // Each pair of machines is a family of its own, as each pair of sets of
+  // one machine is, so that a verdict of one pair does not change with the
+  // other machines a report is given (docs/comparison.md).
+  std::vector<ComparedRow*> speedUps;
+  for (ComparedRow& row : c.rows)
+    if (!row.tooFewRuns) speedUps.push_back(&row);
+  DecideFamily(speedUps, margin, kFamilyErrorRate);
+  c.speedUpFamily = int(speedUps.size());
+  c.method = Format("Welch's t test on the logs of each set's per-round speed-ups, two-sided; "
+                    "Holm's method over the %d rows of speed-ups of these two machines, at %.2f "
+                    "family-wise; each interval at its Holm step's level; \"the same\": that "
+                    "interval within +-%.0f%% (--margin)",
+                    c.speedUpFamily, kFamilyErrorRate, margin * 100);
   return c;
 }
 

@@ -56,6 +56,21 @@ extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
                           double margin = 0.05);
 
+// The speed-ups alone of `other`, a set of another machine, against those of
+// `first`: one row per form's Fire and Zoom speed-up over its scalar twin
+// where both sets have it, each side from its own per-round ratios (a drift
+// of either machine cancels within its rounds), Holm's method over those
+// rows at kFamilyErrorRate. Times are not compared: on another processor
+// they say little. `unmatched` names the builds of `other` with a speed-up
+// that `first` has none of.
+SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other,
+                              double margin = 0.05);
+
+// The build of `before` that `b` of `after` is compared with: the same name
+// and loaded SDL 1.2; failing that, the same name when each set has only one
+// such build. Null when none.
+const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const ResultSet& before);
+
 // Whether the two sets have a build in common.
 bool ShareBuilds(const ResultSet& a, const ResultSet& b);
 

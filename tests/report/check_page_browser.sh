@@ -2,7 +2,8 @@
 # The report's page in a real browser: two result sets made by the runner
 # (over stand-in builds that print made-up reports at once, three different
 # runs each), the page made by emberlux-report --html, loaded by headless
-# Chromium from a file URL. Checked: no console message, every set's label,
+# Chromium from a file URL. Checked: no console message, the speed-ups of the
+# second machine against the first in their own section, every set's label,
 # machine id, CPU and builds in its text, each build's medians as the files give them, a
 # screenshot that is not blank, nothing fetched, and no wider than a phone.
 #   check_page_browser.sh BIN_DIR
@@ -125,6 +126,24 @@ section() { awk -v h="<h2>$1</h2>" 'index($0, h) { on = 1 } on { print } on && /
 # as the files hold them, to the millisecond where it falls between two.
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) m = v[(NR + 1) / 2]; else m = (v[NR / 2] + v[NR / 2 + 1]) / 2;
   h = m * 100; if (h - int(h + 0.5) < 1e-6 && int(h + 0.5) - h < 1e-6) printf "%.2f", m; else printf "%.3f", m }'; }
+
+# The laptop's speed-ups against desk's latest set, in a section of their own
+# with the comparisons' chart: only speed-up rows (two forms, Fire and Zoom),
+# each with its verdict's class, and what differs between the two said.
+across=$(section "Speed-ups across machines")
+if [ -z "$across" ]; then
+  fail "no section of the speed-ups across machines"
+else
+  grep -q "<h3>laptop [-0-9: ]* UTC against desk [-0-9: ]* UTC</h3>" <<<"$across" ||
+    fail "across machines: no heading of laptop against desk: $across"
+  grep -qE '<p class="(differs|note)">(What differs: |Alike in display)' <<<"$across" ||
+    fail "across machines: what differs between the two is not said"
+  grep -qE "<svg.*<title>Each form('|&#39;)s speed-up on laptop over that on desk" <<<"$across" ||
+    fail "across machines: no chart of the speed-ups"
+  figures=$(grep -o '<tr><td>[^<]*</td><td>[^<]*</td><td>[^<]*</td>' <<<"$across" | sed 's/.*<td>\([^<]*\)<\/td>$/\1/' | sort | uniq -c | tr -s ' ' | tr '\n' ';')
+  [ "$figures" = " 2 fire speed-up; 2 zoom speed-up;" ] ||
+    fail "across machines: the rows are not the two forms' Fire and Zoom speed-ups: $figures"
+fi
 
 files=("$work"/results/*.json)
 [ ${#files[@]} -eq 3 ] || fail "expected three results files, found ${#files[@]}: ${files[*]}"

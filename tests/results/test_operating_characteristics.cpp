@@ -145,6 +145,55 @@ TEST(OperatingCharacteristics, TheDefaultPlansRoundsNeverCallATenPercentChangeTh
   }
 }
 
+// Another machine, every stage of every build 1.5 times slower (another
+// processor) and each form buying what it buys on the first, through the
+// comparison across machines: the speed-ups alone are rows, and a call in at
+// most 5% of pairs. With SSE2's Fire speed-up 20% higher there in every
+// round, that row is called, "buys more", in at least 90% of pairs at 20
+// rounds a side (at 10, measured: 322 of 400), and no other row in more
+// than 5%.
+TEST(OperatingCharacteristics, AcrossMachinesOnlyTheSpeedUpThatDiffersIsCalled) {
+  auto slower = [](std::vector<SimulatedBuild> builds) {
+    for (SimulatedBuild& b : builds)
+      for (double* ms : {&b.fireMs, &b.zoomMs, &b.blitMs, &b.restMs}) *ms *= 1.5;
+    return builds;
+  };
+  std::vector<SimulatedBuild> buysMore = slower(EightBuilds());
+  buysMore[2].fireMs /= 1.2;  // emberlux-sse2
+  struct Case {
+    const char* what;
+    std::vector<SimulatedBuild> other;
+    int rounds;
+    bool changed;  // SSE2's Fire speed-up is 20% higher on the other machine
+  } const cases[] = {{"the same speed-ups, 5 rounds a side", slower(EightBuilds()), 5, false},
+                     {"the same speed-ups, 10 rounds a side", slower(EightBuilds()), 10, false},
+                     {"the same speed-ups, 20 rounds a side", slower(EightBuilds()), 20, false},
+                     {"SSE2's Fire speed-up 20% higher, 20 rounds a side", buysMore, 20, true}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(4242 + k.rounds + k.changed);
+    const int pairs = 400;
+    int found = 0, elsewhere = 0;
+    for (int i = 0; i < pairs; ++i) {
+      const ResultSet a = SimulatedSet(random, k.rounds, MachineModel());
+      ResultSet b = SimulatedSet(random, k.rounds, MachineModel(), k.other);
+      b.label = "other";
+      const SetComparison c = CompareSpeedUps(a, b);
+      for (const ComparedRow& r : c.rows) ASSERT_TRUE(r.speedUp) << r.build << " " << r.figure;
+      ASSERT_EQ(c.rows.size(), 12u);  // six forms' Fire and Zoom
+      for (const ComparedRow& r : c.rows)
+        if (r.build == "emberlux-sse2" && r.figure == "fire speed-up")
+          found += r.called && Verdict(r).rfind("buys more by ", 0) == 0;
+      elsewhere += AnyCalled(c, {"emberlux-sse2 fire speed-up"});
+    }
+    printf("across machines, %s: SSE2's Fire speed-up called more in %d of %d pairs; another "
+           "row in %d\n",
+           k.what, found, pairs, elsewhere);
+    EXPECT_LE(elsewhere, pairs * 5 / 100) << k.what;
+    if (k.changed) EXPECT_GE(found, pairs * 90 / 100) << k.what;
+    else EXPECT_LE(found, pairs * 5 / 100) << k.what;
+  }
+}
+
 // The paired speed-up's 95% interval holds the true speed-up in about 95%
 // of sets, and is as narrow as the clock allows: the drift of the machine's
 // speed between rounds, 10% here, cancels within each round.

@@ -1,0 +1,200 @@
+#include "machine_comparisons.h"
+
+#include "comparison_text.h"
+#include "glance.h"
+#include "markdown_text.h"
+#include "paired_ratios.h"
+#include "set_statistics.h"
+#include "terminal_width.h"
+#include "text.h"
+#include "text_table.h"
+
+const char kMachinesHeading[] = "Across machines: speed-ups only";
+
+namespace {
+
+// The latest set of the machine that ran every round it planned; null if none did.
+const ResultSet* LatestComplete(const MachineGroup& g) {
+  for (auto it = g.sets.rbegin(); it != g.sets.rend(); ++it)
+    if ((*it)->complete) return *it;
+  return nullptr;
+}
+
+std::string NameOf(const ResultSet& s) { return SetName(s.label, s.startTime); }
+
+bool HasSpeedUp(const ResultSet& set, const SetBuild& b) {
+  const SetBuild* twin = ScalarTwin(set, b);
+  return b.kernel != "scalar" && twin && SpeedUpOf(*twin, b, "fire").estimate > 0;
+}
+
+// The builds of `first` with a speed-up that no row of `c` compares.
+std::vector<std::string> FirstOnly(const ResultSet& first, const SetComparison& c) {
+  std::vector<std::string> out;
+  for (const SetBuild& b : first.builds) {
+    if (!HasSpeedUp(first, b)) continue;
+    bool compared = false;
+    for (const ComparedRow& r : c.rows) compared |= r.build == b.name;
+    if (!compared) out.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
+  }
+  return out;
+}
+
+// The comparison's head row in the words of machines, not of before and after.
+std::vector<std::vector<std::string>> Relabelled(std::vector<std::vector<std::string>> rows) {
+  if (rows.empty()) return rows;
+  for (std::string& cell : rows.front())
+    cell = cell == "before" ? "first" : cell == "after" ? "this" : cell == "after/before" ? "this/first" : cell;
+  return rows;
+}
+
+std::string Title(const MachineComparison& m, const ResultSet& first) {
+  return (m.set ? NameOf(*m.set) : m.machine->heading) + " against " + NameOf(first) + ":";
+}
+
+// The lines under a comparison's rows: how the family was controlled, what
+// "this/first" is, and the forms that only one of the two has a speed-up of.
+std::vector<std::string> Notes(const MachineComparison& m, const ResultSet& first) {
+  std::vector<std::string> notes = {"verdict: " + m.speedUps.method};
+  for (const std::string& b : m.speedUps.unmatched)
+    notes.push_back(b + ": a speed-up on " + m.set->label + " only, not compared");
+  for (const std::string& b : m.firstOnly)
+    notes.push_back(b + ": a speed-up on " + first.label + " only, not compared");
+  return notes;
+}
+
+}  // namespace
+
+std::string NoSpeedUps(const ResultSet& set) {
+  bool scalar = false, form = false;
+  for (const SetBuild& b : set.builds) {
+    if (b.runs.empty()) continue;
+    if (HasSpeedUp(set, b)) return "";
+    (b.kernel == "scalar" ? scalar : form) = true;
+  }
+  const std::string name = NameOf(set);
+  if (!scalar)
+    return name + " has no speed-ups: no scalar build ran there, and a speed-up is over the "
+                  "scalar build alike.";
+  if (!form) return name + " has no speed-ups: no form but scalar ran there.";
+  return name + " has no speed-ups: no form ran beside a scalar build that presents alike on "
+                "the same SDL 1.2.";
+}
+
+MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double margin) {
+  MachinesCompared out;
+  if (groups.size() < 2) return out;
+  for (const MachineGroup& g : groups) {
+    const ResultSet* latest = LatestComplete(g);
+    if (!latest) {
+      const ResultSet& s = *g.sets.back();
+      out.leftOut.push_back(
+          g.heading + ": no complete set" +
+          (s.roundsPlanned >= 0 ? Format(" (its latest stopped after %d of %d rounds)",
+                                         s.roundsDone, s.roundsPlanned)
+                                : std::string()) +
+          ", so it is not compared across machines.");
+      continue;
+    }
+    if (!out.first) {
+      out.firstMachine = &g;
+      out.first = latest;
+      continue;
+    }
+    MachineComparison m;
+    m.machine = &g;
+    m.set = latest;
+    const std::string firstHasNone = NoSpeedUps(*out.first), hasNone = NoSpeedUps(*latest);
+    if (!hasNone.empty()) m.noRows = hasNone;
+    else if (!firstHasNone.empty()) m.noRows = firstHasNone + " Nothing to compare it with.";
+    m.speedUps = CompareSpeedUps(*out.first, *latest, margin);
+    if (m.noRows.empty() && m.speedUps.rows.empty())
+      m.noRows = "No form has a speed-up on both machines: nothing to compare.";
+    if (!m.noRows.empty()) {
+      m.speedUps.rows.clear();
+      m.speedUps.unmatched.clear();
+    } else {
+      m.firstOnly = FirstOnly(*out.first, m.speedUps);
+    }
+    out.comparisons.push_back(m);
+  }
+  return out;
+}
+
+std::string MachinesIntro(const MachinesCompared& machines) {
+  if (!machines.first) return "No machine has a complete set: nothing is compared across machines.";
+  return "Only speed-ups are compared here, never times: another processor's seconds say little, "
+         "while what a form buys over scalar (its Fire and Zoom, taken within each round of its "
+         "own set, so that either machine's drift cancels) asks the same of both. Each "
+         "machine's latest complete set is compared with the first machine's, " +
+         NameOf(*machines.first) + ". this/first: a form's speed-up on this machine over the "
+         "same form's on the first, each the scalar twin's stage time over the form's, per "
+         "round, in its own set.";
+}
+
+std::string MachineDifferences(const MachineComparison& m, const ResultSet& first) {
+  if (!m.set) return "";
+  const std::vector<std::string> d = ContextDifferences(first, *m.set);
+  if (d.empty()) return "Alike in display, SDL 1.2, CPU, compiler and Emberlux version.";
+  std::string line = "What differs: ";
+  for (size_t i = 0; i < d.size(); ++i) line += (i ? "; " : "") + d[i];
+  return line + ".";
+}
+
+std::string MachinesGlance(const MachinesCompared& machines, int width) {
+  if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
+  std::string out = "\n" + Wrap(std::string("== ") + kMachinesHeading + " ==", width) +
+                    Wrap(MachinesIntro(machines), width);
+  for (const std::string& line : machines.leftOut) out += Wrap(line, width);
+  for (const MachineComparison& m : machines.comparisons) {
+    out += "\n" + Wrap(Title(m, *machines.first), width) +
+           Wrap(MachineDifferences(m, *machines.first), width);
+    if (!m.noRows.empty()) {
+      out += Wrap(m.noRows, width);
+      continue;
+    }
+    out += Wrap("Rows: " + VerdictCounts(m.speedUps) + ".", width);
+    const auto rows = Relabelled(ShortComparisonRows(m.speedUps, true));
+    if (rows.size() > 1) {
+      std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
+      // The verdict says by how much: the ratio goes second.
+      out += Columns(FitColumns(rows, align, width, {"interval", "this/first"}), align);
+    }
+    for (const std::string& note : Notes(m, *machines.first)) out += Wrap(note, width);
+  }
+  return out;
+}
+
+std::string MachinesText(const MachinesCompared& machines) {
+  if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
+  std::string out = std::string("\n== ") + kMachinesHeading + " ==\n" + MachinesIntro(machines) + "\n";
+  for (const std::string& line : machines.leftOut) out += line + "\n";
+  for (const MachineComparison& m : machines.comparisons) {
+    out += "\n" + Title(m, *machines.first) + "\n" + MachineDifferences(m, *machines.first) + "\n";
+    if (!m.noRows.empty()) {
+      out += m.noRows + "\n";
+      continue;
+    }
+    out += Columns(Relabelled(ComparisonRows(m.speedUps, true)), kComparisonAlign);
+    for (const std::string& note : Notes(m, *machines.first)) out += note + "\n";
+  }
+  return out;
+}
+
+std::string MachinesMarkdown(const MachinesCompared& machines) {
+  if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
+  std::string out = std::string("\n## ") + kMachinesHeading + "\n\n" +
+                    MarkdownText(MachinesIntro(machines)) + "\n";
+  for (const std::string& line : machines.leftOut) out += "\n" + MarkdownText(line) + "\n";
+  for (const MachineComparison& m : machines.comparisons) {
+    const std::string title = Title(m, *machines.first);
+    out += "\n### " + MarkdownText(title.substr(0, title.size() - 1)) + "\n\n" +
+           MarkdownText(MachineDifferences(m, *machines.first)) + "\n\n";
+    if (!m.noRows.empty()) {
+      out += MarkdownText(m.noRows) + "\n";
+      continue;
+    }
+    out += MarkdownTable(Relabelled(ComparisonRows(m.speedUps, true)), kComparisonAlign) + "\n";
+    for (const std::string& note : Notes(m, *machines.first)) out += MarkdownText(note) + "\n\n";
+  }
+  return out;
+}
