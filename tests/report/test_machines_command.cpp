@@ -48,6 +48,10 @@ void TwoMachines(const std::string& dir, double slower, double sse2Faster) {
         r[field] = hundredths(r[field].get<double>() * slower);
       if (b["name"] == "emberlux-sse2")
         r["fireSeconds"] = hundredths(r["fireSeconds"].get<double>() / sse2Faster);
+      // The header's sum is the three stages', as every report has it.
+      r["stageSeconds"] = hundredths(r["fireSeconds"].get<double>() +
+                                     r["zoomSeconds"].get<double>() +
+                                     r["blitSeconds"].get<double>());
       r["framesPerSecond"] = std::round(10000 / r["executionSeconds"].get<double>());
     }
   std::ofstream(dir + "/b-laptop.json") << set.dump(1);
