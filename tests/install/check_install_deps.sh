@@ -76,6 +76,7 @@ needs=(
   "test     jq                           the page test's medians from the files"
   "test     parallel                     the many-machines recipe"
   "test     openssh-server               the recipe's two machines"
+  "test     hyperfine                    scripts/bench-report's timing of the report"
   "test-x86 g++-aarch64-linux-gnu        the ARM cross build"
   "test-x86 binutils-aarch64-linux-gnu   the ARM disassembly checks"
   "test-x86 qemu-user                    the ARM and RISC-V tests' emulator"
