@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,6 +25,27 @@ std::string Format(const char* format, ...) {
     text.resize(size_t(length));
   }
   va_end(again);
+  return text;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  // std::to_chars rounds the exact binary value as glibc's printf does; what
+  // is not finite, or too long for the buffer, goes to printf itself.
+  char buffer[64];
+  if (std::isfinite(value) && std::fabs(value) < 1e40) {
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      out.append(buffer, size_t(r.ptr - buffer));
+      return;
+    }
+  }
+  out += Format("%.*f", decimals, value);
+}
+
+std::string FixedText(double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
   return text;
 }
 
