@@ -49,6 +49,16 @@ std::string FixedText(double value, int decimals) {
   return text;
 }
 
+std::string SignificantText(double value, int digits) {
+  char buffer[64];
+  if (std::isfinite(value)) {
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::general, digits);
+    if (r.ec == std::errc()) return std::string(buffer, size_t(r.ptr - buffer));
+  }
+  return Format("%.*g", digits, value);
+}
+
 std::string OneLine(const std::string& text, size_t limit) {
   std::string line;
   size_t end = text.size();

@@ -14,6 +14,9 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 std::string FixedText(double value, int decimals);
 // The same, added to the end of `out`.
 void AppendFixed(std::string& out, double value, int decimals);
+// `value` to `digits` significant digits (1 to 17), the text of printf's
+// "%.<digits>g": the comparison tables' p-values.
+std::string SignificantText(double value, int digits);
 
 // `text` as one line of at most `limit` characters: line breaks become
 // " | ", control characters (escape codes) are dropped, and a longer text is

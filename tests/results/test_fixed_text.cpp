@@ -1,4 +1,4 @@
-// The fixed-decimal writer against printf itself: the CSV and the comparison
+// The fixed-decimal and significant-digit writers against printf itself: the CSV and the comparison
 // tables must not change by a byte, so every value is checked to the
 // character, the ties and the edges by name and millions of seeded values
 // besides.
@@ -22,6 +22,12 @@ std::string Printf(double value, int decimals) {
   return text;
 }
 
+std::string PrintfG(double value, int digits) {
+  char text[512];
+  snprintf(text, sizeof text, "%.*g", digits, value);
+  return text;
+}
+
 double Next(double v, int steps) {
   for (int i = 0; i < steps; ++i) v = std::nextafter(v, HUGE_VAL);
   for (int i = 0; i > steps; --i) v = std::nextafter(v, -HUGE_VAL);
@@ -42,7 +48,15 @@ TEST(FixedText, EdgesAsPrintfWritesThem) {
     for (int decimals = 0; decimals <= 9; ++decimals) {
       SCOPED_TRACE(Printf(v, 17) + " to " + std::to_string(decimals) + " decimals");
       EXPECT_EQ(FixedText(v, decimals), Printf(v, decimals));
+      if (decimals > 0) {
+        EXPECT_EQ(SignificantText(v, decimals), PrintfG(v, decimals));
+      }
     }
+  // p-values: where %g turns to an exponent, and its ties
+  for (double v : {1e-4, 9.995e-5, 9.9949e-5, 1e-5, 0.000123456, 0.0001235, 999.5, 1000.0, 1e5,
+                   123456.0, 0.9995, 0.99949, 1.0, 0.05, 0.125, 0.0625, 1e-300})
+    for (int digits = 1; digits <= 17; ++digits)
+      EXPECT_EQ(SignificantText(v, digits), PrintfG(v, digits)) << Printf(v, 20) << " " << digits;
 }
 
 TEST(FixedText, AppendsToWhatIsThere) {
@@ -63,7 +77,7 @@ TEST(FixedText, MillionsOfSeededValuesAsPrintf) {
     const int decimals = i % 4;
     double v;
     switch (i % 3) {
-      case 0: v = figure(random); break;
+      case 0: v = i % 5 ? figure(random) : std::ldexp(figure(random), -int(i % 60)); break;
       case 1: {  // a tie of `decimals`, or a few ulps from it
         const double unit = std::pow(10.0, -decimals);
         v = Next((std::floor(figure(random) / unit) + 0.5) * unit, step(random));
@@ -76,8 +90,8 @@ TEST(FixedText, MillionsOfSeededValuesAsPrintf) {
       }
     }
     if (i % 2) v = -v;
-    const std::string got = FixedText(v, decimals);
-    const std::string want = Printf(v, decimals);
+    const std::string got = FixedText(v, decimals) + " " + SignificantText(v, decimals + 1);
+    const std::string want = Printf(v, decimals) + " " + PrintfG(v, decimals + 1);
     if (got != want) {
       ++mismatches;
       ADD_FAILURE() << Printf(v, 17) << " to " << decimals << ": " << got << ", printf " << want;
