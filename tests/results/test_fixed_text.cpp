@@ -74,7 +74,7 @@ TEST(FixedText, MillionsOfSeededValuesAsPrintf) {
   std::uniform_int_distribution<int> step(-3, 3);
   long mismatches = 0;
   for (int i = 0; i < 3000000 && mismatches < 20; ++i) {
-    const int decimals = i % 4;
+    const int decimals = i % 5;
     double v;
     switch (i % 3) {
       case 0: v = i % 5 ? figure(random) : std::ldexp(figure(random), -int(i % 60)); break;
