@@ -1,7 +1,11 @@
 #include "text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 std::string Format(const char* format, ...) {
   // Written into a small buffer first, which holds nearly every text in one
@@ -24,6 +28,70 @@ std::string Format(const char* format, ...) {
   }
   va_end(again);
   return text;
+}
+
+namespace {
+
+// To 4 decimals, a figure of the size a report holds (under 2^62 as a whole
+// number of its last decimal) is exact in a long double of 64 bits or more:
+// 53 bits of the double times at most 10 of 10^4 (2^4 x 625). Its whole part
+// and the rest after it are then exact too, so the rounding to even is that
+// of the exact binary value, as printf's.
+bool AppendShortFixed(std::string& out, double value, int decimals) {
+  static const unsigned kScale[] = {1, 10, 100, 1000, 10000};
+  if (std::numeric_limits<long double>::digits < 64 || decimals < 0 || decimals > 4) return false;
+  const double magnitude = std::fabs(value);
+  const long double scaled = static_cast<long double>(magnitude) * kScale[decimals];
+  if (!(scaled < 4611686018427387904.0L)) return false;  // 2^62; and not NaN
+  uint64_t whole = static_cast<uint64_t>(scaled);
+  const long double rest = scaled - static_cast<long double>(whole);
+  if (rest > 0.5L || (rest == 0.5L && (whole & 1))) ++whole;
+  char digits[32];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i, whole /= 10) *--p = char('0' + whole % 10);
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (std::signbit(value)) *--p = '-';
+  out.append(p, size_t(end - p));
+  return true;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  if (AppendShortFixed(out, value, decimals)) return;
+  // std::to_chars rounds the exact binary value as glibc's printf does; what
+  // is not finite, or too long for the buffer, goes to printf itself.
+  char buffer[64];
+  if (std::isfinite(value) && std::fabs(value) < 1e40) {
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      out.append(buffer, size_t(r.ptr - buffer));
+      return;
+    }
+  }
+  out += Format("%.*f", decimals, value);
+}
+
+std::string FixedText(double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
+  return text;
+}
+
+std::string SignificantText(double value, int digits) {
+  char buffer[64];
+  if (std::isfinite(value)) {
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                 std::chars_format::general, digits);
+    if (r.ec == std::errc()) return std::string(buffer, size_t(r.ptr - buffer));
+  }
+  return Format("%.*g", digits, value);
 }
 
 std::string OneLine(const std::string& text, size_t limit) {

@@ -68,7 +68,7 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
   const size_t index = IndexOf(sets, &latest);
-  const Glance glance = GlanceOf(latest);
+  const Glance& glance = g.glances.back();
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + HtmlText(names[index]) + "</a>" +
@@ -107,7 +107,7 @@ std::string MachinesTable(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     const ResultSet& latest = *g.sets.back();
     const size_t index = IndexOf(sets, &latest);
-    const Glance glance = GlanceOf(latest);
+    const Glance& glance = g.glances.back();
     std::string speeds;
     for (const HeadlineForm& f : HeadlineForms(glance))
       speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
@@ -202,8 +202,7 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
   return out + "</section>\n";
 }
 
-std::string FiguresTable(const ResultSet& set) {
-  const Glance glance = GlanceOf(set);
+std::string FiguresTable(const ResultSet& set, const Glance& glance) {
   std::string out =
       "<table class=\"figures\">\n"
       "<tr><th>Build</th><th>SDL</th><th class=\"num\">Runs</th><th class=\"num\">Run s</th>"
@@ -240,10 +239,11 @@ std::string ContextTable(const ResultSet& set, bool open) {
   return out + Scroll(table + "</table>") + "</details>\n";
 }
 
-std::string SetSection(const ResultSet& set, const std::string& name, size_t index) {
+std::string SetSection(const ResultSet& set, const Glance& glance, const std::string& name,
+                       size_t index) {
   return Format("<section id=\"set-%zu\">\n<h2>", index + 1) + HtmlText(name) + "</h2>\n<p>" +
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
-         HtmlText(set.startTime) + "</p>\n" + FiguresTable(set) + KernelsHtml(GlanceOf(set)) +
+         HtmlText(set.startTime) + "</p>\n" + FiguresTable(set, glance) + KernelsHtml(glance) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
          Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" +
          ContextTable(set, false) + "</section>\n";
@@ -252,8 +252,7 @@ std::string SetSection(const ResultSet& set, const std::string& name, size_t ind
 // A set's figures as few bytes as a page of a thousand sets needs: cells
 // without their end tags (HTML closes them) and aligned by the table's style,
 // the words' notes said once in the machine's glance.
-std::string LeanFiguresTable(const ResultSet& set) {
-  const Glance glance = GlanceOf(set);
+std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
   std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run s<th>Fire s"
                     "<th>Zoom s<th>" + std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
                     "<th>Fire x<th>Zoom x<th>Note\n";
@@ -272,12 +271,12 @@ std::string LeanFiguresTable(const ResultSet& set) {
 
 // One set of a machine with many, folded: its figures, and its context where
 // it differs from the set before.
-std::string FoldedSet(const ResultSet& set, const ResultSet* before, const std::string& name,
-                      size_t index) {
+std::string FoldedSet(const ResultSet& set, const Glance& glance, const ResultSet* before,
+                      const std::string& name, size_t index) {
   std::string out = Format("<details id=\"set-%zu\"><summary>", index + 1) + HtmlText(name) +
                     "</summary>\n<p>" + HtmlText(set.cpuModel) + ", machine " +
                     HtmlText(set.machineId) + ", from " + HtmlText(set.file) + "</p>\n" +
-                    LeanFiguresTable(set);
+                    LeanFiguresTable(set, glance);
   if (before) {
     std::string changed;
     for (const auto& pair : set.context)
@@ -318,14 +317,14 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
     if (g.sets.size() <= kScreenfulOfSets && foldAll) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = IndexOf(sets, g.sets[k]);
-        out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+        out += FoldedSet(*g.sets[k], g.glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
       }
       continue;
     }
     if (g.sets.size() <= kScreenfulOfSets) {
-      for (const ResultSet* s : g.sets) {
-        const size_t i = IndexOf(sets, s);
-        out += SetSection(*s, names[i], i);
+      for (size_t k = 0; k < g.sets.size(); ++k) {
+        const size_t i = IndexOf(sets, g.sets[k]);
+        out += SetSection(*g.sets[k], g.glances[k], names[i], i);
       }
       continue;
     }
@@ -334,7 +333,7 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
            "<div class=\"chart\">" + ManySetsChart(g.sets, Stage::kRun) + "</div>\n";
     for (size_t k = 0; k < g.sets.size(); ++k) {
       const size_t i = IndexOf(sets, g.sets[k]);
-      out += FoldedSet(*g.sets[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+      out += FoldedSet(*g.sets[k], g.glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
     }
     out += "</section>\n";
   }
@@ -531,9 +530,12 @@ std::string Machines(const MachinesCompared& machines, const std::vector<ResultS
 
 std::string FormatHtml(const std::vector<ResultSet>& sets,
                        const std::vector<SetComparison>& comparisons,
-                       const MachinesCompared* machines) {
+                       const MachinesCompared* machines,
+                       const std::vector<MachineGroup>* grouped) {
   const std::vector<std::string> names = SetNames(sets);
-  const std::vector<MachineGroup> groups = GroupByMachine(sets);
+  const std::vector<MachineGroup> own =
+      grouped ? std::vector<MachineGroup>() : GroupByMachine(sets);
+  const std::vector<MachineGroup>& groups = grouped ? *grouped : own;
   std::string page = Head(sets);
   page += Format("<h1>Emberlux results</h1>\n<p class=\"note\">%zu result set%s from %zu "
                  "machine%s.</p>\n",

@@ -7,9 +7,12 @@
 #include "result_set.h"
 
 struct MachinesCompared;  // machine_comparisons.h
+struct MachineGroup;      // report_tables.h
 
 // With `machines`, a section of each machine's speed-ups against the first
-// machine's after the comparisons of each machine's sets.
+// machine's after the comparisons of each machine's sets. `groups`, when
+// given, are GroupByMachine(sets), with their glances, made once already.
 std::string FormatHtml(const std::vector<ResultSet>& sets,
                        const std::vector<SetComparison>& comparisons,
-                       const MachinesCompared* machines = nullptr);
+                       const MachinesCompared* machines = nullptr,
+                       const std::vector<MachineGroup>* groups = nullptr);

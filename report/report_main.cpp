@@ -218,6 +218,6 @@ int main(int argc, char** argv) {
   if (!o.markdown.empty())
     written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons, &machines));
   if (!o.csv.empty()) written &= Write(o.csv, FormatResultsCsv(sets));
-  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons, &machines));
+  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons, &machines, &groups));
   return written ? kExitDone : kExitFailed;
 }

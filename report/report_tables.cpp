@@ -59,6 +59,10 @@ constexpr const char kMethodNote[] =
 }  // namespace
 
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
+  return SetRows(set, GlanceOf(set));
+}
+
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance) {
   std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run s", "fire s",
                                                  "zoom s", "blit s", "fire speed", "zoom speed"}};
   for (const SetBuild& b : set.builds) {
@@ -70,7 +74,6 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
     rows.push_back(row);
   }
   // What sets a build apart, in a word, as at a glance.
-  const Glance glance = GlanceOf(set);
   bool anyWord = false;
   for (size_t i = 0; i < set.builds.size(); ++i) {
     rows[i + 1].push_back(CaveatWords(glance.builds[i], glance));
@@ -103,6 +106,7 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
     });
   // Headed by the label the machine had last.
   for (MachineGroup& g : groups) {
+    for (const ResultSet* s : g.sets) g.glances.push_back(GlanceOf(*s));
     const ResultSet& s = *g.sets.back();
     g.heading = s.label + " (" + s.cpuModel + ")";
     if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
@@ -131,8 +135,8 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
     out += "\n== " + g.heading + " ==\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + SetLine(*g.sets[i]) + "\n";
-      out += Columns(SetRows(*g.sets[i]), kSetAlign);
-      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += note + "\n";
+      out += Columns(SetRows(*g.sets[i], g.glances[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(g.glances[i])) out += note + "\n";
       // The forms timed alone, apart from the builds' rows.
       for (const std::string& line : KernelLines(g.sets[i]->kernels)) out += line + "\n";
       if (g.sets[i]->kernels.measured) out += KernelNote(g.sets[i]->kernels) + "\n";
@@ -160,8 +164,8 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
     out += "\n## " + MarkdownText(g.heading) + "\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
-      out += MarkdownTable(SetRows(*g.sets[i]), kSetAlign);
-      for (const std::string& note : CaveatNotes(GlanceOf(*g.sets[i]))) out += "\n" + note + "\n";
+      out += MarkdownTable(SetRows(*g.sets[i], g.glances[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(g.glances[i])) out += "\n" + note + "\n";
       if (g.sets[i]->kernels.measured) out += "\n";
       for (const std::string& line : KernelLines(g.sets[i]->kernels))
         out += "- " + MarkdownText(line.substr(line.find_first_not_of(' '))) + "\n";
@@ -193,8 +197,7 @@ std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
   bool manySdl = false;
   for (const MachineGroup& g : groups) {
     out += "\n" + Wrap("== " + g.heading + " ==", width);
-    for (const ResultSet* set : g.sets) {
-      Glance glance = GlanceOf(*set);
+    for (Glance glance : g.glances) {
       glance.explainColumns = false;
       for (const GlanceBuild& b : glance.builds) manySdl |= !b.sdl.empty();
       out += "\n" + GlanceText(glance, width);

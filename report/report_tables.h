@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "glance.h"
 #include "result_set.h"
 
 // The sets of one machine, oldest first, under a short heading: the label
-// of its latest set and its CPU model.
+// of its latest set and its CPU model; each set at a glance, in the same
+// order, made once for every output that shows it.
 struct MachineGroup {
   std::string heading;
   std::vector<const ResultSet*> sets;
+  std::vector<Glance> glances;
 };
 
 // The sets grouped by machine (its machine id; a set of unknown id by its
@@ -45,3 +48,5 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
 // runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and
 // Zoom speed-ups over the scalar build that presents alike on the same SDL.
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set);
+// The same, given the set's glance (GlanceOf(set)).
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance);

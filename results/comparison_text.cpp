@@ -51,13 +51,16 @@ std::vector<std::vector<std::string>> ComparisonRows(const SetComparison& c, boo
     if (r.speedUp != speedUps) continue;
     const std::string key = r.build + "/" + r.sdl;
     const bool tested = !r.bothZero && !r.tooFewRuns;
-    const char* value = speedUps ? "%.2fx" : "%.2f";
+    const char* unit = speedUps ? "x" : "";
     rows.push_back({key == last ? "" : r.build, key == last ? "" : r.sdl, r.figure,
-                    Format("%d/%d", r.runsBefore, r.runsAfter), Format(value, r.medianBefore),
-                    Format(value, r.medianAfter), r.bothZero ? "-" : Format("%.2f", r.ratio),
-                    tested ? Format("%.2f-%.2f (%.1f%%)", r.ratioLow, r.ratioHigh, r.level * 100)
+                    std::to_string(r.runsBefore) + "/" + std::to_string(r.runsAfter),
+                    FixedText(r.medianBefore, 2) + unit, FixedText(r.medianAfter, 2) + unit,
+                    r.bothZero ? "-" : FixedText(r.ratio, 2),
+                    tested ? FixedText(r.ratioLow, 2) + "-" + FixedText(r.ratioHigh, 2) + " (" +
+                                 FixedText(r.level * 100, 1) + "%)"
                            : "-",
-                    tested ? Format("%.3g", r.p) : "-", tested ? Format("%.3g", r.adjustedP) : "-",
+                    tested ? SignificantText(r.p, 3) : "-",
+                    tested ? SignificantText(r.adjustedP, 3) : "-",
                     Verdict(r, c.margin)});
     last = key;
   }

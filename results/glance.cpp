@@ -145,9 +145,10 @@ int UsualSources(const Glance& g) {
 
 std::string SpeedText(const GlanceSpeed& s) {
   if (!(s.median > 0)) return "-";
-  std::string text = Format("%.1fx", s.median);
-  if (s.low > 0 && s.high > 0 && Format("%.1f", s.low) != Format("%.1f", s.high))
-    text += Format(" (%.1f-%.1f)", s.low, s.high);
+  std::string text = FixedText(s.median, 1) + "x";
+  if (!(s.low > 0 && s.high > 0)) return text;
+  const std::string low = FixedText(s.low, 1), high = FixedText(s.high, 1);
+  if (low != high) text += " (" + low + "-" + high + ")";
   return text;
 }
 

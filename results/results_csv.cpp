@@ -7,18 +7,27 @@ std::string FormatResultsCsv(const std::vector<ResultSet>& sets) {
   for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
   out += "\n";
   for (const ResultSet& s : sets)
-    for (const SetBuild& b : s.builds)
+    for (const SetBuild& b : s.builds) {
+      // What every run of the build shares, written once for them all.
+      const std::string shared =
+          CsvCell(s.label) + "," + CsvCell(s.machineId) + "," + CsvCell(s.cpuModel) + "," +
+          CsvCell(b.sdl) + "," + CsvCell(s.version) + "," + CsvCell(s.startTime) + "," +
+          CsvCell(b.name) + "," + CsvCell(b.kernel) + "," + (b.presents ? "1" : "0") + "," +
+          std::to_string(b.sources) + ",";
       for (size_t k = 0; k < b.runs.size(); ++k) {
         // A set put together without its rounds ran them in a fixed order:
         // a run's place is its round (paired_ratios.cpp takes them so).
         const int round = b.rounds.size() == b.runs.size() ? b.rounds[k] : int(k + 1);
-        out += CsvCell(s.label) + "," + CsvCell(s.machineId) + "," + CsvCell(s.cpuModel) + "," +
-               CsvCell(b.sdl) + "," + CsvCell(s.version) + "," + CsvCell(s.startTime) + "," +
-               CsvCell(b.name) + "," + CsvCell(b.kernel) + "," + (b.presents ? "1" : "0") + "," +
-               std::to_string(b.sources) + "," + std::to_string(k + 1) + "," +
-               std::to_string(round);
-        for (const RunField& f : RunFields()) out += "," + CsvValue(f, b.runs[k]);
-        out += "\n";
+        out += shared;
+        out += std::to_string(k + 1);
+        out += ',';
+        out += std::to_string(round);
+        for (const RunField& f : RunFields()) {
+          out += ',';
+          AppendCsvValue(out, f, b.runs[k]);
+        }
+        out += '\n';
       }
+    }
   return out;
 }

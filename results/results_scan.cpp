@@ -242,11 +242,33 @@ struct Scanner {
       case 't': return Literal("true");
       case 'f': return Literal("false");
       case 'n': return Literal("null");
-      default: {
-        Number n;
-        return ReadNumber(n);
-      }
+      default: return SkipNumber();
     }
+  }
+
+  // A number passed over: a short one without an exponent is within a
+  // double's range for sure (0, or between 1e-30 and 1e30), so only its form
+  // is checked; any other is read whole, as ReadNumber reads it. Most of a
+  // file is the summaries' numbers, which the reader passes over.
+  bool SkipNumber() {
+    const char* start = p;
+    if (p < end && *p == '-') ++p;
+    if (p < end && *p == '0') {
+      ++p;
+    } else if (p < end && *p >= '1' && *p <= '9') {
+      while (Digit()) ++p;
+    } else {
+      return false;
+    }
+    if (p < end && *p == '.') {
+      ++p;
+      if (!Digit()) return false;
+      while (Digit()) ++p;
+    }
+    if (p - start <= 30 && !(p < end && (*p == 'e' || *p == 'E'))) return true;
+    p = start;
+    Number n;
+    return ReadNumber(n);
   }
 
   bool Boolean(bool& value) {

@@ -35,15 +35,20 @@ double RestSeconds(double runSeconds, double stageSeconds) {
   return std::max(0.0, std::round((runSeconds - stageSeconds) * 100) / 100);
 }
 
-std::string CsvValue(const RunField& field, const RunFigures& run) {
+void AppendCsvValue(std::string& out, const RunField& field, const RunFigures& run) {
   const double v = run.*field.member;
   switch (field.kind) {
-    case FieldKind::Count: return Format("%.0f", v);
-    case FieldKind::Seconds: return Format("%.2f", v);
-    case FieldKind::Flag: return v != 0 ? "1" : "0";
-    case FieldKind::Measured: return Format("%.3f", v);
+    case FieldKind::Count: AppendFixed(out, v, 0); break;
+    case FieldKind::Seconds: AppendFixed(out, v, 2); break;
+    case FieldKind::Flag: out += v != 0 ? '1' : '0'; break;
+    case FieldKind::Measured: AppendFixed(out, v, 3); break;
   }
-  return "";
+}
+
+std::string CsvValue(const RunField& field, const RunFigures& run) {
+  std::string text;
+  AppendCsvValue(text, field, run);
+  return text;
 }
 
 std::string CsvCell(const std::string& given) {

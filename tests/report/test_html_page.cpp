@@ -18,6 +18,7 @@
 #include "html_page.h"
 #include "html_text.h"
 #include "page_charts.h"
+#include "report_tables.h"
 #include "set_glance.h"
 #include "set_statistics.h"
 #include "page_sets.h"
@@ -210,6 +211,34 @@ TEST(Page, SameSetsSameBytes) {
   // Sets as one would read them again: copies, other addresses.
   const std::vector<ResultSet> copies = sets;
   EXPECT_EQ(FormatHtml(sets, {}), FormatHtml(copies, {}));
+}
+
+// Each set's glance is made once, with its machine's group, for every output:
+// each is its own set's, in the order of the group's sets (oldest first, not
+// as given), and the page made from them is the page made without them.
+TEST(Page, GlancesMadeOnceAreEachSetsOwn) {
+  std::vector<ResultSet> sets;
+  for (unsigned seed : {5u, 3u, 9u, 1u}) {  // given newest first
+    sets.push_back(MadeSet(seed, "desk", 8, 4));
+    sets.back().machineId = "desk";
+  }
+  for (unsigned seed = 20; seed < 32; ++seed) sets.push_back(MadeSet(seed, "many", 8, 3));
+  for (ResultSet& s : sets)
+    if (s.label == "many") s.machineId = "many";  // a machine of more sets than a screen holds
+  sets.push_back(MadeSet(40, "lone", 4, 3));
+  const std::vector<MachineGroup> groups = GroupByMachine(sets);
+  ASSERT_EQ(groups.size(), 3u);
+  for (const MachineGroup& g : groups) {
+    ASSERT_EQ(g.glances.size(), g.sets.size());
+    for (size_t k = 0; k < g.sets.size(); ++k)
+      EXPECT_EQ(GlanceText(g.glances[k], 100), GlanceText(GlanceOf(*g.sets[k]), 100))
+          << g.heading << " set " << k;
+  }
+  EXPECT_EQ(FormatHtml(sets, {}, nullptr, &groups), FormatHtml(sets, {}));
+  std::vector<ResultSet> manySets = sets;  // every set folded
+  for (unsigned seed = 50; seed < 80; ++seed) manySets.push_back(MadeSet(seed, "m", 8, 3));
+  const std::vector<MachineGroup> manyGroups = GroupByMachine(manySets);
+  EXPECT_EQ(FormatHtml(manySets, {}, nullptr, &manyGroups), FormatHtml(manySets, {}));
 }
 
 TEST(Page, NoTimeGoesIntoIt) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +118,20 @@ const char* const kValues[] = {
     "\"emberlux-compare results\"", "[]", "[1, \"a\", null, true, -0]", "[1.5]", "[[1]]", "[{}]",
     "[\"\"]", "[\"\", \"b\"]", "[\"\", \"\"]", "{}", "{\"a\": 1}", "{\"a\": [1.5e3, {\"b\": \"\\n\"}]}",
     "[", "{", "\"open",
+    // numbers about the length below which a number passed over is not read
+    "-1234567890123456789012345.789", "-1234567890123456789012345.7891",
+    "0.0000000000000000000000000001", "0.00000000000000000000000000001",
 };
+
+// Numbers without an exponent, out of a double's range or under it.
+std::vector<std::string> Values() {
+  std::vector<std::string> values(std::begin(kValues), std::end(kValues));
+  values.push_back(std::string(400, '9'));
+  values.push_back("-" + std::string(400, '9') + ".5");
+  values.push_back("0." + std::string(400, '0') + "1");
+  values.push_back("-0." + std::string(400, '0'));
+  return values;
+}
 
 // Every field of the context and the top, and of the first build and its
 // first run, and the parts that hold them, given each value.
@@ -149,7 +163,7 @@ TEST(ResultsScan, ReadsEveryFieldGivenAnyValueAsTheWholeReaderDoes) {
                              "/builds/0/runs/0", "/builds/0/runs/0/round"})
       places.emplace_back(part);
     for (const json::json_pointer& place : places) {
-      for (const char* value : kValues) {
+      for (const std::string& value : Values()) {
         json edited = file;
         edited[place] = "@@value@@";
         std::string text = edited.dump();
