@@ -364,6 +364,24 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          VerdictCell(r, margin) + "</tr>\n";
 }
 
+// A comparison's rows, folded: every row under a chart, else only those that
+// differ; `count` heads the runs (or rounds) column, `before` and `after` the
+// two sides' figures.
+std::string RowsTable(const SetComparison& c, const std::string& count, const std::string& before,
+                      const std::string& after, bool chart) {
+  std::string table = "<table class=\"comparison\">\n"
+                      "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">" +
+                      count + "</th><th class=\"num\">" + HtmlText(before) +
+                      "</th><th class=\"num\">" + HtmlText(after) +
+                      "</th><th class=\"num\">Ratio</th><th class=\"num\">Interval</th>"
+                      "<th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
+                      "<th>Verdict</th></tr>\n";
+  for (const ComparedRow& r : c.rows)
+    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
+  return std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
+         "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
+}
+
 // The colours of the verdicts; without `times`, those a row of speed-ups can have.
 std::string VerdictKey(bool times = true) {
   std::string out = "<p class=\"note\">";
@@ -392,16 +410,7 @@ std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSe
     const std::string drawn = ComparisonChart(c);
     if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
   }
-  std::string table =
-      "<table class=\"comparison\">\n"
-      "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Runs</th>"
-      "<th class=\"num\">Before</th><th class=\"num\">After</th><th class=\"num\">Ratio</th>"
-      "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
-      "<th>Verdict</th></tr>\n";
-  for (const ComparedRow& r : c.rows)
-    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
-  out += std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
-         "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
+  out += RowsTable(c, "Runs", "Before", "After", chart);
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b) + ": not in " + HtmlText(before) + ".</p>\n";
   return out;
@@ -472,17 +481,7 @@ std::string MachineSection(const MachineComparison& m, const ResultSet& first,
                ", with its interval, on a log axis around 1");
     if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
   }
-  std::string table =
-      "<table class=\"comparison\">\n"
-      "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">Rounds</th>"
-      "<th class=\"num\">" + HtmlText(first.label) + "</th><th class=\"num\">" +
-      HtmlText(m.set->label) + "</th><th class=\"num\">Ratio</th>"
-      "<th class=\"num\">Interval</th><th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
-      "<th>Verdict</th></tr>\n";
-  for (const ComparedRow& r : c.rows)
-    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
-  out += std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
-         "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
+  out += RowsTable(c, "Rounds", first.label, m.set->label, chart);
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b + ": a speed-up on " + m.set->label + " only.") +
            "</p>\n";
