@@ -228,6 +228,42 @@ TEST(OperatingCharacteristics, PairedSpeedUpsCoverTheTruthAndCancelTheDrift) {
   }
 }
 
+// What the clock's floor makes a +-3% speed-up cost: at the default plan's
+// seven rounds no speed-up's interval is within +-3% (the narrowest, MMX's
+// Fire, about +-5.5%), and each gets there at about the rounds the docs'
+// table gives it (docs/comparison.md, "What the plan cannot reach").
+TEST(OperatingCharacteristics, RoundsThatBringASpeedUpToThreePercent) {
+  struct Case {
+    const char* form;
+    size_t build;
+    const char* figure;
+    int rounds;  // for +-3%, as the docs say
+  } const cases[] = {{"mmx fire", 1, "fire", 28},
+                     {"sse2 fire", 2, "fire", 42},
+                     {"avx2 fire", 3, "fire", 80},
+                     {"sse2 zoom", 2, "zoom", 90}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(1203);
+    auto medianHalfWidth = [&](int rounds) {
+      const int sets = 200;
+      std::vector<double> halves;
+      for (int i = 0; i < sets; ++i) {
+        const ResultSet s = SimulatedSet(random, rounds, MachineModel());
+        const PairedRatio r = SpeedUpOf(s.builds[0], s.builds[k.build], k.figure);
+        halves.push_back(std::exp((std::log(r.high) - std::log(r.low)) / 2) - 1);
+      }
+      std::nth_element(halves.begin(), halves.begin() + sets / 2, halves.end());
+      return halves[sets / 2];
+    };
+    const double atSeven = medianHalfWidth(7), atClaimed = medianHalfWidth(k.rounds);
+    printf("%s speed-up: median interval +-%.1f%% at 7 rounds, +-%.1f%% at %d\n", k.form,
+           atSeven * 100, atClaimed * 100, k.rounds);
+    EXPECT_GT(atSeven, 0.03) << k.form;
+    EXPECT_GT(atClaimed, 0.024) << k.form;
+    EXPECT_LT(atClaimed, 0.036) << k.form;
+  }
+}
+
 // Whatever the sets, a row's verdict and the interval printed beside it
 // agree: called, the interval lies on one side of 1, the side the verdict
 // names; the same, it lies within the margin; cannot tell, it holds 1 and

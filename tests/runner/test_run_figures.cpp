@@ -685,3 +685,37 @@ TEST(Glance, RefusedByTheProcessorOrFailed) {
 }
 
 }  // namespace
+
+// A plan's figures that did not get there: the full table names each on a
+// line of its own; the glance, one paragraph, names two one after the other,
+// and of more, how many, the nearest and the widest.
+TEST(PlanNotes, TheGlanceCountsWhatTheFullTableNames) {
+  RunContext c;
+  c.precision = 0.03;
+  c.complete = true;
+  c.roundsDone = 7;
+  const ShortFigure sse2{"emberlux-sse2 fire speed-up", 0.098, 50},
+      avx2{"emberlux-avx2 fire speed-up", 0.747, 1500}, mmx{"emberlux-mmx zoom speed-up", 0.2, 300};
+  auto note = [&](bool wide) {
+    for (const std::string& n : NoiseAndPlanNotes({}, c, wide))
+      if (n.rfind("precision", 0) == 0) return n;
+    return std::string();
+  };
+  c.shortFigures = {sse2, avx2};
+  EXPECT_EQ(note(false),
+            "precision +-3% not reached in the time for: emberlux-sse2 fire speed-up +-9.8%, "
+            "about 50 rounds would; emberlux-avx2 fire speed-up +-74.7%, over 1000 rounds "
+            "would be needed");
+  c.shortFigures = {sse2, avx2, mmx};
+  EXPECT_EQ(note(false),
+            "precision +-3% not reached in the time for: 3 figures, from emberlux-sse2 fire "
+            "speed-up +-9.8%, about 50 rounds would, to emberlux-avx2 fire speed-up +-74.7%, "
+            "over 1000 rounds would be needed (--wide names each)");
+  EXPECT_EQ(note(true),
+            "precision +-3% not reached in the time for:\n"
+            "  emberlux-sse2 fire speed-up +-9.8%, about 50 rounds would\n"
+            "  emberlux-avx2 fire speed-up +-74.7%, over 1000 rounds would be needed\n"
+            "  emberlux-mmx zoom speed-up +-20.0%, about 300 rounds would");
+  c.shortFigures.clear();
+  EXPECT_EQ(note(false), "precision: every interval within +-3% after 7 rounds");
+}
