@@ -400,8 +400,9 @@ TEST(RoundOrder, ShuffledPerRoundAndSeeded) {
   for (int count : first) EXPECT_NEAR(count, rounds / 8, rounds / 8 / 5) << count;
 }
 
-// The table read by column: each header's column holds that figure.
-TEST(Table, EachColumnHoldsItsFigure) {
+// Three runs each of scalar and MMX, and a presenting build whose one run
+// failed: the tables' fixture, summarised.
+std::vector<BuildResult> ScalarMmxAndAFailure() {
   std::vector<BuildResult> results = {
       Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
       Result("emberlux-mmx", {{0.41, 0.13, 0.00}, {0.39, 0.11, 0.00}, {0.40, 0.12, 0.00}}),
@@ -409,6 +410,12 @@ TEST(Table, EachColumnHoldsItsFigure) {
   };
   results[2].failures.push_back("exit status 1");
   Summarise(results);
+  return results;
+}
+
+// The table read by column: each header's column holds that figure.
+TEST(Table, EachColumnHoldsItsFigure) {
+  std::vector<BuildResult> results = ScalarMmxAndAFailure();
   RunContext context;
   context.runs = 3;
   context.display = "a made-up display";
@@ -503,13 +510,7 @@ TEST(Table, EachColumnHoldsItsFigure) {
 // The Markdown file's tables as a renderer reads them: every row, the
 // delimiter row under the header too, as wide as the header.
 TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
-  std::vector<BuildResult> results = {
-      Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
-      Result("emberlux-mmx", {{0.41, 0.13, 0.00}, {0.39, 0.11, 0.00}, {0.40, 0.12, 0.00}}),
-      Result("emberlux-sse2-flip", {}),
-  };
-  results[2].failures.push_back("exit status 1");
-  Summarise(results);
+  std::vector<BuildResult> results = ScalarMmxAndAFailure();
   RunContext context;
   context.runs = 3;
   context.display = "a made-up | display";
