@@ -3,6 +3,11 @@
 std::string MarkdownText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
+  AppendMarkdownText(out, text);
+  return out;
+}
+
+void AppendMarkdownText(std::string& out, const std::string& text) {
   for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -13,5 +18,4 @@ std::string MarkdownText(const std::string& text) {
       default: out += c;
     }
   }
-  return out;
 }

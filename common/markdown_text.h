@@ -8,3 +8,5 @@
 // `text` with '&', '<' and '>' as HTML entities, '\\', '`', '[', ']' and '|'
 // escaped with a backslash, and line breaks as spaces.
 std::string MarkdownText(const std::string& text);
+// The same, added to the end of `out`.
+void AppendMarkdownText(std::string& out, const std::string& text);

@@ -13,14 +13,23 @@ std::string Columns(const std::vector<std::vector<std::string>>& rows, const std
     }
   std::string out;
   for (const auto& row : rows) {
-    std::string line;
+    const size_t start = out.size();
     for (size_t i = 0; i < row.size(); ++i) {
-      if (i) line += "  ";
-      const std::string pad(widths[i] - row[i].size(), ' ');
-      line += i < align.size() && align[i] == 'l' ? row[i] + pad : pad + row[i];
+      if (i) out += "  ";
+      const size_t pad = widths[i] - row[i].size();
+      if (i < align.size() && align[i] == 'l') {
+        out += row[i];
+        out.append(pad, ' ');
+      } else {
+        out.append(pad, ' ');
+        out += row[i];
+      }
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
+    // No spaces at the end of a line.
+    size_t end = out.size();
+    while (end > start && out[end - 1] == ' ') --end;
+    out.resize(end);
+    out += '\n';
   }
   return out;
 }
@@ -29,16 +38,20 @@ std::string MarkdownTable(const std::vector<std::vector<std::string>>& rows,
                           const std::string& align) {
   if (rows.empty()) return "";
   const size_t columns = rows.front().size();
+  std::string out;
   auto line = [&](const std::vector<std::string>& row) {
-    std::string text = "|";
+    out += '|';
     for (size_t i = 0; i < columns; ++i) {
-      text += " " + MarkdownText(i < row.size() ? row[i] : "") + " |";
+      out += ' ';
+      if (i < row.size()) AppendMarkdownText(out, row[i]);
+      out += " |";
     }
-    return text + "\n";
+    out += '\n';
   };
-  std::string out = line(rows.front()) + "|";
+  line(rows.front());
+  out += '|';
   for (size_t i = 0; i < columns; ++i) out += i < align.size() && align[i] == 'l' ? " :--- |" : " ---: |";
-  out += "\n";
-  for (size_t r = 1; r < rows.size(); ++r) out += line(rows[r]);
+  out += '\n';
+  for (size_t r = 1; r < rows.size(); ++r) line(rows[r]);
   return out;
 }

@@ -42,26 +42,41 @@ std::string Verdict(const ComparedRow& row, double margin) {
          Percent(row.ratio, row.ratioLow, row.ratioHigh, below);
 }
 
+namespace {
+
+constexpr int kBuildCell = 0, kSdlCell = 1, kFigureCell = 2;
+
+// One compared row's cells, as ComparisonRows' head names them; the build
+// and its SDL 1.2 left empty under a row of the same.
+std::vector<std::string> RowCells(const ComparedRow& r, double margin, bool sameBuild) {
+  const bool tested = !r.bothZero && !r.tooFewRuns;
+  const char* unit = r.speedUp ? "x" : "";
+  return {sameBuild ? "" : r.build, sameBuild ? "" : r.sdl, r.figure,
+          std::to_string(r.runsBefore) + "/" + std::to_string(r.runsAfter),
+          FixedText(r.medianBefore, 2) + unit, FixedText(r.medianAfter, 2) + unit,
+          r.bothZero ? "-" : FixedText(r.ratio, 2),
+          tested ? FixedText(r.ratioLow, 2) + "-" + FixedText(r.ratioHigh, 2) + " (" +
+                       FixedText(r.level * 100, 1) + "%)"
+                 : "-",
+          tested ? SignificantText(r.p, 3) : "-",
+          tested ? SignificantText(r.adjustedP, 3) : "-",
+          Verdict(r, margin)};
+}
+
+std::vector<std::string> HeadCells(bool speedUps) {
+  return {"build", "sdl", "figure", speedUps ? "rounds" : "runs", speedUps ? "before" : "before s",
+          speedUps ? "after" : "after s", "after/before", "interval", "p", "Holm p", "verdict"};
+}
+
+}  // namespace
+
 std::vector<std::vector<std::string>> ComparisonRows(const SetComparison& c, bool speedUps) {
-  std::vector<std::vector<std::string>> rows = {
-      {"build", "sdl", "figure", speedUps ? "rounds" : "runs", speedUps ? "before" : "before s",
-       speedUps ? "after" : "after s", "after/before", "interval", "p", "Holm p", "verdict"}};
+  std::vector<std::vector<std::string>> rows = {HeadCells(speedUps)};
   std::string last;
   for (const ComparedRow& r : c.rows) {
     if (r.speedUp != speedUps) continue;
     const std::string key = r.build + "/" + r.sdl;
-    const bool tested = !r.bothZero && !r.tooFewRuns;
-    const char* unit = speedUps ? "x" : "";
-    rows.push_back({key == last ? "" : r.build, key == last ? "" : r.sdl, r.figure,
-                    std::to_string(r.runsBefore) + "/" + std::to_string(r.runsAfter),
-                    FixedText(r.medianBefore, 2) + unit, FixedText(r.medianAfter, 2) + unit,
-                    r.bothZero ? "-" : FixedText(r.ratio, 2),
-                    tested ? FixedText(r.ratioLow, 2) + "-" + FixedText(r.ratioHigh, 2) + " (" +
-                                 FixedText(r.level * 100, 1) + "%)"
-                           : "-",
-                    tested ? SignificantText(r.p, 3) : "-",
-                    tested ? SignificantText(r.adjustedP, 3) : "-",
-                    Verdict(r, c.margin)});
+    rows.push_back(RowCells(r, c.margin, key == last));
     last = key;
   }
   return rows;
@@ -98,25 +113,24 @@ std::string ContextValue(const ResultSet& set, const std::string& shown) {
 std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c,
                                                           bool calledOnly) {
   // The rows of times, then those of speed-ups (their figure said so), each
-  // table's build name carried onto every row that is kept.
-  std::vector<std::vector<std::string>> all;
+  // row's build name carried onto it from the row that showed it. Only the
+  // rows kept are written: a glance of a thousand comparisons keeps few.
+  std::vector<std::vector<std::string>> all = {HeadCells(false)};
   for (const bool speedUps : {false, true}) {
-    const std::vector<std::vector<std::string>> table = ComparisonRows(c, speedUps);
-    if (all.empty()) all.push_back(table.front());
-    std::vector<const ComparedRow*> rows;
-    for (const ComparedRow& r : c.rows)
-      if (r.speedUp == speedUps) rows.push_back(&r);
-    std::string build, sdl;
-    for (size_t i = 0; i < rows.size() && i + 1 < table.size(); ++i) {
-      const std::vector<std::string>& cells = table[i + 1];
-      if (!cells[0].empty()) build = cells[0], sdl = cells[1];
-      if (calledOnly && !rows[i]->called) continue;
-      all.push_back(cells);
-      all.back()[0] = build;
-      all.back()[1] = sdl;
+    std::string last, build, sdl;
+    for (const ComparedRow& r : c.rows) {
+      if (r.speedUp != speedUps) continue;
+      const std::string key = r.build + "/" + r.sdl;
+      const bool sameBuild = key == last;
+      last = key;
+      if (!sameBuild && !r.build.empty()) build = r.build, sdl = r.sdl;
+      if (calledOnly && !r.called) continue;
+      all.push_back(RowCells(r, c.margin, sameBuild));
+      all.back()[kBuildCell] = build;
+      all.back()[kSdlCell] = sdl;
       // A speed-up row's figure says so already ("fire speed-up").
-      const std::string& figure = all.back()[2];
-      if (speedUps && figure.find("speed-up") == std::string::npos) all.back()[2] += " speed-up";
+      std::string& figure = all.back()[kFigureCell];
+      if (speedUps && figure.find("speed-up") == std::string::npos) figure += " speed-up";
     }
   }
   bool manySdl = false;

@@ -38,21 +38,31 @@ double BetaFraction(double a, double b, double x) {
   return h;
 }
 
-// I_x(a, b).
-double RegularisedBeta(double a, double b, double x) {
+// log(Gamma(a + b) / (Gamma(a) Gamma(b))), the front of I_x(a, b) that does
+// not depend on x: a bisection at one a and b works it out once.
+double LogBetaFront(double a, double b) {
+  return std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b);
+}
+
+// I_x(a, b), given LogBetaFront(a, b).
+double RegularisedBeta(double a, double b, double x, double logFront) {
   if (x <= 0) return 0;
   if (x >= 1) return 1;
-  const double front = std::exp(std::lgamma(a + b) - std::lgamma(a) - std::lgamma(b) +
-                                a * std::log(x) + b * std::log1p(-x));
+  const double front = std::exp(logFront + a * std::log(x) + b * std::log1p(-x));
   if (x < (a + 1) / (a + b + 2)) return front * BetaFraction(a, b, x) / a;
   return 1 - front * BetaFraction(b, a, 1 - x) / b;
+}
+
+// P(|T| >= |t|), given LogBetaFront(df / 2, 0.5).
+double TwoSidedP(double t, double df, double logFront) {
+  if (!std::isfinite(t)) return 0;
+  return RegularisedBeta(df / 2, 0.5, df / (df + t * t), logFront);
 }
 
 }  // namespace
 
 double StudentTwoSidedP(double t, double df) {
-  if (!std::isfinite(t)) return 0;
-  return RegularisedBeta(df / 2, 0.5, df / (df + t * t));
+  return TwoSidedP(t, df, LogBetaFront(df / 2, 0.5));
 }
 
 namespace {
@@ -70,6 +80,7 @@ double Clear(double df) { return std::min(1e-6, 1e-11 * (1 + df)); }
 struct TailSide {
   double tail, df;
   double clear = Clear(df);
+  double logFront = LogBetaFront(df / 2, 0.5);
   double surelyAbove = 0;                 // P(t) > tail for t <= this
   double surelyBelow = HUGE_VAL;          // P(t) <= tail for t >= this
   bool Above(double t) {
@@ -78,7 +89,7 @@ struct TailSide {
     return P(t) > tail;
   }
   double P(double t) {
-    const double P = StudentTwoSidedP(t, df);
+    const double P = TwoSidedP(t, df, logFront);
     if (P > tail * (1 + clear)) surelyAbove = std::max(surelyAbove, t);
     else if (P < tail * (1 - clear)) surelyBelow = std::min(surelyBelow, t);
     return P;
@@ -145,6 +156,9 @@ struct KeyHash {
 double StudentQuantile(double p, double df) {
   // The comparisons of many sets ask for the same few quantiles again and
   // again (the same level at the same rounds): each is worked out once.
+  // Welch's degrees of freedom are hardly ever whole and never come twice:
+  // keeping them would only fill the table.
+  if (df != std::floor(df)) return BisectQuantile(p, df);
   thread_local std::unordered_map<Key, double, KeyHash> known;
   Key key;
   std::memcpy(&key.p, &p, sizeof p);
