@@ -1,5 +1,6 @@
 #include "results_scan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +152,30 @@ struct Scanner {
     return Take(':');
   }
 
+  // A number of digits with a fraction and no exponent, [digits].[digits],
+  // of at most 15 digits in all: its digits as a whole number m and its
+  // decimals k are exact in a double, and so is 10^k, so the one rounding of
+  // m / 10^k is the nearest double to the number, as std::from_chars gives it.
+  static bool FewDigits(const char* from, const char* to, double& value) {
+    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (to - from > 16) return false;
+    uint64_t m = 0;
+    int decimals = -1;
+    for (const char* d = from; d < to; ++d) {
+      if (*d == '.') {
+        decimals = 0;
+        continue;
+      }
+      if (*d < '0' || *d > '9') return false;
+      m = m * 10 + unsigned(*d - '0');
+      if (decimals >= 0) ++decimals;
+    }
+    if (decimals < 0) return false;
+    value = double(m) / kPowers[decimals];
+    return true;
+  }
+
   bool ReadNumber(Number& n) {
     Space();
     const char* start = p;
@@ -179,6 +204,10 @@ struct Scanner {
       if (!Digit()) return false;
       while (Digit()) ++p;
       whole = false;
+    }
+    if (!whole && FewDigits(start + (n.negative ? 1 : 0), p, n.value)) {
+      if (n.negative) n.value = -n.value;
+      return true;
     }
     if (whole) {
       uint64_t m = 0;
@@ -334,6 +363,14 @@ struct Scanner {
       for (const RunField& f : fields) k.emplace_back(f.json);
       return k;
     }();
+    // The fields in the order their keys are written: sorted, as the
+    // writer's objects keep them.
+    static const std::vector<size_t> written = [&] {
+      std::vector<size_t> order(keys.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+      return order;
+    }();
     uint32_t seen = 0;
     bool roundSeen = false;
     long long given = 0;
@@ -353,9 +390,9 @@ struct Scanner {
       }
       // The keys come in the writer's order: the one after the last is tried first.
       for (size_t k = 0; k < fields.size(); ++k) {
-        const size_t i = (next + k) % fields.size();
-        if (key != keys[i]) continue;
-        next = i + 1;
+        const size_t place = (next + k) % fields.size(), i = written[place];
+        if (key.size() != keys[i].size() || key != keys[i]) continue;
+        next = place + 1;
         if (seen & (1u << i)) return false;
         seen |= 1u << i;
         if (fields[i].kind == FieldKind::Flag) {

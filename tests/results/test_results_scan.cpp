@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,6 +237,58 @@ TEST(ResultsScan, ReadsEditedTextAsTheWholeReaderDoes) {
                        std::string(size_t(deep), ']') + ",");
       EXPECT_TRUE(ReadAlike(text)) << fixture << " nested " << deep;
     }
+  }
+}
+
+// Decimals as the runner writes them and beyond (1 to 18 digits, any number
+// of them after the point, leading zeros, either sign) at every run field
+// of every run, read to the same double both ways: the scan works the short
+// ones out itself.
+TEST(ResultsScan, ReadsSeededDecimalsToTheSameBits) {
+  json file = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + kFixtures[2]));
+  std::mt19937_64 random(7);
+  auto decimal = [&] {
+    const int digits = 1 + int(random() % 18), point = int(random() % size_t(digits));
+    std::string text = random() % 8 == 0 ? "-" : "";
+    for (int i = 0; i < digits; ++i) {
+      if (i == point + 1) text += '.';
+      text += char('0' + (i == 0 && point > 0 ? 1 + random() % 9 : random() % 10));
+    }
+    if (text.find('.') == std::string::npos) text += ".5";
+    return text;
+  };
+  for (int pass = 0; pass < 100; ++pass) {
+    json edited = file;
+    std::vector<std::string> numbers;
+    for (json& build : edited["builds"])
+      for (json& run : build["runs"])
+        for (const RunField& f : RunFields())
+          if (f.kind == FieldKind::Seconds || f.kind == FieldKind::Measured) {
+            numbers.push_back(decimal());
+            run[f.json] = "@@" + std::to_string(numbers.size() - 1) + "@@";
+          }
+    std::string text = edited.dump();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      const std::string mark = "\"@@" + std::to_string(i) + "@@\"";
+      text.replace(text.find(mark), mark.size(), numbers[i]);
+    }
+    // The figures are not plausible runs, so the scan is held to the JSON
+    // parser itself rather than to the whole reader, which would refuse them.
+    ResultSet set;
+    std::string kernels;
+    ASSERT_TRUE(ScanResults(text, set, kernels)) << "pass " << pass;
+    const json parsed = json::parse(text);
+    size_t k = 0;
+    for (size_t b = 0; b < set.builds.size(); ++b)
+      for (size_t r = 0; r < set.builds[b].runs.size(); ++r)
+        for (const RunField& f : RunFields())
+          if (f.kind == FieldKind::Seconds || f.kind == FieldKind::Measured) {
+            const double want = parsed["builds"][b]["runs"][r][f.json].get<double>();
+            ASSERT_TRUE(Same(set.builds[b].runs[r].*f.member, want))
+                << numbers[k] << " read as " << set.builds[b].runs[r].*f.member;
+            ++k;
+          }
+    ASSERT_EQ(k, numbers.size());
   }
 }
 
