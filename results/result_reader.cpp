@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -226,9 +226,16 @@ bool ParseValid(const std::string& text, ResultSet& set, std::string& error);
 // Whether the text is all ASCII, which is valid UTF-8 as it is: most files
 // are, and need no copy made valid.
 bool Ascii(const std::string& text) {
-  unsigned char any = 0;
-  for (const char c : text) any |= static_cast<unsigned char>(c);
-  return any < 0x80;
+  // Eight bytes at a time: most of a results file is read here first.
+  uint64_t any = 0;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    any |= word;
+  }
+  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
+  return (any & 0x8080808080808080ull) == 0;
 }
 
 }  // namespace

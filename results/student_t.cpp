@@ -68,10 +68,16 @@ double StudentTwoSidedP(double t, double df) {
 namespace {
 
 // How far from the tail sought a P must be, relatively, for its side to be
-// sure: far more than the rounding of P, which grows with the degrees of
-// freedom (the logs of the gamma function grow so): a few parts in 1e14 at
-// 10 degrees, in 1e12 at 1000.
-double Clear(double df) { return std::min(1e-6, 1e-11 * (1 + df)); }
+// sure: far more than P's rounding can move it between two t a hair apart,
+// which grows with the degrees of freedom. Measured, as P's departure from
+// a straight line over 200 steps of 1e-13 of t: in the tails the intervals
+// ask for (P of 0.05 and under) at most 5e-15 up to 9 degrees, 9e-15 up to
+// 30, 6e-14 up to 300 and 1.5e-13 up to 900; near P of 1, up to 4e-12 at 10
+// degrees. The margins below are some ten times those at least: each step of
+// the bisection left to work out costs a P.
+double Clear(double df, double tail) {
+  return std::min(1e-6, (tail <= 0.05 ? 1e-13 : 1e-11) * (1 + df));
+}
 
 // Whether P(|T| >= t) > tail, as the bisection asks it. P falls as t grows,
 // so once P at some t is found clear of the tail on one side, every t
@@ -79,7 +85,7 @@ double Clear(double df) { return std::min(1e-6, 1e-11 * (1 + df)); }
 // bisection takes the very steps it would take working out P at each.
 struct TailSide {
   double tail, df;
-  double clear = Clear(df);
+  double clear = Clear(df, tail);
   double logFront = LogBetaFront(df / 2, 0.5);
   double surelyAbove = 0;                 // P(t) > tail for t <= this
   double surelyBelow = HUGE_VAL;          // P(t) <= tail for t >= this

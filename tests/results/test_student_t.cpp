@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "student_t.h"
@@ -40,6 +41,15 @@ TEST(StudentQuantile, TheSameAsThePlainBisectionToTheBit) {
                                          << want;
       }
     }
+  // Seeded levels and degrees as many comparisons ask for them, in the
+  // tails where the side is taken as sure closest to the tail sought.
+  std::mt19937_64 random(23);
+  std::uniform_real_distribution<double> unit(0, 1);
+  for (int i = 0; i < 5000; ++i) {
+    const double df = 1 + unit(random) * (i % 4 == 0 ? 2000 : 60);
+    const double p = 1 - 0.025 / double(1 + random() % 100) * (0.5 + unit(random));
+    ASSERT_TRUE(SameBits(StudentQuantile(p, df), PlainQuantile(p, df))) << "p " << p << " df " << df;
+  }
   // The known value: the 97.5% point of t with 8 degrees of freedom.
   EXPECT_NEAR(StudentQuantile(0.975, 8), 2.306004, 1e-6);
 }
