@@ -24,26 +24,36 @@ size_t DisplayWidth(const std::string& text) {
 }
 
 std::string Wrap(const std::string& text, int width, int indent) {
-  std::vector<std::string> words;
-  std::string word;
-  for (const char c : text) {
-    if (c == ' ' || c == '\n') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += c;
+  // Each line written straight into the result, its width counted as it
+  // grows (a UTF-8 text's width is the sum of its words' and blanks').
+  std::string out;
+  out.reserve(text.size() + 16);
+  size_t lineWidth = 0;
+  bool lineEmpty = true, atIndent = false;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\n') {
+      ++i;
+      continue;
     }
-  }
-  if (!word.empty()) words.push_back(word);
-  std::string out, line;
-  const std::string pad(size_t(indent), ' ');
-  for (const std::string& w : words) {
-    if (!line.empty() && DisplayWidth(line) + 1 + DisplayWidth(w) > size_t(width)) {
-      out += line + "\n";
-      line = pad;
+    size_t end = i, wordWidth = 0;
+    for (; end < text.size() && text[end] != ' ' && text[end] != '\n'; ++end)
+      wordWidth += (static_cast<unsigned char>(text[end]) & 0xc0) != 0x80;
+    if (!lineEmpty && lineWidth + 1 + wordWidth > size_t(width)) {
+      out += '\n';
+      out.append(size_t(indent), ' ');
+      lineWidth = size_t(indent);
+      lineEmpty = indent <= 0;
+      atIndent = true;
     }
-    line += (line.empty() || line == pad ? "" : " ") + w;
+    if (!lineEmpty && !atIndent) {
+      out += ' ';
+      ++lineWidth;
+    }
+    out.append(text, i, end - i);
+    lineWidth += wordWidth;
+    lineEmpty = atIndent = false;
+    i = end;
   }
-  if (!line.empty() && line != pad) out += line + "\n";
+  if (!lineEmpty) out += '\n';
   return out;
 }

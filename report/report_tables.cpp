@@ -21,12 +21,14 @@ std::string MachineKey(const ResultSet& s) {
 
 // The speed-up of `figure` of `b` over the scalar build of `set` that
 // presents alike on the same SDL 1.2, from the ratios within each round:
-// "-" when there is none.
-std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure) {
+// "-" when there is none. `known`: the same speed-up in the set's glance,
+// which says 1 of the scalar build over itself, where this works it out.
+std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure,
+                    const GlanceSpeed& known) {
   const SetBuild* base = ScalarTwin(set, b);
   if (!base) return "-";
-  const PairedRatio r = SpeedUpOf(*base, b, figure);
-  return r.estimate > 0 ? Format("%.1fx", r.estimate) : "-";
+  const double estimate = base == &b ? SpeedUpOf(*base, b, figure).estimate : known.median;
+  return estimate > 0 ? FixedText(estimate, 1) + "x" : "-";
 }
 
 // A set's heading: when, what and from where, then where it ran.
@@ -65,12 +67,15 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance) {
   std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run s", "fire s",
                                                  "zoom s", "blit s", "fire speed", "zoom speed"}};
-  for (const SetBuild& b : set.builds) {
+  // The medians and speed-ups as the glance has them, of the same runs.
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const GlanceBuild& g = glance.builds[i];
     std::vector<std::string> row = {b.name, b.sdl, std::to_string(b.runs.size())};
-    for (const char* figure : kComparedFigures)
-      row.push_back(b.runs.empty() ? "-" : Format("%.2f", Median(FigureOf(b, figure))));
-    row.push_back(SpeedUp(set, b, "fire"));
-    row.push_back(SpeedUp(set, b, "zoom"));
+    for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
+      row.push_back(b.runs.empty() ? "-" : FixedText(figure->median, 2));
+    row.push_back(SpeedUp(set, b, "fire", g.fireSpeed));
+    row.push_back(SpeedUp(set, b, "zoom", g.zoomSpeed));
     rows.push_back(row);
   }
   // What sets a build apart, in a word, as at a glance.

@@ -14,15 +14,16 @@ namespace {
 // "99% (93% to 106%)": how far the ratio lies from 1, as a share, with its
 // interval's ends the same way round.
 std::string Percent(double ratio, double low, double high, bool below) {
-  auto pct = [](double x) { return Format("%.0f%%", x * 100); };
+  auto pct = [](double x) { return FixedText(x * 100, 0) + "%"; };
   if (below) return pct(1 - ratio) + " (" + pct(1 - high) + " to " + pct(1 - low) + ")";
   return pct(ratio - 1) + " (" + pct(low - 1) + " to " + pct(high - 1) + ")";
 }
 
 std::string Needed(const ComparedRow& row) {
   const char* unit = row.speedUp ? "rounds" : "runs";
-  if (row.runsNeeded > 1000) return Format("cannot tell: over 1000 %s a side would be needed", unit);
-  return Format("cannot tell: about %d %s a side would", row.runsNeeded, unit);
+  if (row.runsNeeded > 1000)
+    return std::string("cannot tell: over 1000 ") + unit + " a side would be needed";
+  return "cannot tell: about " + std::to_string(row.runsNeeded) + " " + unit + " a side would";
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ std::string Verdict(const ComparedRow& row, double margin) {
   if (row.tooFewRuns)
     return Format("too few %s to tell (%d and %d; %d needed on each side)",
                   row.speedUp ? "rounds" : "runs", row.runsBefore, row.runsAfter, kMinRunsPerSide);
-  if (row.same) return Format("the same within +-%.0f%%", margin * 100);
+  if (row.same) return "the same within +-" + FixedText(margin * 100, 0) + "%";
   if (!row.called) return Needed(row);
   const bool below = row.ratio < 1;
   if (row.speedUp)

@@ -35,8 +35,9 @@ bool HasScalarAlike(const Glance& g, const GlanceBuild& b) {
 }
 
 // A median with its noise mark.
-std::string FigureText(const GlanceFigure& f, const char* format) {
-  return Format(format, f.median) + (f.noisy ? "*" : "");
+// A median in hundredths of a second, marked when the runs vary past the noise mark.
+std::string FigureText(const GlanceFigure& f) {
+  return FixedText(f.median, 2) + (f.noisy ? "*" : "");
 }
 
 // The builds that present, with runs, on one SDL 1.2 (or on any: sdl null).
@@ -284,14 +285,14 @@ std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::st
 
 std::vector<std::string> CaveatNotes(const Glance& g) {
   std::vector<std::string> notes;
+  std::vector<std::vector<Caveat>> each;  // each build's, found once for every kind
+  for (const GlanceBuild& b : g.builds) each.push_back(CaveatsOf(b, g));
   for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
                             Caveat::kNoScalar, Caveat::kSdlCopy}) {
     std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
-    for (const GlanceBuild& b : g.builds) {
-      const auto caveats = CaveatsOf(b, g);
-      if (std::find(caveats.begin(), caveats.end(), kind) != caveats.end())
-        bySources[kind == Caveat::kOtherWork ? b.sources : 0].push_back(&b);
-    }
+    for (size_t i = 0; i < g.builds.size(); ++i)
+      if (std::find(each[i].begin(), each[i].end(), kind) != each[i].end())
+        bySources[kind == Caveat::kOtherWork ? g.builds[i].sources : 0].push_back(&g.builds[i]);
     for (const auto& [sources, builds] : bySources) notes.push_back(CaveatNote(kind, builds, g));
   }
   return notes;
@@ -317,10 +318,10 @@ std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& al
       rows.push_back({RowName(b, manySdl), "-", "-", "-", "-", "-", "-", "-", words});
       continue;
     }
-    auto speed = [](const GlanceSpeed& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; };
-    rows.push_back({RowName(b, manySdl), FigureText(b.run, "%.2f"), FigureText(b.fire, "%.2f"),
-                    FigureText(b.zoom, "%.2f"), FigureText(b.blit, "%.2f"),
-                    FigureText(b.rest, "%.2f"), speed(b.fireSpeed), speed(b.zoomSpeed), words});
+    auto speed = [](const GlanceSpeed& s) { return s.median > 0 ? FixedText(s.median, 1) + "x" : "-"; };
+    rows.push_back({RowName(b, manySdl), FigureText(b.run), FigureText(b.fire),
+                    FigureText(b.zoom), FigureText(b.blit), FigureText(b.rest),
+                    speed(b.fireSpeed), speed(b.zoomSpeed), words});
   }
   align = "lrrrrrrrl";
   if (!anyWord) {
