@@ -1,9 +1,11 @@
 #include "results_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -42,7 +44,29 @@ struct Scanner {
   bool Digit() const { return p < end && *p >= '0' && *p <= '9'; }
 
   void Space() {
-    while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    // The writer's indentation, eight blanks at a time: a third of a file.
+    static constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+    for (;;) {
+      while (end - p >= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p, sizeof eight);
+        if (eight != kEightBlanks) break;
+        p += 8;
+      }
+      if (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+      else return;
+    }
+  }
+
+  // The bytes that go on within a string unread: not its closing quote, not
+  // an escape and not a control character (which would be an error).
+  static bool Plain(char c) {
+    static const auto kPlain = [] {
+      std::array<bool, 256> plain{};
+      for (int b = 0x20; b < 256; ++b) plain[size_t(b)] = b != '"' && b != '\\';
+      return plain;
+    }();
+    return kPlain[static_cast<unsigned char>(c)];
   }
 
   bool Take(char c) {
@@ -104,7 +128,7 @@ struct Scanner {
     if (!Take('"')) return false;
     const char* start = p;
     for (;;) {
-      while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+      while (p < end && Plain(*p)) ++p;
       if (p >= end || static_cast<unsigned char>(*p) < 0x20) return false;
       if (out) out->append(start, p);
       if (*p++ == '"') return true;
@@ -145,7 +169,7 @@ struct Scanner {
   bool Key(std::string_view& key) {
     if (!Take('"')) return false;
     const char* start = p;
-    while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
+    while (p < end && Plain(*p)) ++p;
     if (p >= end || *p != '"') return false;
     key = std::string_view(start, size_t(p - start));
     ++p;

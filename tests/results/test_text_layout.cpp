@@ -2,7 +2,8 @@
 // Markdown tables), written straight into one string for speed, against
 // plain references that build each word, line and cell as a string of its
 // own: the same text to the byte, over seeded words of ASCII and UTF-8,
-// blanks and line breaks, at every width and indent.
+// blanks, line breaks and the characters Markdown escapes, at every width
+// and indent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "markdown_text.h"
 #include "terminal_width.h"
 #include "text_table.h"
 
@@ -63,13 +63,29 @@ std::string PlainColumns(const std::vector<std::vector<std::string>>& rows,
   return out;
 }
 
+std::string PlainMarkdownText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\\': case '`': case '[': case ']': case '|': out += '\\'; out += c; break;
+      case '\n': case '\r': out += ' '; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 std::string PlainMarkdownTable(const std::vector<std::vector<std::string>>& rows,
                                const std::string& align) {
   if (rows.empty()) return "";
   const size_t columns = rows.front().size();
   auto line = [&](const std::vector<std::string>& row) {
     std::string text = "|";
-    for (size_t i = 0; i < columns; ++i) text += " " + MarkdownText(i < row.size() ? row[i] : "") + " |";
+    for (size_t i = 0; i < columns; ++i)
+      text += " " + PlainMarkdownText(i < row.size() ? row[i] : "") + " |";
     return text + "\n";
   };
   std::string out = line(rows.front()) + "|";
@@ -82,7 +98,8 @@ std::string PlainMarkdownTable(const std::vector<std::vector<std::string>>& rows
 // A seeded piece of text: words of ASCII, of two- and three-byte UTF-8 and
 // of Markdown's own characters, between runs of blanks and line breaks.
 std::string Piece(std::mt19937_64& random, size_t most) {
-  static const char* const kBits[] = {"a", "fire", "1.23", "é", "€", "|", "<", "[", "`", "\\",
+  static const char* const kBits[] = {"a", "fire", "1.23", "é", "€", "|", "<", ">", "[", "]",
+                                      "&", "`", "\\", "\r",
                                       " ", "  ", "\n", "emberlux-sse2-flip", "-", "x"};
   std::string text;
   const size_t n = random() % (most + 1);
