@@ -43,19 +43,40 @@ struct Scanner {
 
   bool Digit() const { return p < end && *p >= '0' && *p <= '9'; }
 
+  static uint64_t Eight(const char* at) {
+    uint64_t eight;
+    std::memcpy(&eight, at, sizeof eight);
+    return eight;
+  }
+
   void Space() {
-    // The writer's indentation, eight blanks at a time: a third of a file.
+    // Most calls find no blank at all; the writer's indentation goes eight
+    // blanks at a time (a third of a file is indentation).
     static constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
-    for (;;) {
-      while (end - p >= 8) {
-        uint64_t eight;
-        std::memcpy(&eight, p, sizeof eight);
-        if (eight != kEightBlanks) break;
-        p += 8;
+    while (p < end && static_cast<unsigned char>(*p) <= ' ') {
+      if (*p == ' ') {
+        while (end - p >= 8 && Eight(p) == kEightBlanks) p += 8;
+        while (p < end && *p == ' ') ++p;
+      } else if (*p == '\n' || *p == '\r' || *p == '\t') {
+        ++p;
+      } else {
+        return;
       }
-      if (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-      else return;
     }
+  }
+
+  // Past the plain bytes of a string, eight at a time while none of the
+  // eight is a quote, a backslash or a control character, then one by one.
+  void PlainBytes() {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    auto anyZero = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    while (end - p >= 8) {
+      const uint64_t x = Eight(p);
+      if (anyZero(x ^ (kOnes * '"')) | anyZero(x ^ (kOnes * '\\')) | ((x - kOnes * 0x20) & ~x & kHighs))
+        break;
+      p += 8;
+    }
+    while (p < end && Plain(*p)) ++p;
   }
 
   // The bytes that go on within a string unread: not its closing quote, not
@@ -128,7 +149,7 @@ struct Scanner {
     if (!Take('"')) return false;
     const char* start = p;
     for (;;) {
-      while (p < end && Plain(*p)) ++p;
+      PlainBytes();
       if (p >= end || static_cast<unsigned char>(*p) < 0x20) return false;
       if (out) out->append(start, p);
       if (*p++ == '"') return true;
@@ -169,35 +190,11 @@ struct Scanner {
   bool Key(std::string_view& key) {
     if (!Take('"')) return false;
     const char* start = p;
-    while (p < end && Plain(*p)) ++p;
+    PlainBytes();
     if (p >= end || *p != '"') return false;
     key = std::string_view(start, size_t(p - start));
     ++p;
     return Take(':');
-  }
-
-  // A number of digits with a fraction and no exponent, [digits].[digits],
-  // of at most 15 digits in all: its digits as a whole number m and its
-  // decimals k are exact in a double, and so is 10^k, so the one rounding of
-  // m / 10^k is the nearest double to the number, as std::from_chars gives it.
-  static bool FewDigits(const char* from, const char* to, double& value) {
-    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (to - from > 16) return false;
-    uint64_t m = 0;
-    int decimals = -1;
-    for (const char* d = from; d < to; ++d) {
-      if (*d == '.') {
-        decimals = 0;
-        continue;
-      }
-      if (*d < '0' || *d > '9') return false;
-      m = m * 10 + unsigned(*d - '0');
-      if (decimals >= 0) ++decimals;
-    }
-    if (decimals < 0) return false;
-    value = double(m) / kPowers[decimals];
-    return true;
   }
 
   bool ReadNumber(Number& n) {
@@ -208,38 +205,56 @@ struct Scanner {
       n.negative = true;
       ++p;
     }
+    // The digits as one whole number m while they are read, for the usual
+    // number (at most 19 digits, or 15 with a fraction); it is not used past
+    // that, where it may have wrapped.
+    uint64_t m = 0;
+    const char* digits = p;
     if (p < end && *p == '0') {
       ++p;
     } else if (p < end && *p >= '1' && *p <= '9') {
-      while (Digit()) ++p;
+      for (; Digit(); ++p) m = m * 10 + unsigned(*p - '0');
     } else {
       return false;
     }
-    bool whole = true;
+    const ptrdiff_t wholeDigits = p - digits;
+    ptrdiff_t decimals = -1;
     if (p < end && *p == '.') {
       ++p;
       if (!Digit()) return false;
-      while (Digit()) ++p;
-      whole = false;
+      const char* fraction = p;
+      for (; Digit(); ++p) m = m * 10 + unsigned(*p - '0');
+      decimals = p - fraction;
     }
+    bool exponent = false;
     if (p < end && (*p == 'e' || *p == 'E')) {
       ++p;
       if (p < end && (*p == '+' || *p == '-')) ++p;
       if (!Digit()) return false;
       while (Digit()) ++p;
-      whole = false;
+      exponent = true;
     }
-    if (!whole && FewDigits(start + (n.negative ? 1 : 0), p, n.value)) {
+    // With a fraction of at most 15 digits in all, m and 10^decimals are
+    // exact in a double, so the one rounding of m / 10^decimals is the
+    // nearest double to the number, as std::from_chars gives it.
+    static const double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!exponent && decimals >= 0 && wholeDigits + decimals <= 15) {
+      n.value = double(m) / kPowers[decimals];
       if (n.negative) n.value = -n.value;
       return true;
     }
+    const bool whole = !exponent && decimals < 0;
     if (whole) {
-      uint64_t m = 0;
-      bool fits = true;
-      for (const char* d = start + (n.negative ? 1 : 0); d < p && fits; ++d) {
-        const unsigned digit = unsigned(*d - '0');
-        if (m > (UINT64_MAX - digit) / 10) fits = false;
-        else m = m * 10 + digit;
+      bool fits = wholeDigits <= 19;  // under 10^19, within 64 bits
+      if (!fits) {
+        m = 0;
+        fits = true;
+        for (const char* d = digits; d < p && fits; ++d) {
+          const unsigned digit = unsigned(*d - '0');
+          if (m > (UINT64_MAX - digit) / 10) fits = false;
+          else m = m * 10 + digit;
+        }
       }
       if (n.negative && m > (uint64_t(1) << 63)) fits = false;
       if (fits) {
