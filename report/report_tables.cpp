@@ -122,10 +122,17 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
 std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
                                                   double margin) {
   std::vector<SetComparison> comparisons;
-  for (const MachineGroup& g : groups)
-    for (size_t i = 1; i < g.sets.size(); ++i)
-      if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
-        comparisons.push_back(CompareSets(*g.sets[i - 1], *g.sets[i], margin));
+  for (const MachineGroup& g : groups) {
+    // Each set's figures worked out once, for the comparison before it and
+    // the one after.
+    SetFigures last;
+    for (size_t i = 0; i < g.sets.size(); ++i) {
+      SetFigures now = FiguresOf(*g.sets[i]);
+      if (i > 0 && ShareBuilds(*g.sets[i - 1], *g.sets[i]))
+        comparisons.push_back(CompareSets(last, now, margin));
+      last = std::move(now);
+    }
+  }
   return comparisons;
 }
 

@@ -182,45 +182,39 @@ double LogFloor(const std::string& figure, double seconds) {
   return share * share;
 }
 
-ComparedRow TimeRow(const SetBuild& old, const SetBuild& now, const char* figure) {
+// The stage of kComparedFigures that the speed-up of `figure` is of.
+int FigureIndex(const char* figure) { return std::string(figure) == "fire" ? 1 : 2; }
+
+ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFigures& fresh,
+                    int f) {
   ComparedRow row;
   row.build = now.name;
   row.sdl = now.sdl;
-  row.figure = figure;
-  const std::vector<double> x = FigureOf(old, figure), y = FigureOf(now, figure);
-  row.runsBefore = int(x.size());
-  row.runsAfter = int(y.size());
-  row.medianBefore = Median(x);
-  row.medianAfter = Median(y);
-  const bool anyBefore = std::any_of(x.begin(), x.end(), [](double v) { return v > 0; });
-  const bool anyAfter = std::any_of(y.begin(), y.end(), [](double v) { return v > 0; });
-  row.bothZero = !anyBefore && !anyAfter;
-  if (!x.empty() && !y.empty())
+  row.figure = kComparedFigures[f];
+  row.runsBefore = int(old.values[f].size());
+  row.runsAfter = int(fresh.values[f].size());
+  row.medianBefore = old.median[f];
+  row.medianAfter = fresh.median[f];
+  row.bothZero = !old.anyAbove[f] && !fresh.anyAbove[f];
+  if (!old.values[f].empty() && !fresh.values[f].empty())
     row.ratio = std::max(row.medianAfter, kSmallestTime) / std::max(row.medianBefore, kSmallestTime);
   row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
   if (!row.bothZero && !row.tooFewRuns)
-    WelchOnLogs(Logs(x), Logs(y), LogFloor(figure, row.medianBefore),
-                LogFloor(figure, row.medianAfter), row);
+    WelchOnLogs(old.logs[f], fresh.logs[f], old.logFloor[f], fresh.logFloor[f], row);
   return row;
 }
 
 // A form's speed-up over its scalar twin in each set, from each set's own
 // per-round ratios: a drift of the machine's speed cancels within a round.
-bool SpeedUpRow(const ResultSet& before, const SetBuild& old, const ResultSet& after,
-                const SetBuild& now, const char* figure, ComparedRow& row) {
-  const SetBuild* oldBase = ScalarTwin(before, old);
-  const SetBuild* newBase = ScalarTwin(after, now);
-  if (!oldBase || !newBase || now.kernel == "scalar") return false;
-  // SpeedUpOf of each side, with its medians and per-round logs worked out
-  // once for the row's test as well.
-  const double oldOver = Median(FigureOf(*oldBase, figure)), oldUnder = Median(FigureOf(old, figure));
-  const double newOver = Median(FigureOf(*newBase, figure)), newUnder = Median(FigureOf(now, figure));
-  if (oldOver <= 0 || oldUnder <= 0 || newOver <= 0 || newUnder <= 0) return false;
-  const std::vector<double> x = SpeedUpLogs(*oldBase, old, figure);
-  const std::vector<double> y = SpeedUpLogs(*newBase, now, figure);
-  const double oldFloor = RatioFloorVariance(figure, oldOver, oldUnder);
-  const double newFloor = RatioFloorVariance(figure, newOver, newUnder);
-  const PairedRatio a = RatioOfRounds(x, oldFloor), b = RatioOfRounds(y, newFloor);
+bool SpeedUpRow(const SetBuild& now, const BuildFigures& old, const BuildFigures& fresh,
+                const char* figure, ComparedRow& row) {
+  const int s = FigureIndex(figure) - 1;
+  if (old.twin < 0 || fresh.twin < 0 || now.kernel == "scalar") return false;
+  if (!old.speedUp[s] || !fresh.speedUp[s]) return false;  // a stage of 0.00 s: no ratio
+  const std::vector<double>& x = old.speedUpLogs[s];
+  const std::vector<double>& y = fresh.speedUpLogs[s];
+  const PairedRatio a = RatioOfRounds(x, old.speedUpFloor[s]);
+  const PairedRatio b = RatioOfRounds(y, fresh.speedUpFloor[s]);
   if (a.estimate <= 0 || b.estimate <= 0) return false;  // a stage under 0.005 s
   row.build = now.name;
   row.sdl = now.sdl;
@@ -232,27 +226,73 @@ bool SpeedUpRow(const ResultSet& before, const SetBuild& old, const ResultSet& a
   row.medianAfter = b.estimate;
   row.ratio = b.estimate / a.estimate;
   row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
-  if (!row.tooFewRuns) WelchOnLogs(x, y, oldFloor, newFloor, row);
+  if (!row.tooFewRuns) WelchOnLogs(x, y, old.speedUpFloor[s], fresh.speedUpFloor[s], row);
   return true;
 }
 
+// The index of `b` among the builds of `set` (b is one of them).
+size_t IndexOf(const ResultSet& set, const SetBuild* b) { return size_t(b - set.builds.data()); }
+
 }  // namespace
 
+SetFigures FiguresOf(const ResultSet& set) {
+  SetFigures out;
+  out.set = &set;
+  out.builds.resize(set.builds.size());
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    BuildFigures& f = out.builds[i];
+    for (int k = 0; k < 4; ++k) {
+      f.values[k] = FigureOf(b, kComparedFigures[k]);
+      f.median[k] = Median(f.values[k]);
+      f.anyAbove[k] = std::any_of(f.values[k].begin(), f.values[k].end(), [](double v) { return v > 0; });
+      f.logs[k] = Logs(f.values[k]);
+      f.logFloor[k] = LogFloor(kComparedFigures[k], f.median[k]);
+    }
+    if (const SetBuild* twin = ScalarTwin(set, b)) f.twin = int(IndexOf(set, twin));
+  }
+  // The speed-ups, once every build's medians are known.
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    BuildFigures& f = out.builds[i];
+    if (f.twin < 0) continue;
+    const BuildFigures& twin = out.builds[size_t(f.twin)];
+    for (const char* figure : {"fire", "zoom"}) {
+      const int k = FigureIndex(figure), s = k - 1;
+      const double over = twin.median[k], under = f.median[k];
+      if (over <= 0 || under <= 0) continue;
+      f.speedUp[s] = true;
+      f.speedUpLogs[s] = SpeedUpLogs(set.builds[size_t(f.twin)], set.builds[i], figure);
+      f.speedUpFloor[s] = RatioFloorVariance(figure, over, under);
+    }
+  }
+  return out;
+}
+
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after, double margin) {
+  return CompareSets(FiguresOf(before), FiguresOf(after), margin);
+}
+
+SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& afterFigures,
+                          double margin) {
+  const ResultSet& before = *beforeFigures.set;
+  const ResultSet& after = *afterFigures.set;
   SetComparison c;
   c.before = &before;
   c.after = &after;
   c.margin = margin;
-  for (const SetBuild& b : after.builds) {
+  for (size_t i = 0; i < after.builds.size(); ++i) {
+    const SetBuild& b = after.builds[i];
     const SetBuild* old = MatchingBuild(b, after, before);
     if (!old) {
       c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
       continue;
     }
-    for (const char* figure : kComparedFigures) c.rows.push_back(TimeRow(*old, b, figure));
+    const BuildFigures& was = beforeFigures.builds[IndexOf(before, old)];
+    const BuildFigures& is = afterFigures.builds[i];
+    for (int f = 0; f < 4; ++f) c.rows.push_back(TimeRow(b, was, is, f));
     for (const char* figure : {"fire", "zoom"}) {
       ComparedRow row;
-      if (SpeedUpRow(before, *old, after, b, figure, row)) c.rows.push_back(row);
+      if (SpeedUpRow(b, was, is, figure, row)) c.rows.push_back(row);
     }
   }
   // Two questions: did the times change, and did what a form buys change.
@@ -283,12 +323,15 @@ SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other, do
   c.before = &first;
   c.after = &other;
   c.margin = margin;
-  for (const SetBuild& b : other.builds) {
+  const SetFigures firstFigures = FiguresOf(first), otherFigures = FiguresOf(other);
+  for (size_t i = 0; i < other.builds.size(); ++i) {
+    const SetBuild& b = other.builds[i];
     const SetBuild* old = MatchingBuild(b, other, first);
     bool any = false;
     for (const char* figure : {"fire", "zoom"}) {
       ComparedRow row;
-      if (old && SpeedUpRow(first, *old, other, b, figure, row)) {
+      if (old && SpeedUpRow(b, firstFigures.builds[IndexOf(first, old)], otherFigures.builds[i],
+                            figure, row)) {
         c.rows.push_back(row);
         any = true;
       }

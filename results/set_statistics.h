@@ -56,6 +56,30 @@ extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
                           double margin = 0.05);
 
+// What a comparison takes from each build of a set, worked out once: a
+// report compares each set with the one before it and the one after.
+struct BuildFigures {
+  // By kComparedFigures: the runs' values, their median, whether any is
+  // above 0, their logs (at least kSmallestTime), and what the clock alone
+  // gives a log time of that median.
+  std::vector<double> values[4], logs[4];
+  double median[4] = {0, 0, 0, 0}, logFloor[4] = {0, 0, 0, 0};
+  bool anyAbove[4] = {false, false, false, false};
+  int twin = -1;  // the build's scalar twin in its set (ScalarTwin), or -1
+  // Its Fire and Zoom speed-ups over the twin, when the twin and it both
+  // have the stage: the per-round logs, their floor and the ratio.
+  bool speedUp[2] = {false, false};
+  std::vector<double> speedUpLogs[2];
+  double speedUpFloor[2] = {0, 0};
+};
+struct SetFigures {
+  const ResultSet* set = nullptr;
+  std::vector<BuildFigures> builds;  // as set->builds
+};
+SetFigures FiguresOf(const ResultSet& set);
+// CompareSets of the two sets the figures are of.
+SetComparison CompareSets(const SetFigures& before, const SetFigures& after, double margin);
+
 // The speed-ups alone of `other`, a set of another machine, against those of
 // `first`: one row per form's Fire and Zoom speed-up over its scalar twin
 // where both sets have it, each side from its own per-round ratios (a drift
