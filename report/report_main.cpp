@@ -125,8 +125,12 @@ bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>&
         continue;
       // What lies in a folder and is no file (a FIFO would hold the reader
       // up) is named and left out; a file named on its own is refused.
+      // The folder's listing says which entries are plain files; only the
+      // others need looking up.
+      std::error_code kind;
       struct stat st;
-      if (stat(entry.path().c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      if (!entry.is_regular_file(kind) && stat(entry.path().c_str(), &st) == 0 &&
+          !S_ISREG(st.st_mode)) {
         fprintf(stderr, "emberlux-report: %s: %s, not a results file; left out\n",
                 ShownEscaped(entry.path().string()).c_str(), KindOfFile(st.st_mode));
         continue;

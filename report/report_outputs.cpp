@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "result_reader.h"
 
@@ -36,13 +37,21 @@ bool CheckReportOutputs(const std::vector<NamedOutput>& outputs,
                         const std::vector<std::string>& inputs, std::string& error, bool& usage) {
   if (!CheckOutputs(outputs, error, usage)) return false;
   usage = true;
+  // Each input looked up once, when an output already exists: a thousand
+  // inputs and three outputs would otherwise cost three thousand lookups.
+  std::vector<struct stat> read;
+  std::vector<bool> found;
   for (const NamedOutput& o : outputs) {
     struct stat out;
     if (o.path.empty() || stat(o.path.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) continue;
-    for (const std::string& input : inputs) {
-      struct stat in;
-      if (stat(input.c_str(), &in) == 0 && SameFile(in, out)) {
-        error = o.option + " " + o.path + " is also read as results (" + input +
+    if (read.empty() && !inputs.empty()) {
+      read.resize(inputs.size());
+      found.resize(inputs.size());
+      for (size_t i = 0; i < inputs.size(); ++i) found[i] = stat(inputs[i].c_str(), &read[i]) == 0;
+    }
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (found[i] && SameFile(read[i], out)) {
+        error = o.option + " " + o.path + " is also read as results (" + inputs[i] +
                 "): writing it would replace what is read";
         return false;
       }

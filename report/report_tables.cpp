@@ -53,6 +53,16 @@ std::string SetLine(const ResultSet& s) {
 
 std::string NameOf(const ResultSet* s) { return SetName(s->label, s->startTime); }
 
+// Room for a whole report at once, about `perSet` bytes a set and its
+// comparison, so that megabytes of text are not copied at each doubling.
+// What is not used is never touched.
+size_t RoomFor(const std::vector<MachineGroup>& groups,
+               const std::vector<SetComparison>& comparisons, size_t perSet) {
+  size_t sets = 0;
+  for (const MachineGroup& g : groups) sets += g.sets.size();
+  return (sets + comparisons.size()) * perSet + 65536;
+}
+
 constexpr const char kSetAlign[] = "lllrrrrrrl";
 constexpr const char kMethodNote[] =
     "speed: the stage's time in the scalar build that presents alike on the same SDL 1.2 over "
@@ -171,7 +181,9 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
 std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
                                  const std::vector<SetComparison>& comparisons,
                                  const MachinesCompared* machines) {
-  std::string out = "# Emberlux results\n";
+  std::string out;
+  out.reserve(RoomFor(groups, comparisons, 12000));
+  out += "# Emberlux results\n";
   for (const MachineGroup& g : groups) {
     out += "\n## " + MarkdownText(g.heading) + "\n";
     for (size_t i = 0; i < g.sets.size(); ++i) {
@@ -204,8 +216,10 @@ std::string FormatReportGlance(const std::vector<MachineGroup>& groups,
                                const MachinesCompared* machines) {
   size_t count = 0;
   for (const MachineGroup& g : groups) count += g.sets.size();
-  std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
-                           count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
+  std::string out;
+  out.reserve(RoomFor(groups, comparisons, 4000));
+  out += Format("Emberlux results: %zu set%s from %zu machine%s\n", count, count == 1 ? "" : "s",
+                groups.size(), groups.size() == 1 ? "" : "s");
   bool manySdl = false;
   for (const MachineGroup& g : groups) {
     out += "\n" + Wrap("== " + g.heading + " ==", width);

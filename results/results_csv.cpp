@@ -3,7 +3,18 @@
 #include "run_fields.h"
 
 std::string FormatResultsCsv(const std::vector<ResultSet>& sets) {
-  std::string out = "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run,round";
+  std::string out;
+  // Room for every row at once: a report of a thousand sets writes megabytes,
+  // and each doubling would copy them and touch fresh memory again. What is
+  // not used is never touched.
+  size_t room = 256;
+  for (const ResultSet& s : sets)
+    for (const SetBuild& b : s.builds)
+      room += b.runs.size() * (s.label.size() + s.machineId.size() + s.cpuModel.size() +
+                               b.sdl.size() + s.version.size() + s.startTime.size() +
+                               b.name.size() + b.kernel.size() + 64 + 24 * RunFields().size());
+  out.reserve(room);
+  out += "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run,round";
   for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
   out += "\n";
   for (const ResultSet& s : sets)
