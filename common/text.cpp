@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 std::string Format(const char* format, ...) {
@@ -33,19 +34,37 @@ std::string Format(const char* format, ...) {
 namespace {
 
 // To 4 decimals, a figure of the size a report holds (under 2^62 as a whole
-// number of its last decimal) is exact in a long double of 64 bits or more:
-// 53 bits of the double times at most 10 of 10^4 (2^4 x 625). Its whole part
-// and the rest after it are then exact too, so the rounding to even is that
-// of the exact binary value, as printf's.
+// number of its last decimal), in integers alone: a finite double is m x 2^e
+// for a whole m under 2^53, so value x 10^decimals is m x 10^decimals (under
+// 2^67, exact in 128 bits) shifted by e, and the bits shifted out are the
+// exact rest. The rounding to even is then that of the exact binary value,
+// as printf's.
 bool AppendShortFixed(std::string& out, double value, int decimals) {
   static const unsigned kScale[] = {1, 10, 100, 1000, 10000};
-  if (std::numeric_limits<long double>::digits < 64 || decimals < 0 || decimals > 4) return false;
-  const double magnitude = std::fabs(value);
-  const long double scaled = static_cast<long double>(magnitude) * kScale[decimals];
-  if (!(scaled < 4611686018427387904.0L)) return false;  // 2^62; and not NaN
-  uint64_t whole = static_cast<uint64_t>(scaled);
-  const long double rest = scaled - static_cast<long double>(whole);
-  if (rest > 0.5L || (rest == 0.5L && (whole & 1))) ++whole;
+  if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return false;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int exponent = int((bits >> 52) & 0x7ff);
+  const uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
+  const uint64_t m = exponent ? mantissa | (uint64_t(1) << 52) : mantissa;
+  const int e = exponent ? exponent - 1075 : -1074;
+  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kScale[decimals];
+  constexpr unsigned __int128 kLimit = static_cast<unsigned __int128>(1) << 62;
+  uint64_t whole;
+  if (e >= 0) {
+    if (e >= 62 || product >= (kLimit >> e)) return false;
+    whole = static_cast<uint64_t>(product << e);
+  } else if (-e >= 68) {
+    whole = 0;  // under a quarter of the last decimal: 0
+  } else {
+    const int k = -e;
+    const unsigned __int128 shifted = product >> k;
+    if (shifted >= kLimit) return false;
+    whole = static_cast<uint64_t>(shifted);
+    const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << k) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
+    if (rest > half || (rest == half && (whole & 1))) ++whole;
+  }
   char digits[32];
   char* end = digits + sizeof digits;
   char* p = end;
