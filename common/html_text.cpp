@@ -28,8 +28,7 @@ std::string SecondsText(double seconds) {
   // Hundredths where the figure is one (as the program prints them), the
   // millisecond where a median falls between two.
   const double hundredths = seconds * 100;
-  return std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? Format("%.2f", seconds)
-                                                                : Format("%.3f", seconds);
+  return FixedText(seconds, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3);
 }
 
 std::string RatioText(double ratio) {

@@ -261,8 +261,9 @@ std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
     const GlanceBuild& g = glance.builds[i];
     out += "<tr><td>" + HtmlText(ShortBuildName(b.name)) + "<td>" + HtmlText(b.sdl) + "<td>" +
            std::to_string(b.runs.size());
-    for (const Stage s : {Stage::kRun, Stage::kFire, Stage::kZoom, Stage::kBlit})
-      out += "<td>" + SecondsText(StageMedian(b, s));
+    // The medians as the glance has them, of the same runs.
+    for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
+      out += "<td>" + SecondsText(figure->median);
     out += "<td>" + HtmlText(SpeedText(g.fireSpeed)) + "<td>" + HtmlText(SpeedText(g.zoomSpeed)) +
            "<td>" + HtmlText(CaveatWords(g, glance)) + "\n";
   }
@@ -279,9 +280,15 @@ std::string FoldedSet(const ResultSet& set, const Glance& glance, const ResultSe
                     LeanFiguresTable(set, glance);
   if (before) {
     std::string changed;
-    for (const auto& pair : set.context)
-      if (pair.first != "Started (UTC)" && ContextValue(*before, pair.first) != pair.second)
+    for (size_t i = 0; i < set.context.size(); ++i) {
+      const auto& pair = set.context[i];
+      // Two sets read alike hold their context in one order.
+      const std::string was = i < before->context.size() && before->context[i].first == pair.first
+                                  ? before->context[i].second
+                                  : ContextValue(*before, pair.first);
+      if (pair.first != "Started (UTC)" && was != pair.second)
         changed += "<li>" + HtmlText(pair.first) + ": " + HtmlText(pair.second) + "</li>";
+    }
     out += changed.empty() ? "<p class=\"note\">Context: as the set before.</p>\n"
                            : "<p class=\"note\">Context as the set before, except:</p><ul>" +
                                  changed + "</ul>\n";
