@@ -113,7 +113,9 @@ double NormalQuantile(double p) {
 // Where P(|T| >= t) is about `tail`: the Cornish-Fisher start from the
 // normal quantile, then Newton's steps on P (its slope is twice the
 // density). Each step's P goes through `side`, which learns from it.
-double NearQuantile(double p, TailSide& side) {
+// `elasticity`: how many times its relative step P moves, relatively, there.
+double NearQuantile(double p, TailSide& side, double& elasticity) {
+  elasticity = 1;
   const double z = NormalQuantile(p), v = side.df, z2 = z * z;
   double t = z + z * (z2 + 1) / (4 * v) + z * ((5 * z2 + 16) * z2 + 3) / (96 * v * v);
   const double logScale = std::lgamma((v + 1) / 2) - std::lgamma(v / 2) - 0.5 * std::log(v * M_PI);
@@ -121,9 +123,12 @@ double NearQuantile(double p, TailSide& side) {
     const double P = side.P(t);
     const double density = std::exp(logScale - (v + 1) / 2 * std::log1p(t * t / v));
     const double step = (P - side.tail) / (2 * density);
+    if (P > 0) elasticity = 2 * density * t / P;
     t += std::max(-t / 2, std::min(step, t));  // no step past half or double
-    // Newton's steps square the error: after one of 3e-6, about 1e-11 is left.
-    if (std::fabs(step) < 3e-6 * t) break;
+    // Newton's steps square the error: after one of 1e-8, what is left is
+    // under P's own rounding, so that the two points either side (below)
+    // can lie as close as P's margin allows.
+    if (std::fabs(step) < 1e-8 * t) break;
   }
   return t;
 }
@@ -131,13 +136,16 @@ double NearQuantile(double p, TailSide& side) {
 // The quantile by bisection, to 1e-12 of itself.
 double BisectQuantile(double p, double df) {
   TailSide side{2 * (1 - p), df};
-  const double near = NearQuantile(p, side);
-  // Just either side of it, P is clear of the tail (P changes there by a few
-  // times the relative step, at the levels asked for): from there on, only
-  // the last steps of the bisection need P worked out.
+  double elasticity;
+  const double near = NearQuantile(p, side, elasticity);
+  // Just either side of it, where P differs from the tail by about twice its
+  // margin, P is clear of the tail: from there on, only the last steps of the
+  // bisection need P worked out. (Were a side not clear after all, it would
+  // only cost those steps a P each: no side is taken as sure unless P said so.)
   if (std::isfinite(near) && near > 0) {
-    side.Above(near * (1 - 3 * side.clear));
-    side.Above(near * (1 + 3 * side.clear));
+    const double off = 2 * side.clear / std::max(elasticity, 1e-3);
+    side.Above(near * (1 - off));
+    side.Above(near * (1 + off));
   }
   double low = 0, high = 1;
   while (side.Above(high) && high < 1e12) high *= 2;
