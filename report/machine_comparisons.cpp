@@ -83,6 +83,13 @@ std::string NoSpeedUps(const ResultSet& set) {
 MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double margin) {
   MachinesCompared out;
   if (groups.size() < 2) return out;
+  const SetFigures* firstFigures = nullptr;
+  // The figures its group worked out for the set.
+  auto figuresOf = [](const MachineGroup& g, const ResultSet* set) {
+    for (size_t i = 0; i < g.sets.size() && i < g.figures.size(); ++i)
+      if (g.sets[i] == set) return &g.figures[i];
+    return static_cast<const SetFigures*>(nullptr);
+  };
   for (const MachineGroup& g : groups) {
     const ResultSet* latest = LatestComplete(g);
     if (!latest) {
@@ -98,6 +105,7 @@ MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double
     if (!out.first) {
       out.firstMachine = &g;
       out.first = latest;
+      firstFigures = figuresOf(g, latest);
       continue;
     }
     MachineComparison m;
@@ -106,7 +114,9 @@ MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double
     const std::string firstHasNone = NoSpeedUps(*out.first), hasNone = NoSpeedUps(*latest);
     if (!hasNone.empty()) m.noRows = hasNone;
     else if (!firstHasNone.empty()) m.noRows = firstHasNone + " Nothing to compare it with.";
-    m.speedUps = CompareSpeedUps(*out.first, *latest, margin);
+    const SetFigures* figures = figuresOf(g, latest);
+    m.speedUps = firstFigures && figures ? CompareSpeedUps(*firstFigures, *figures, margin)
+                                         : CompareSpeedUps(*out.first, *latest, margin);
     if (m.noRows.empty() && m.speedUps.rows.empty())
       m.noRows = "No form has a speed-up on both machines: nothing to compare.";
     if (!m.noRows.empty()) {

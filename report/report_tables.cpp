@@ -121,7 +121,10 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
     });
   // Headed by the label the machine had last.
   for (MachineGroup& g : groups) {
-    for (const ResultSet* s : g.sets) g.glances.push_back(GlanceOf(*s));
+    for (const ResultSet* s : g.sets) {
+      g.figures.push_back(FiguresOf(*s));
+      g.glances.push_back(GlanceOf(*s, g.figures.back()));
+    }
     const ResultSet& s = *g.sets.back();
     g.heading = s.label + " (" + s.cpuModel + ")";
     if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
@@ -132,17 +135,12 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
 std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup>& groups,
                                                   double margin) {
   std::vector<SetComparison> comparisons;
-  for (const MachineGroup& g : groups) {
-    // Each set's figures worked out once, for the comparison before it and
-    // the one after.
-    SetFigures last;
-    for (size_t i = 0; i < g.sets.size(); ++i) {
-      SetFigures now = FiguresOf(*g.sets[i]);
-      if (i > 0 && ShareBuilds(*g.sets[i - 1], *g.sets[i]))
-        comparisons.push_back(CompareSets(last, now, margin));
-      last = std::move(now);
-    }
-  }
+  // Each set's figures were worked out once with its group, for its glance,
+  // the comparison before it and the one after.
+  for (const MachineGroup& g : groups)
+    for (size_t i = 1; i < g.sets.size(); ++i)
+      if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
+        comparisons.push_back(CompareSets(g.figures[i - 1], g.figures[i], margin));
   return comparisons;
 }
 

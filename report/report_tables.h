@@ -8,14 +8,17 @@
 
 #include "glance.h"
 #include "result_set.h"
+#include "set_statistics.h"
 
 // The sets of one machine, oldest first, under a short heading: the label
 // of its latest set and its CPU model; each set at a glance, in the same
-// order, made once for every output that shows it.
+// order, made once for every output that shows it, with the figures it is
+// made from.
 struct MachineGroup {
   std::string heading;
   std::vector<const ResultSet*> sets;
   std::vector<Glance> glances;
+  std::vector<SetFigures> figures;  // each set's, for its glance and its comparisons
 };
 
 // The sets grouped by machine (its machine id; a set of unknown id by its

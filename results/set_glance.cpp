@@ -36,7 +36,10 @@ bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
 
-GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
+namespace {
+
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f) {
+  const SetBuild& b = set.builds[index];
   GlanceBuild g;
   g.name = b.name;
   g.kernel = b.kernel;
@@ -46,27 +49,35 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
   g.runs = int(b.runs.size());
   g.refused = b.refused;
   if (b.runs.empty()) return g;
-  g.run = MedianFigure(FigureOf(b, "run"));
-  g.fire = MedianFigure(FigureOf(b, "fire"));
-  g.zoom = MedianFigure(FigureOf(b, "zoom"));
-  g.blit = MedianFigure(FigureOf(b, "blit"));
+  g.run = {f.median[0], false};
+  g.fire = {f.median[1], false};
+  g.zoom = {f.median[2], false};
+  g.blit = {f.median[3], false};
   g.rest = MedianFigure(Rest(b));
-  const SetBuild* base = ScalarTwin(set, b);
-  if (base == &b) {  // the base over itself, run by run: 1 exactly
+  if (f.twin == int(index)) {  // the base over itself, run by run: 1 exactly
     g.fireSpeed = g.zoomSpeed = GlanceSpeed{1, 1, 1, false};
-  } else if (base) {
+  } else if (f.twin >= 0) {
     // Taken within each round, as the runner takes them (paired_ratios.h).
-    auto paired = [&](const char* figure) {
-      const PairedRatio r = SpeedUpOf(*base, b, figure);
+    auto paired = [&](int s) {
+      const PairedRatio r = f.speedUp[s] ? f.speedUpRatio[s] : PairedRatio();
       return GlanceSpeed{r.estimate, r.low, r.high, r.low > 0};
     };
-    g.fireSpeed = paired("fire");
-    g.zoomSpeed = paired("zoom");
+    g.fireSpeed = paired(0);
+    g.zoomSpeed = paired(1);
   }
   return g;
 }
 
-Glance GlanceOf(const ResultSet& set) {
+}  // namespace
+
+GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
+  const size_t index = size_t(&b - set.builds.data());
+  return GlanceBuildOf(set, index, FiguresOf(set).builds[index]);
+}
+
+Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, FiguresOf(set)); }
+
+Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
   Glance g;
   g.context.push_back(SetName(set.label, set.startTime) + ": Emberlux " + set.version + ", " +
                       ContextValue(set, "Runs per build") +
@@ -86,7 +97,8 @@ Glance GlanceOf(const ResultSet& set) {
                       ContextValue(set, "Kernel") + "; SDL 1.2: " +
                       ContextValue(set, "SDL loaded"));
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
-  for (const SetBuild& b : set.builds) g.builds.push_back(GlanceBuildOf(set, b));
+  for (size_t i = 0; i < set.builds.size(); ++i)
+    g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i]));
   g.kernels = set.kernels;
   return g;
 }

@@ -7,6 +7,7 @@
 
 #include "glance.h"
 #include "result_set.h"
+#include "set_statistics.h"
 
 // Whether the set's Blit is SDL's own copy (its display was SDL's dummy driver).
 bool BlitIsSdlCopy(const ResultSet& set);
@@ -14,3 +15,6 @@ bool BlitIsSdlCopy(const ResultSet& set);
 GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& build);
 // The whole set: its name and context in the paragraphs above.
 Glance GlanceOf(const ResultSet& set);
+// The same from the set's figures (FiguresOf(set)), worked out once for its
+// glance and its comparisons.
+Glance GlanceOf(const ResultSet& set, const SetFigures& figures);

@@ -213,8 +213,8 @@ bool SpeedUpRow(const SetBuild& now, const BuildFigures& old, const BuildFigures
   if (!old.speedUp[s] || !fresh.speedUp[s]) return false;  // a stage of 0.00 s: no ratio
   const std::vector<double>& x = old.speedUpLogs[s];
   const std::vector<double>& y = fresh.speedUpLogs[s];
-  const PairedRatio a = RatioOfRounds(x, old.speedUpFloor[s]);
-  const PairedRatio b = RatioOfRounds(y, fresh.speedUpFloor[s]);
+  const PairedRatio& a = old.speedUpRatio[s];
+  const PairedRatio& b = fresh.speedUpRatio[s];
   if (a.estimate <= 0 || b.estimate <= 0) return false;  // a stage under 0.005 s
   row.build = now.name;
   row.sdl = now.sdl;
@@ -263,6 +263,7 @@ SetFigures FiguresOf(const ResultSet& set) {
       f.speedUp[s] = true;
       f.speedUpLogs[s] = SpeedUpLogs(set.builds[size_t(f.twin)], set.builds[i], figure);
       f.speedUpFloor[s] = RatioFloorVariance(figure, over, under);
+      f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
     }
   }
   return out;
@@ -319,11 +320,17 @@ SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& aft
 }
 
 SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other, double margin) {
+  return CompareSpeedUps(FiguresOf(first), FiguresOf(other), margin);
+}
+
+SetComparison CompareSpeedUps(const SetFigures& firstFigures, const SetFigures& otherFigures,
+                              double margin) {
+  const ResultSet& first = *firstFigures.set;
+  const ResultSet& other = *otherFigures.set;
   SetComparison c;
   c.before = &first;
   c.after = &other;
   c.margin = margin;
-  const SetFigures firstFigures = FiguresOf(first), otherFigures = FiguresOf(other);
   for (size_t i = 0; i < other.builds.size(); ++i) {
     const SetBuild& b = other.builds[i];
     const SetBuild* old = MatchingBuild(b, other, first);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "paired_ratios.h"
 #include "result_set.h"
 
 // The family-wise error rate: the chance that any row of the family is
@@ -71,14 +72,16 @@ struct BuildFigures {
   bool speedUp[2] = {false, false};
   std::vector<double> speedUpLogs[2];
   double speedUpFloor[2] = {0, 0};
+  PairedRatio speedUpRatio[2];  // SpeedUpOf the twin and the build (none when !speedUp)
 };
 struct SetFigures {
   const ResultSet* set = nullptr;
   std::vector<BuildFigures> builds;  // as set->builds
 };
 SetFigures FiguresOf(const ResultSet& set);
-// CompareSets of the two sets the figures are of.
+// CompareSets and CompareSpeedUps of the two sets the figures are of.
 SetComparison CompareSets(const SetFigures& before, const SetFigures& after, double margin);
+SetComparison CompareSpeedUps(const SetFigures& first, const SetFigures& other, double margin);
 
 // The speed-ups alone of `other`, a set of another machine, against those of
 // `first`: one row per form's Fire and Zoom speed-up over its scalar twin
