@@ -51,17 +51,34 @@ constexpr int kBuildCell = 0, kSdlCell = 1, kFigureCell = 2;
 // and its SDL 1.2 left empty under a row of the same.
 std::vector<std::string> RowCells(const ComparedRow& r, double margin, bool sameBuild) {
   const bool tested = !r.bothZero && !r.tooFewRuns;
-  const char* unit = r.speedUp ? "x" : "";
-  return {sameBuild ? "" : r.build, sameBuild ? "" : r.sdl, r.figure,
-          std::to_string(r.runsBefore) + "/" + std::to_string(r.runsAfter),
-          FixedText(r.medianBefore, 2) + unit, FixedText(r.medianAfter, 2) + unit,
-          r.bothZero ? "-" : FixedText(r.ratio, 2),
-          tested ? FixedText(r.ratioLow, 2) + "-" + FixedText(r.ratioHigh, 2) + " (" +
-                       FixedText(r.level * 100, 1) + "%)"
-                 : "-",
-          tested ? SignificantText(r.p, 3) : "-",
-          tested ? SignificantText(r.adjustedP, 3) : "-",
-          Verdict(r, margin)};
+  // Each cell written in place: a report of a thousand sets writes 46,000 rows.
+  std::vector<std::string> cells(11);
+  if (!sameBuild) cells[0] = r.build, cells[1] = r.sdl;
+  cells[2] = r.figure;
+  cells[3] = std::to_string(r.runsBefore);
+  cells[3] += '/';
+  cells[3] += std::to_string(r.runsAfter);
+  for (int side = 0; side < 2; ++side) {
+    AppendFixed(cells[size_t(4 + side)], side ? r.medianAfter : r.medianBefore, 2);
+    if (r.speedUp) cells[size_t(4 + side)] += 'x';
+  }
+  if (r.bothZero) cells[6] = "-";
+  else AppendFixed(cells[6], r.ratio, 2);
+  if (tested) {
+    std::string& interval = cells[7];
+    AppendFixed(interval, r.ratioLow, 2);
+    interval += '-';
+    AppendFixed(interval, r.ratioHigh, 2);
+    interval += " (";
+    AppendFixed(interval, r.level * 100, 1);
+    interval += "%)";
+    cells[8] = SignificantText(r.p, 3);
+    cells[9] = SignificantText(r.adjustedP, 3);
+  } else {
+    cells[7] = cells[8] = cells[9] = "-";
+  }
+  cells[10] = Verdict(r, margin);
+  return cells;
 }
 
 std::vector<std::string> HeadCells(bool speedUps) {

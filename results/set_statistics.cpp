@@ -191,12 +191,12 @@ ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFig
   row.build = now.name;
   row.sdl = now.sdl;
   row.figure = kComparedFigures[f];
-  row.runsBefore = int(old.values[f].size());
-  row.runsAfter = int(fresh.values[f].size());
+  row.runsBefore = old.runs;
+  row.runsAfter = fresh.runs;
   row.medianBefore = old.median[f];
   row.medianAfter = fresh.median[f];
   row.bothZero = !old.anyAbove[f] && !fresh.anyAbove[f];
-  if (!old.values[f].empty() && !fresh.values[f].empty())
+  if (old.runs > 0 && fresh.runs > 0)
     row.ratio = std::max(row.medianAfter, kSmallestTime) / std::max(row.medianBefore, kSmallestTime);
   row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
   if (!row.bothZero && !row.tooFewRuns)
@@ -242,11 +242,12 @@ SetFigures FiguresOf(const ResultSet& set) {
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     BuildFigures& f = out.builds[i];
+    f.runs = int(b.runs.size());
     for (int k = 0; k < 4; ++k) {
-      f.values[k] = FigureOf(b, kComparedFigures[k]);
-      f.median[k] = Median(f.values[k]);
-      f.anyAbove[k] = std::any_of(f.values[k].begin(), f.values[k].end(), [](double v) { return v > 0; });
-      f.logs[k] = Logs(f.values[k]);
+      const std::vector<double> values = FigureOf(b, kComparedFigures[k]);
+      f.median[k] = Median(values);
+      f.anyAbove[k] = std::any_of(values.begin(), values.end(), [](double v) { return v > 0; });
+      f.logs[k] = Logs(values);
       f.logFloor[k] = LogFloor(kComparedFigures[k], f.median[k]);
     }
     if (const SetBuild* twin = ScalarTwin(set, b)) f.twin = int(IndexOf(set, twin));

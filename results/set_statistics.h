@@ -60,10 +60,11 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
 // What a comparison takes from each build of a set, worked out once: a
 // report compares each set with the one before it and the one after.
 struct BuildFigures {
-  // By kComparedFigures: the runs' values, their median, whether any is
-  // above 0, their logs (at least kSmallestTime), and what the clock alone
-  // gives a log time of that median.
-  std::vector<double> values[4], logs[4];
+  int runs = 0;
+  // By kComparedFigures: the runs' median, whether any is above 0, their
+  // logs (at least kSmallestTime), and what the clock alone gives a log time
+  // of that median.
+  std::vector<double> logs[4];
   double median[4] = {0, 0, 0, 0}, logFloor[4] = {0, 0, 0, 0};
   bool anyAbove[4] = {false, false, false, false};
   int twin = -1;  // the build's scalar twin in its set (ScalarTwin), or -1
