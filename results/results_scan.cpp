@@ -318,20 +318,34 @@ struct Scanner {
   // double's range for sure (0, or between 1e-30 and 1e30), so only its form
   // is checked; any other is read whole, as ReadNumber reads it. Most of a
   // file is the summaries' numbers, which the reader passes over.
+  // Past a run of digits, eight at a time while all eight are digits (the
+  // summaries' numbers have 16 to 20), then one by one. The test is exact for
+  // the lowest byte that is not a digit, since no byte below it borrows or
+  // carries.
+  void Digits() {
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+      const uint64_t x = Eight(p);
+      if (((x - 0x3030303030303030ull) | (x + 0x4646464646464646ull)) & kHighs) break;
+      p += 8;
+    }
+    while (Digit()) ++p;
+  }
+
   bool SkipNumber() {
     const char* start = p;
     if (p < end && *p == '-') ++p;
     if (p < end && *p == '0') {
       ++p;
     } else if (p < end && *p >= '1' && *p <= '9') {
-      while (Digit()) ++p;
+      Digits();
     } else {
       return false;
     }
     if (p < end && *p == '.') {
       ++p;
       if (!Digit()) return false;
-      while (Digit()) ++p;
+      Digits();
     }
     if (p - start <= 30 && !(p < end && (*p == 'e' || *p == 'E'))) return true;
     p = start;
