@@ -282,6 +282,7 @@ SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& aft
   c.before = &before;
   c.after = &after;
   c.margin = margin;
+  c.rows.reserve(after.builds.size() * 6);  // four figures and two speed-ups a build at most
   for (size_t i = 0; i < after.builds.size(); ++i) {
     const SetBuild& b = after.builds[i];
     const SetBuild* old = MatchingBuild(b, after, before);
