@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_text.h"
 #include "contention_filter.h"
 #include "contention_probe.h"
 #include "bench_placement.h"
@@ -412,13 +413,6 @@ struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs emberlux-bench with `args` (shell words) on its quickest row.
 Result RunBench(const std::string& args) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_text.h"
 #include "result_reader.h"
 #include "run_fields.h"
 #include "temp_folder.h"
@@ -18,13 +19,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const std::string kVersion1 = std::string(EMBERLUX_FIXTURES) + "/compare-v1.json";
 

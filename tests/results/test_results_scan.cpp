@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_text.h"
 #include "result_reader.h"
 #include "results_scan.h"
 #include "run_fields.h"
@@ -22,13 +23,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const char* const kFixtures[] = {"/compare-v1.json", "/compare-v2.json",
                                  "/compare-v3-eight-builds.json"};

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "output_files.h"
 #include "folder_names.h"
 #include "temp_folder.h"
@@ -70,13 +71,6 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Files may grow to `bytes` at most while it lives (a write past it fails
 // with EFBIG instead of the signal).

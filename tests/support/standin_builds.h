@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_text.h"
 #include "run_figures.h"
 
 // The folders UniqueFolder made, removed with their contents when the test
@@ -33,13 +34,6 @@ inline std::string UniqueFolder(const std::string& what) {
   if (!mkdtemp(pattern.data())) return "";
   folderSweep.folders.push_back(pattern);
   return pattern;
-}
-
-inline std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
