@@ -540,8 +540,37 @@ TEST(Page, ManySetsOfOneMachineAreOneChart) {
   EXPECT_EQ(charts, 1u);
   EXPECT_EQ(folded, sets.size());
   EXPECT_EQ(page.find("Stage seconds per build on"), std::string::npos);
-  // Every set's figures are still there, folded: its builds' rows.
+  // Every set's figures are still there, folded: its builds' rows, each
+  // median in its own column (build, SDL, runs, run, Fire, Zoom, Blit).
   EXPECT_NE(page.find(SetName("busy", sets.back().startTime)), std::string::npos);
+  for (const ResultSet& set : sets) {
+    const std::string details =
+        Between(page, "<summary>" + SetName(set.label, set.startTime) + "</summary>", "</details>");
+    ASSERT_FALSE(details.empty()) << set.startTime;
+    for (const SetBuild& b : set.builds) {
+      const std::string name = b.name.substr(std::string("emberlux-").size());
+      const std::string row = Between(details, "<tr><td>" + name + "<td>", "\n");
+      ASSERT_FALSE(row.empty()) << set.startTime << " " << b.name;
+      std::vector<std::string> cells;
+      for (size_t from = 0;;) {
+        const size_t to = row.find("<td>", from);
+        cells.push_back(row.substr(from, to == std::string::npos ? to : to - from));
+        if (to == std::string::npos) break;
+        from = to + 4;
+      }
+      ASSERT_GE(cells.size(), 8u) << row;  // "<tr>", the build, its SDL and runs, then the figures
+      std::vector<double> figures[4];  // run, Fire, Zoom, Blit
+      for (const RunFigures& r : b.runs) {
+        figures[0].push_back(r.execution);
+        figures[1].push_back(r.fire);
+        figures[2].push_back(r.zoom);
+        figures[3].push_back(r.blit);
+      }
+      for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(cells[size_t(4 + k)], AtItsPrecision(ReferenceMedian(figures[k])))
+            << set.startTime << " " << b.name << " column " << k << ": " << row;
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "comparison_text.h"
+#include "paired_ratios.h"
+#include "set_glance.h"
 #include "set_statistics.h"
 
 namespace {
@@ -179,6 +181,21 @@ TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
     }
 }
 
+// At a glance only the called rows are kept, each naming its build, though
+// the full table names a build once, on its first row (here the run's).
+TEST(ShortComparisonRows, EachCalledRowNamesItsBuild) {
+  const ResultSet a = MadeUpSet(1);
+  ResultSet b = MadeUpSet(2);
+  for (RunFigures& r : b.builds[2].runs) r.zoom *= 1.2;
+  const SetComparison c = CompareSets(a, b);
+  ASSERT_EQ(Called(c), std::vector<std::string>{"emberlux-sse2 zoom"});
+  const auto rows = ShortComparisonRows(c, true);
+  ASSERT_EQ(rows.size(), 2u);  // the head and the one called row
+  EXPECT_EQ(rows[1][0], "emberlux-sse2");
+  EXPECT_EQ(rows[1][1], "zoom");
+  for (const auto& row : ShortComparisonRows(c)) EXPECT_FALSE(row[0].empty());
+}
+
 // The first shift of the Fire row of one build, in steps of 0.05%, whose
 // p-value falls within [low, high); that row's comparison.
 ComparedRow ShiftedUntil(ResultSet before, double low, double high, SetComparison& c,
@@ -288,6 +305,73 @@ TEST(CompareSets, BuildsMatchedByTheLoadedSdl) {
   EXPECT_EQ(c.rows[1].sdl, "compat");
   EXPECT_DOUBLE_EQ(c.rows[1].ratio, 1.0);
   EXPECT_TRUE(Called(c).empty());
+}
+
+// A set of the four x86-64 forms, each alone and presenting, in rounds;
+// each run's stages scaled by `noise` (1: every round the same).
+ResultSet FormsSet(unsigned seed, double noise) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> jitter(1 - noise, 1 + noise);
+  const char* kernels[] = {"scalar", "mmx", "sse2", "avx2"};
+  ResultSet set;
+  for (int i = 0; i < 8; ++i) {
+    SetBuild b;
+    b.name = kBuilds[i];
+    b.kernel = kernels[i % 4];
+    b.sdl = "classic";
+    b.presents = i >= 4;
+    for (int k = 0; k < 9; ++k) {
+      RunFigures r;
+      r.fire = std::round(600.0 / (i % 4 + 1) * jitter(random)) / 100;
+      r.zoom = std::round(800.0 / (2 * (i % 4) + 1) * jitter(random)) / 100;
+      r.blit = b.presents ? std::round(200 * jitter(random)) / 100 : 0;
+      r.stageSeconds = r.fire + r.zoom + r.blit;
+      r.execution = r.stageSeconds + 0.3;
+      b.runs.push_back(r);
+      b.rounds.push_back(k + 1);
+    }
+    set.builds.push_back(b);
+  }
+  return set;
+}
+
+// A set's speed-ups, in its glance and in a comparison's rows, are those of
+// its own per-round ratios (SpeedUpOf), worked out once for both; and rounds
+// that agree to the last digit still keep the clock's floor in their
+// intervals, which cannot be narrower than the clock allows.
+TEST(CompareSets, SpeedUpsAreTheSetsOwnAndKeepTheClocksFloor) {
+  for (const double noise : {0.0, 0.03}) {
+    const ResultSet a = FormsSet(1, noise), b = FormsSet(2, noise);
+    const SetComparison c = CompareSets(a, b);
+    int speedUpRows = 0;
+    for (const ResultSet* set : {&a, &b}) {
+      const Glance glance = GlanceOf(*set);
+      for (size_t i = 0; i < set->builds.size(); ++i) {
+        const SetBuild& build = set->builds[i];
+        const SetBuild* twin = ScalarTwin(*set, build);
+        ASSERT_NE(twin, nullptr);
+        if (twin == &build) continue;
+        for (const char* figure : {"fire", "zoom"}) {
+          const PairedRatio want = SpeedUpOf(*twin, build, figure);
+          const GlanceSpeed& got = std::string(figure) == "fire" ? glance.builds[i].fireSpeed
+                                                                 : glance.builds[i].zoomSpeed;
+          SCOPED_TRACE(build.name + " " + figure + " noise " + std::to_string(noise));
+          EXPECT_EQ(got.median, want.estimate);
+          EXPECT_EQ(got.low, want.low);
+          EXPECT_EQ(got.high, want.high);
+          EXPECT_LT(got.low, got.median);  // never a zero-width interval
+          EXPECT_GT(got.high, got.median);
+          for (const ComparedRow& r : c.rows)
+            if (r.speedUp && r.build == build.name && r.figure == std::string(figure) + " speed-up") {
+              EXPECT_EQ(set == &a ? r.medianBefore : r.medianAfter, want.estimate);
+              EXPECT_GT(r.standardError, 0);
+              speedUpRows += set == &a;
+            }
+        }
+      }
+    }
+    EXPECT_EQ(speedUpRows, 12);  // three forms, alone and presenting, Fire and Zoom
+  }
 }
 
 }  // namespace
