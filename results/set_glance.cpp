@@ -36,8 +36,6 @@ bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
 
-namespace {
-
 GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f) {
   const SetBuild& b = set.builds[index];
   GlanceBuild g;
@@ -66,13 +64,6 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
     g.zoomSpeed = paired(1);
   }
   return g;
-}
-
-}  // namespace
-
-GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& b) {
-  const size_t index = size_t(&b - set.builds.data());
-  return GlanceBuildOf(set, index, FiguresOf(set).builds[index]);
 }
 
 Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, FiguresOf(set)); }

@@ -3,6 +3,7 @@
 // and its page.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "glance.h"
@@ -12,7 +13,8 @@
 // Whether the set's Blit is SDL's own copy (its display was SDL's dummy driver).
 bool BlitIsSdlCopy(const ResultSet& set);
 
-GlanceBuild GlanceBuildOf(const ResultSet& set, const SetBuild& build);
+// Build `index` of the set, from its figures (FiguresOf(set).builds[index]).
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& figures);
 // The whole set: its name and context in the paragraphs above.
 Glance GlanceOf(const ResultSet& set);
 // The same from the set's figures (FiguresOf(set)), worked out once for its

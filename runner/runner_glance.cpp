@@ -50,8 +50,9 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
   g.context.push_back(SdlLine(results));
   g.context.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
+  const SetFigures figures = FiguresOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {
-    GlanceBuild build = GlanceBuildOf(set, set.builds[i]);
+    GlanceBuild build = GlanceBuildOf(set, i, figures.builds[i]);
     // The marks weigh each figure's spread against its clock's floor, which
     // the runner's summaries hold.
     const BuildResult& b = results[i];

@@ -216,10 +216,10 @@ TEST(SetGlance, NamesTheSdlOnlyWhereTheRunsLoadedMany) {
   };
   ResultSet set;
   set.builds = {build("emberlux-scalar", "classic", true), build("emberlux-mmx", "unknown", false)};
-  for (const SetBuild& b : set.builds) EXPECT_EQ(GlanceBuildOf(set, b).sdl, "") << b.name;
+  for (const GlanceBuild& b : GlanceOf(set).builds) EXPECT_EQ(b.sdl, "") << b.name;
   set.builds.push_back(build("emberlux-scalar", "compat", true));
-  EXPECT_EQ(GlanceBuildOf(set, set.builds[0]).sdl, "classic");
-  EXPECT_EQ(GlanceBuildOf(set, set.builds[2]).sdl, "compat");
+  EXPECT_EQ(GlanceOf(set).builds[0].sdl, "classic");
+  EXPECT_EQ(GlanceOf(set).builds[2].sdl, "compat");
 }
 
 // The report's speed-ups at a glance: the geometric mean of the ratios
@@ -243,7 +243,7 @@ TEST(SetGlance, SpeedUpOverTheScalarBuild) {
     return s;
   };
   const ResultSet five = set({1.00, 1.02, 0.98, 1.01, 0.99}, {0.20, 0.21, 0.19, 0.20, 0.20});
-  const GlanceSpeed s = GlanceBuildOf(five, five.builds[1]).fireSpeed;
+  const GlanceSpeed s = GlanceOf(five).builds[1].fireSpeed;
   double logs = 0;
   for (size_t k = 0; k < 5; ++k)
     logs += std::log(five.builds[0].runs[k].fire / five.builds[1].runs[k].fire);
@@ -252,11 +252,11 @@ TEST(SetGlance, SpeedUpOverTheScalarBuild) {
   EXPECT_LT(s.low, s.median);
   EXPECT_GT(s.high, s.median);
   const ResultSet one = set({1.0}, {0.25});
-  const GlanceSpeed single = GlanceBuildOf(one, one.builds[1]).fireSpeed;
+  const GlanceSpeed single = GlanceOf(one).builds[1].fireSpeed;
   EXPECT_NEAR(single.median, 4.0, 1e-9);
   EXPECT_FALSE(single.interval);
   const ResultSet zero = set({1.0}, {0.0});
-  EXPECT_EQ(GlanceBuildOf(zero, zero.builds[1]).fireSpeed.median, 0);
+  EXPECT_EQ(GlanceOf(zero).builds[1].fireSpeed.median, 0);
 }
 
 }  // namespace
