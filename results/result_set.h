@@ -21,7 +21,17 @@ struct RunFigures {
   // memory), the header's sum of the stages and each stage's share.
   double width = 0, height = 0, bitsPerPixel = 0, videoMemory = 0;
   double stageSeconds = 0, firePercent = 0, zoomPercent = 0, blitPercent = 0;
+  // The same clock readings summed unrounded, as the build wrote them beside
+  // its report (docs/builds.md): the run's and each stage's nanoseconds, and
+  // the frames they cover. -1: the run has none (a file of an earlier
+  // version, or a build that wrote no line).
+  double runNs = -1, fireNs = -1, zoomNs = -1, blitNs = -1, frames = -1;
 };
+
+// Whether the run carries its unrounded totals.
+inline bool HasTotals(const RunFigures& r) {
+  return r.runNs >= 0 && r.fireNs >= 0 && r.zoomNs >= 0 && r.blitNs >= 0 && r.frames > 0;
+}
 
 struct SetBuild {
   std::string name;    // "emberlux-sse2-flip"

@@ -102,5 +102,21 @@ const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const R
 // Whether the two sets have a build in common.
 bool ShareBuilds(const ResultSet& a, const ResultSet& b);
 
-// The figure `figure` ("run", "fire", ...) of each of `build`'s runs.
+// Which of a run's figures a statistic takes: the unrounded totals, where
+// every run on both sides of it has them, or the seconds the report printed.
+enum class Reading { Printed, Unrounded };
+// Whether every run of the build carries its unrounded totals (and it has a run).
+bool Unrounded(const SetBuild& build);
+// Whether every build of the set that ran does.
+bool Unrounded(const ResultSet& set);
+// The reading two sides share: unrounded only when both are.
+inline Reading Common(bool a, bool b) { return a && b ? Reading::Unrounded : Reading::Printed; }
+
+// A run's seconds of `figure` ("run", "fire", "zoom", "blit") by `reading`.
+double SecondsOf(const RunFigures& run, const std::string& figure, Reading reading);
+
+// The figure `figure` ("run", "fire", ...) of each of `build`'s runs, by
+// `reading` (unrounded needs every run's totals: see Unrounded).
+std::vector<double> FigureOf(const SetBuild& build, const std::string& figure, Reading reading);
+// By the build's own reading: unrounded when it has them.
 std::vector<double> FigureOf(const SetBuild& build, const std::string& figure);
