@@ -48,6 +48,10 @@ void DoEmberlux() {
   blitTicks = 0;
   zoomTicks = 0;
   fireTicks = 0;
+  tickMarkNs = 0;
+  blitNs = 0;
+  zoomNs = 0;
+  fireNs = 0;
 
   uint32_t sourceX[FIRE_SOURCES];
   for (uint32_t& x : sourceX) x = kSourceStart;
@@ -94,19 +98,28 @@ void DoEmberlux() {
   do {
     SeedFire(fireBuffer, sourceX);
 
+    // Each reading's nanoseconds are taken beside its milliseconds: the
+    // unrounded totals come from the very readings the report rounds.
     tickMark = ReadMilliseconds();
+    tickMarkNs = LastReadingNs();
     SpreadFire(fireBuffer);
     fireTicks += ReadMilliseconds() - tickMark;
+    fireNs += LastReadingNs() - tickMarkNs;
 
     tickMark = ReadMilliseconds();
+    tickMarkNs = LastReadingNs();
     ZoomFire(fireBuffer, offscreen);
     zoomTicks += ReadMilliseconds() - tickMark;
+    zoomNs += LastReadingNs() - tickMarkNs;
 
     tickMark = ReadMilliseconds();
+    tickMarkNs = LastReadingNs();
     BlitFire(offscreen);
     const int32_t blitEnd = ReadMilliseconds();
+    const int64_t blitEndNs = LastReadingNs();
     ++frameCount;
     blitTicks += blitEnd - tickMark;
+    blitNs += blitEndNs - tickMarkNs;
   } while (--framesLeft > 0);
 
   AlignedFree(fireBuffer);

@@ -10,4 +10,9 @@ extern int32_t fireTicks;     // milliseconds of each stage, summed over the run
 extern int32_t zoomTicks;
 extern int32_t blitTicks;
 extern int32_t tickMark;      // opening clock reading of the stage being timed
+// The same stage totals and opening reading in nanoseconds, unrounded.
+extern int64_t fireNs;
+extern int64_t zoomNs;
+extern int64_t blitNs;
+extern int64_t tickMarkNs;
 extern uint32_t frameCount;   // frames finished; the seeding gates on it

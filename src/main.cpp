@@ -14,6 +14,7 @@
 #include "platform.h"
 #include "report.h"
 #include "start_up.h"
+#include "totals_request.h"
 #include "video_driver.h"
 
 #if !defined(FIRE_HEADER) || !defined(FIRE_SOURCES) || !defined(FIRE_KERNEL)
@@ -65,9 +66,13 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 #endif
+  // A request for the totals that cannot be met is refused before a run is
+  // spent on it.
+  char refusal[256];
+  int totalsFd = -1;
+  if (!ReadTotalsRequest(totalsFd, refusal, sizeof refusal)) FailRun(refusal, false);
   StartClock();
 
-  char refusal[256];
   if (RefuseWithoutDisplay(refusal, sizeof refusal)) FailRun(refusal, false);
   const StopActions stopActions = SaveStopActions();
   if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);
@@ -77,8 +82,10 @@ int main(int argc, char* argv[]) {
   if (!screen) FailRun("cannot set the 800x600 video mode", true);
 
   const int32_t start = ReadMilliseconds();
+  const int64_t startNs = LastReadingNs();
   DoEmberlux();
   const int32_t end = ReadMilliseconds();
+  const int64_t endNs = LastReadingNs();
 
   ReportFigures figures;
   figures.width = screen->w;
@@ -89,6 +96,7 @@ int main(int argc, char* argv[]) {
   figures.fireTicks = fireTicks;
   figures.zoomTicks = zoomTicks;
   figures.blitTicks = blitTicks;
+  const RunTotals totals = {endNs - startNs, fireNs, zoomNs, blitNs, frameCount};
   // A reader that has gone (a closed pipe) is a failed write, said as such,
   // rather than a silent death by SIGPIPE.
   struct sigaction ignore = {}, pipeAction;
@@ -98,11 +106,21 @@ int main(int argc, char* argv[]) {
   // A report that did not reach its reader (a full disk, a closed pipe) is
   // a failed run, not a successful one.
   const bool reported = fflush(stdout) == 0 && !ferror(stdout);
-  const int error = errno;
+  int error = errno;
+  // The totals only after the whole report is out, so that a reader of both
+  // has the report by the time the line arrives.
+  const bool totalled = !reported || totalsFd < 0 || WriteTotals(totalsFd, totals, error);
   sigaction(SIGPIPE, &pipeAction, nullptr);
   if (!reported) {
     SDL_Quit();
     fprintf(stderr, "emberlux: cannot write the report: %s\n", strerror(error));
+    return 1;
+  }
+  // The report is out, but the one who asked for the figures did not get them.
+  if (!totalled) {
+    SDL_Quit();
+    fprintf(stderr, "emberlux: cannot write the totals to descriptor %d (EMBERLUX_TOTALS_FD): %s\n",
+            totalsFd, strerror(error));
     return 1;
   }
 

@@ -18,6 +18,7 @@ namespace {
 
 bool clockStarted = false;
 timespec clockOrigin;
+int64_t lastReadingNs = 0;
 
 }  // namespace
 
@@ -32,8 +33,11 @@ int32_t ReadMilliseconds() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   int64_t ns = (int64_t(now.tv_sec) - clockOrigin.tv_sec) * 1000000000 +
                (int64_t(now.tv_nsec) - clockOrigin.tv_nsec);
+  lastReadingNs = ns;
   return int32_t(ns / 1000000);
 }
+
+int64_t LastReadingNs() { return lastReadingNs; }
 
 void FailRun(const char* what, bool withSdlError) {
   // SDL shuts down first: a driver that drew into the terminal restores it

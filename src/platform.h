@@ -1,6 +1,6 @@
 // What the C runtime here lacks: an aligned allocation pair (the fire buffer
 // on a 16-byte boundary, the picture on a 64-byte one) and an elapsed
-// millisecond clock.
+// millisecond clock that also keeps each reading's nanoseconds.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,11 @@ void StartClock();
 // Whole milliseconds of monotonic elapsed time since the origin. Counting from
 // start-up keeps every reading, and every difference of two, far inside 32 bits.
 int32_t ReadMilliseconds();
+
+// The last reading's whole nanoseconds since the origin, unrounded: the
+// caller takes it right after ReadMilliseconds, so that a total summed from
+// these is made of exactly the readings the report rounds.
+int64_t LastReadingNs();
 
 // Prints "emberlux: <what>" (and SDL's error text when asked) as one line on
 // standard error, shuts SDL down and exits with status 1.
