@@ -109,14 +109,21 @@ double RatioFloorVariance(const std::string& figure, double baseSeconds, double 
 
 std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
                                 const std::string& figure) {
-  return PairedLogRatios(FigureOf(base, figure), base.rounds, FigureOf(build, figure),
-                         build.rounds);
+  // Both sides of a ratio by one reading: unrounded only when both are.
+  const Reading reading = Common(Unrounded(base), Unrounded(build));
+  return PairedLogRatios(FigureOf(base, figure, reading), base.rounds,
+                         FigureOf(build, figure, reading), build.rounds);
 }
 
 PairedRatio SpeedUpOf(const SetBuild& base, const SetBuild& build, const std::string& figure) {
-  const double over = Median(FigureOf(base, figure)), under = Median(FigureOf(build, figure));
+  const Reading reading = Common(Unrounded(base), Unrounded(build));
+  const double over = Median(FigureOf(base, figure, reading)),
+               under = Median(FigureOf(build, figure, reading));
   if (over <= 0 || under <= 0) return PairedRatio();  // a stage under 0.005 s: no ratio
-  return RatioOfRounds(SpeedUpLogs(base, build, figure), RatioFloorVariance(figure, over, under));
+  // The clock's floor is the printed figures'; the totals are read in ns.
+  const double floor =
+      reading == Reading::Unrounded ? 0 : RatioFloorVariance(figure, over, under);
+  return RatioOfRounds(SpeedUpLogs(base, build, figure), floor);
 }
 
 const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "clock_floor.h"
 #include "text.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool PlausibleRun(const RunFigures& r, std::string& why, const RunField** field)
   };
   for (const RunField& f : RunFields()) {
     const double v = r.*f.member;
+    if (f.kind == FieldKind::Total && v < 0) continue;  // a run without its totals
     if (!std::isfinite(v) || v < 0)
       return fail(f.member, Format("%s is %g, which no run can have", f.name, v));
   }
@@ -59,5 +61,37 @@ bool PlausibleRun(const RunFigures& r, std::string& why, const RunField** field)
     return fail(&RunFigures::blit, Format("the three stages (%.2f s) do not add up to their sum "
                                           "(%.2f s)",
                                           r.fire + r.zoom + r.blit, r.stageSeconds));
+  if (HasTotals(r)) return PlausibleTotals(r, why, field);
+  return true;
+}
+
+bool PlausibleTotals(const RunFigures& r, std::string& why, const RunField** field) {
+  auto fail = [&](double RunFigures::*member, const std::string& reason) {
+    why = reason;
+    if (field) *field = &FieldOf(member);
+    return false;
+  };
+  if (r.frames != kFramesPerRun)
+    return fail(&RunFigures::frames, Format("totals of %.0f frames, where every run has %d",
+                                            r.frames, kFramesPerRun));
+  if (r.fireNs + r.zoomNs + r.blitNs > r.runNs)
+    return fail(&RunFigures::runNs, "the totals' stages add up to more than their run");
+  // The same readings as the report's: each frame's stage reads within a
+  // tick of its unrounded span, and the report rounds each total to 10 ms.
+  // The run is two readings, a tick apart at most.
+  struct Check {
+    double RunFigures::*ns;
+    double printed, slackMs;
+    const char* name;
+  };
+  const Check checks[] = {{&RunFigures::runNs, r.execution, 1 + 5.5, "run"},
+                          {&RunFigures::fireNs, r.fire, kFramesPerRun + 5.5, "Fire"},
+                          {&RunFigures::zoomNs, r.zoom, kFramesPerRun + 5.5, "Zoom"},
+                          {&RunFigures::blitNs, r.blit, kFramesPerRun + 5.5, "Blit"}};
+  for (const Check& c : checks)
+    if (std::fabs(r.*c.ns / 1e6 - c.printed * 1000) > c.slackMs)
+      return fail(c.ns, Format("the unrounded %s of %.3f s is not the printed %.2f s summed "
+                               "unrounded",
+                               c.name, r.*c.ns / 1e9, c.printed));
   return true;
 }

@@ -17,4 +17,10 @@ constexpr double kLongestRunSeconds = 86400;
 // shares that are percentages adding up to 100 at most, and three stages
 // that add up to their sum. `why` says what is wrong, and `field` (when
 // given) the figure it is found on, in the order of the report's lines.
+// A run with unrounded totals is checked against them too (PlausibleTotals).
 bool PlausibleRun(const RunFigures& run, std::string& why, const RunField** field = nullptr);
+
+// Whether a run's unrounded totals are of the same readings as its printed
+// figures: 10000 frames, stages within the run, and each printed total
+// within a tick a frame (and the report's rounding) of its unrounded sum.
+bool PlausibleTotals(const RunFigures& run, std::string& why, const RunField** field = nullptr);

@@ -67,6 +67,15 @@ std::string Text(const json& object, const char* key) {
 RunFigures ReadRun(const json& r) {
   RunFigures run;
   for (const RunField& f : RunFields()) {
+    if (f.kind == FieldKind::Total) {
+      // Only in runs that carry their totals; all of them, or none.
+      const auto it = r.find(f.json);
+      if (it == r.end() || it->is_null()) continue;
+      if (!it->is_number_integer() || it->get<long long>() < 0)
+        throw std::runtime_error(std::string(f.json) + " is not a whole number of at least 0");
+      run.*f.member = double(it->get<long long>());
+      continue;
+    }
     const json& v = r.at(f.json);
     if (f.kind == FieldKind::Flag) {
       run.*f.member = v.get<bool>() ? 1 : 0;

@@ -14,9 +14,12 @@
 // version up to their own and refuse a later one. Version 3: every run has
 // its round, the rounds' seed and orders are kept, a speed-up is the mean
 // of the per-round ratios, and a set stopped by a signal is marked
-// incomplete.
+// incomplete. Version 4: a run may carry its unrounded totals (runNs,
+// fireNs, zoomNs, blitNs, frames), the same clock readings as its printed
+// figures summed in nanoseconds; a figure is from those where both sides of
+// it have them.
 constexpr const char kResultsFormat[] = "emberlux-compare results";
-constexpr int kResultsFormatVersion = 3;
+constexpr int kResultsFormatVersion = 4;
 
 // Limits on what is read: a file larger than this is refused before it is
 // read (a results file of 100 sets' worth of runs is under 1 MiB), and so is

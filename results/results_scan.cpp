@@ -456,12 +456,23 @@ struct Scanner {
         }
         Number n;
         if (!ReadNumber(n)) return false;
+        // A total is a whole number of at least 0; anything else the whole
+        // reader refuses, with its reason.
+        if (fields[i].kind == FieldKind::Total && (!n.whole || n.negative)) return false;
         run.*fields[i].member = n.value;
         return true;
       }
       return Skip();
     });
-    return read && seen == (1u << fields.size()) - 1;
+    // Every field of the report and the runner's; the totals come all
+    // together or not at all.
+    static const uint32_t required = [&] {
+      uint32_t mask = 0;
+      for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].kind != FieldKind::Total) mask |= 1u << i;
+      return mask;
+    }();
+    return read && (seen & required) == required;
   }
 
   bool Build(SetBuild& build) {

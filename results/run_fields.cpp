@@ -27,6 +27,11 @@ const std::vector<RunField>& RunFields() {
       {"Blit seconds", "blitSeconds", "blit_s", 10, 0, FieldKind::Seconds, &RunFigures::blit},
       {"Blit share", "blitPercent", "blit_pct", 10, 1, FieldKind::Count, &RunFigures::blitPercent},
       {"wall time", "wallSeconds", "wall_s", 0, 0, FieldKind::Measured, &RunFigures::wall},
+      {"run nanoseconds", "runNs", "run_ns", 0, 0, FieldKind::Total, &RunFigures::runNs},
+      {"Fire nanoseconds", "fireNs", "fire_ns", 0, 0, FieldKind::Total, &RunFigures::fireNs},
+      {"Zoom nanoseconds", "zoomNs", "zoom_ns", 0, 0, FieldKind::Total, &RunFigures::zoomNs},
+      {"Blit nanoseconds", "blitNs", "blit_ns", 0, 0, FieldKind::Total, &RunFigures::blitNs},
+      {"frames timed", "frames", "frames", 0, 0, FieldKind::Total, &RunFigures::frames},
   };
   return fields;
 }
@@ -42,6 +47,9 @@ void AppendCsvValue(std::string& out, const RunField& field, const RunFigures& r
     case FieldKind::Seconds: AppendFixed(out, v, 2); break;
     case FieldKind::Flag: out += v != 0 ? '1' : '0'; break;
     case FieldKind::Measured: AppendFixed(out, v, 3); break;
+    case FieldKind::Total:
+      if (v >= 0) AppendFixed(out, v, 0);
+      break;
   }
 }
 

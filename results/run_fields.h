@@ -14,6 +14,8 @@ enum class FieldKind {
   Seconds,   // seconds with two decimals, as the report prints them
   Flag,      // yes or no: true/false in JSON, 1/0 in CSV
   Measured,  // seconds the runner measured itself, to the millisecond in CSV
+  Total,     // a whole number beside the report (its unrounded totals); -1, left
+             // out of JSON and empty in CSV, when the run has none
 };
 
 struct RunField {

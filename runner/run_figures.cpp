@@ -60,31 +60,47 @@ Spread Summarise(std::vector<double> values, const std::string& figure) {
   return s;
 }
 
+bool Unrounded(const BuildResult& b) {
+  if (b.runs.empty()) return false;
+  for (const ParsedReport& r : b.runs)
+    if (!HasTotals(r.figures)) return false;
+  return true;
+}
+
 namespace {
 
-template <typename Field>
-std::vector<double> Values(const std::vector<ParsedReport>& runs, Field field) {
+// One figure ("run", "fire", "zoom", "blit") of each run, by `reading`.
+std::vector<double> Values(const std::vector<ParsedReport>& runs, const char* figure,
+                           Reading reading) {
   std::vector<double> values;
-  for (const ParsedReport& r : runs) values.push_back(field(r));
+  values.reserve(runs.size());
+  for (const ParsedReport& r : runs) values.push_back(SecondsOf(r.figures, figure, reading));
   return values;
 }
 
-template <typename Field>
-Spread Over(const std::vector<ParsedReport>& runs, const char* figure, Field field) {
-  return Summarise(Values(runs, field), figure);
+// A figure over the runs; the clock's floor only for printed figures (the
+// unrounded totals are read in nanoseconds).
+Spread Over(const std::vector<ParsedReport>& runs, const char* figure, Reading reading) {
+  Spread s = Summarise(Values(runs, figure, reading), figure);
+  if (reading == Reading::Unrounded) s.floorShare = 0;
+  return s;
 }
 
 // The speed-up of one figure from the per-round ratios of the two builds'
 // runs (paired_ratios.h): the geometric mean ratio, with its 95% interval
-// from two rounds on.
-template <typename Field>
-SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* figure, Field field) {
-  const std::vector<double> over = Values(base.runs, field), under = Values(build.runs, field);
+// from two rounds on. Unrounded when both builds' runs are.
+SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* figure) {
+  const Reading reading = Common(Unrounded(base), Unrounded(build));
+  const std::vector<double> over = Values(base.runs, figure, reading),
+                            under = Values(build.runs, figure, reading);
   SpeedUp s;
   if (Summarise(under).median <= 0) return s;  // a stage under 0.005 s: no ratio to speak of
-  const PairedRatio r = RatioOfRounds(
-      PairedLogRatios(over, base.rounds, under, build.rounds),
-      RatioFloorVariance(figure, Summarise(over).median, Summarise(under).median));
+  const double floor = reading == Reading::Unrounded
+                           ? 0
+                           : RatioFloorVariance(figure, Summarise(over).median,
+                                                Summarise(under).median);
+  const PairedRatio r =
+      RatioOfRounds(PairedLogRatios(over, base.rounds, under, build.rounds), floor);
   s.median = r.estimate;
   s.low = r.low;
   s.high = r.high;
@@ -97,14 +113,26 @@ SpeedUp Ratio(const BuildResult& base, const BuildResult& build, const char* fig
 
 void Summarise(std::vector<BuildResult>& results) {
   for (BuildResult& b : results) {
-    b.execution = Over(b.runs, "run", [](const ParsedReport& r) { return r.executionSeconds; });
-    b.frameRate = Over(b.runs, "", [](const ParsedReport& r) { return double(r.framesPerSecond); });
+    const Reading reading = Unrounded(b) ? Reading::Unrounded : Reading::Printed;
+    b.execution = Over(b.runs, "run", reading);
+    std::vector<double> rates, rest;
+    for (const ParsedReport& r : b.runs) {
+      if (reading == Reading::Unrounded) {
+        const RunFigures& f = r.figures;
+        rates.push_back(f.runNs > 0 ? f.frames / (f.runNs / 1e9) : 0);
+        rest.push_back(std::max(0.0, (f.runNs - f.fireNs - f.zoomNs - f.blitNs) / 1e9));
+      } else {
+        rates.push_back(double(r.framesPerSecond));
+        rest.push_back(UncoveredSeconds(r));
+      }
+    }
+    b.frameRate = Summarise(rates, "");
     b.frameRate.floorShare = b.execution.floorShare;  // 10000 frames over the run's time
-    b.fire = Over(b.runs, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
-    b.zoom = Over(b.runs, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
-    b.blit = Over(b.runs, "blit", [](const ParsedReport& r) { return r.blitSeconds; });
-    b.uncovered = Over(b.runs, "rest", [](const ParsedReport& r) { return UncoveredSeconds(r); });
-    if (b.uncovered.median > 0)
+    b.fire = Over(b.runs, "fire", reading);
+    b.zoom = Over(b.runs, "zoom", reading);
+    b.blit = Over(b.runs, "blit", reading);
+    b.uncovered = Summarise(rest, "");
+    if (reading == Reading::Printed && b.uncovered.median > 0)
       b.uncovered.floorShare =
           RestFloorSeconds(b.fire.median, b.zoom.median, b.blit.median) / b.uncovered.median;
   }
@@ -119,8 +147,8 @@ void Summarise(std::vector<BuildResult>& results) {
         b.fireSpeedUp = b.zoomSpeedUp = SpeedUp{1, 1, 1};
         continue;
       }
-      b.fireSpeedUp = Ratio(base, b, "fire", [](const ParsedReport& r) { return r.fireSeconds; });
-      b.zoomSpeedUp = Ratio(base, b, "zoom", [](const ParsedReport& r) { return r.zoomSeconds; });
+      b.fireSpeedUp = Ratio(base, b, "fire");
+      b.zoomSpeedUp = Ratio(base, b, "zoom");
     }
   }
   PresentingCosts(results);
@@ -129,10 +157,10 @@ void Summarise(std::vector<BuildResult>& results) {
 namespace {
 
 // What presenting costs `flip` over `twin`, round by round, for one figure.
-template <typename Field>
-PairedDifference Cost(const BuildResult& flip, const BuildResult& twin, Field field) {
-  return DifferenceOfRounds(Values(flip.runs, field), flip.rounds, Values(twin.runs, field),
-                            twin.rounds);
+PairedDifference Cost(const BuildResult& flip, const BuildResult& twin, const char* figure) {
+  const Reading reading = Common(Unrounded(flip), Unrounded(twin));
+  return DifferenceOfRounds(Values(flip.runs, figure, reading), flip.rounds,
+                            Values(twin.runs, figure, reading), twin.rounds);
 }
 
 }  // namespace
@@ -144,8 +172,8 @@ void PresentingCosts(std::vector<BuildResult>& results) {
     for (const BuildResult& twin : results)
       if (!twin.info.presents && strcmp(twin.info.kernel, b.info.kernel) == 0 &&
           twin.sdl == b.sdl && !twin.runs.empty()) {
-        b.runCost = Cost(b, twin, [](const ParsedReport& r) { return r.executionSeconds; });
-        b.blitCost = Cost(b, twin, [](const ParsedReport& r) { return r.blitSeconds; });
+        b.runCost = Cost(b, twin, "run");
+        b.blitCost = Cost(b, twin, "blit");
       }
   }
 }

@@ -136,6 +136,10 @@ struct BuildResult {
   std::string Label() const;             // the build's name, and its SDL when one was asked for
 };
 
+// Whether every run of the build that succeeded carries its unrounded
+// totals: then its figures are those, and no clock's floor applies.
+bool Unrounded(const BuildResult& b);
+
 // What each presenting build's presenting costs, over its twin.
 void PresentingCosts(std::vector<BuildResult>& results);
 

@@ -130,7 +130,7 @@ constexpr auto kMapsGiveUp = std::chrono::seconds(2);
 // A started child: its process id, the read ends of its output, its start.
 struct Child {
   pid_t pid = -1;
-  int outFd = -1, errFd = -1;
+  int outFd = -1, errFd = -1, totalsFd = -1;
   Clock::time_point start;
 };
 
@@ -146,6 +146,13 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
   if (pipe2(errPipe, O_CLOEXEC) != 0 || pipe2(execPipe, O_CLOEXEC) != 0) {
     result.err = strerror(errno);
     close(outPipe[0]), close(outPipe[1]);
+    return false;
+  }
+  int totalsPipe[2] = {-1, -1};
+  if (request.totalsFd >= 0 && pipe2(totalsPipe, O_CLOEXEC) != 0) {
+    result.err = strerror(errno);
+    close(outPipe[0]), close(outPipe[1]), close(errPipe[0]), close(errPipe[1]);
+    close(execPipe[0]), close(execPipe[1]);
     return false;
   }
 
@@ -170,6 +177,16 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
     if (devNull < 0 || dup2(devNull, 0) < 0 || dup2(outPipe[1], 1) < 0 ||
         dup2(errPipe[1], 2) < 0)
       ChildFails(execPipe[1]);
+    // After the three standard ones, which may have held the number asked
+    // for; a descriptor that already is the one asked for keeps its
+    // close-on-exec flag through dup2, so it is cleared by hand.
+    if (request.totalsFd >= 0) {
+      if (totalsPipe[1] == request.totalsFd) {
+        if (fcntl(totalsPipe[1], F_SETFD, 0) != 0) ChildFails(execPipe[1]);
+      } else if (dup2(totalsPipe[1], request.totalsFd) < 0) {
+        ChildFails(execPipe[1]);
+      }
+    }
     if (!request.workingDir.empty() && chdir(request.workingDir.c_str()) != 0) ChildFails(execPipe[1]);
     execve(request.path.c_str(), argv.data(), envp.data());
     ChildFails(execPipe[1]);
@@ -177,9 +194,11 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
   close(outPipe[1]);
   close(errPipe[1]);
   close(execPipe[1]);
+  if (totalsPipe[1] >= 0) close(totalsPipe[1]);
   if (pid < 0) {
     result.err = strerror(errno);
     close(outPipe[0]), close(errPipe[0]), close(execPipe[0]);
+    if (totalsPipe[0] >= 0) close(totalsPipe[0]);
     return false;
   }
   setpgid(pid, pid);
@@ -190,11 +209,13 @@ bool Spawn(const LaunchRequest& request, Child& child, ProcessResult& result) {
     WatchChild(0);
     result.err = strerror(childErrno);
     close(outPipe[0]), close(errPipe[0]);
+    if (totalsPipe[0] >= 0) close(totalsPipe[0]);
     return false;
   }
   child.pid = pid;
   child.outFd = outPipe[0];
   child.errFd = errPipe[0];
+  child.totalsFd = totalsPipe[0];
   return true;
 }
 
@@ -208,8 +229,11 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
   const int pidFd = int(syscall(SYS_pidfd_open, child.pid, 0));
   fcntl(child.outFd, F_SETFL, O_NONBLOCK);
   fcntl(child.errFd, F_SETFL, O_NONBLOCK);
-  pollfd fds[3] = {{child.outFd, POLLIN, 0}, {child.errFd, POLLIN, 0}, {pidFd, POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
+  if (child.totalsFd >= 0) fcntl(child.totalsFd, F_SETFL, O_NONBLOCK);
+  // poll passes over a negative descriptor: no totals asked, or no pidfd.
+  pollfd fds[4] = {{child.outFd, POLLIN, 0}, {child.errFd, POLLIN, 0},
+                   {child.totalsFd, POLLIN, 0}, {pidFd, POLLIN, 0}};
+  std::string* sinks[3] = {&result.out, &result.err, &result.totals};
   const auto deadline = child.start + std::chrono::duration_cast<Clock::duration>(
                                           std::chrono::duration<double>(request.timeoutSeconds));
   bool mapsRead = false;
@@ -229,9 +253,9 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
       const int leftMs = int(std::max<int64_t>(left.count(), 0)) + 1;
       waitMs = waitMs < 0 ? leftMs : std::min(waitMs, leftMs);
     }
-    const int ready = poll(fds, 3, waitMs);
+    const int ready = poll(fds, 4, waitMs);
     if (ready < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
       if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) &&
           !ReadSome(fds[i].fd, *sinks[i])) {
         close(fds[i].fd);
@@ -252,6 +276,7 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
   }
   child.outFd = fds[0].fd;
   child.errFd = fds[1].fd;
+  child.totalsFd = fds[2].fd;
   if (pidFd >= 0) close(pidFd);
   return status;
 }
@@ -261,9 +286,9 @@ int WaitForExit(const LaunchRequest& request, Child& child, ProcessResult& resul
 void Reap(Child& child, ProcessResult& result) {
   kill(-child.pid, SIGKILL);
   WatchChild(0);
-  std::string* sinks[2] = {&result.out, &result.err};
-  int* fds[2] = {&child.outFd, &child.errFd};
-  for (int i = 0; i < 2; ++i)
+  std::string* sinks[3] = {&result.out, &result.err, &result.totals};
+  int* fds[3] = {&child.outFd, &child.errFd, &child.totalsFd};
+  for (int i = 0; i < 3; ++i)
     if (*fds[i] >= 0) {
       ReadSome(*fds[i], *sinks[i]);
       close(*fds[i]);

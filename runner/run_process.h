@@ -15,6 +15,9 @@ struct LaunchRequest {
   double timeoutSeconds = 0;  // past this it is killed; 0: no limit
   std::string workingDir;     // empty: this process's own
   int serverPid = -1;         // the X server it draws through, whose CPU time is read
+  // A third output captured into ProcessResult::totals: the program finds
+  // it open at this descriptor (-1: none).
+  int totalsFd = -1;
 };
 
 struct ProcessResult {
@@ -24,6 +27,7 @@ struct ProcessResult {
   bool timedOut = false;    // killed because it ran past its time
   std::string out;
   std::string err;
+  std::string totals;       // what it wrote to LaunchRequest::totalsFd
   double seconds = 0;       // wall time from start to exit
   // The SDL libraries mapped into it while it ran (from /proc/PID/maps).
   std::vector<std::string> sdlLibraries;

@@ -49,6 +49,9 @@ json RunJson(const RunFigures& run) {
       case FieldKind::Flag: out[f.json] = v != 0; break;
       case FieldKind::Seconds:
       case FieldKind::Measured: out[f.json] = v; break;
+      case FieldKind::Total:
+        if (v >= 0) out[f.json] = (long long)(v);
+        break;
     }
   }
   return out;

@@ -38,6 +38,7 @@
 #include "results_csv.h"
 #include "run_context.h"
 #include "run_process.h"
+#include "totals_line.h"
 #include "sdl_library.h"
 #include "slow_builds.h"
 #include "stage_chart.h"
@@ -137,6 +138,10 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
   }
   std::string error;
   if (!ParseReport(p.out, report, error)) return "bad report: " + error;
+  // A build that writes no totals (one of an earlier version) keeps its
+  // printed figures alone.
+  if (!p.totals.empty() && !ParseTotals(p.totals, report.figures, error))
+    return "bad totals: " + error;
   // The report's run lies inside the process's life, which the runner timed
   // itself; printed to hundredths, it may read up to 0.005 s more.
   if (report.executionSeconds > p.seconds + 0.005)
@@ -307,6 +312,9 @@ ProcessResult RunOnce(const Session& s, BuildResult& b) {
   request.cpu = b.placed ? s.cpu : -1;
   request.timeoutSeconds = s.options.timeoutSeconds;
   request.serverPid = s.display.serverPid;
+  // The build's unrounded totals, beside its report.
+  request.totalsFd = kTotalsFd;
+  request.environment.push_back(std::string(kTotalsVariable) + "=" + std::to_string(kTotalsFd));
   return Run(request);
 }
 

@@ -208,7 +208,7 @@ TEST(Report, RefusesBadInputAndWritesNothing) {
       {"cut.json", good.substr(0, 300), "cut short"},
       {"other.json", "{\"format\": \"another program\"}", "not a results file of emberlux-compare"},
       {"future.json", future.dump(), "written in format version 7, and this program reads "
-                                     "versions 1 to 3"},
+                                     "versions 1 to 4"},
       {"absurd.json", absurd.dump(), "emberlux-sse2, run 3: 1 frames per second do not follow"},
   };
   for (const Case& c : cases) {

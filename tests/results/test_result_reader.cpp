@@ -45,10 +45,13 @@ TEST(ResultReader, ReadsVersionOneAsTheRunnerOfItsTimeWroteIt) {
     ASSERT_EQ(set.builds[i].runs.size(), 3u);
     for (size_t k = 0; k < 3; ++k)
       for (const RunField& f : RunFields())
-        EXPECT_DOUBLE_EQ(set.builds[i].runs[k].*f.member,
-                         f.kind == FieldKind::Flag ? double(b["runs"][k][f.json].get<bool>())
-                                                   : b["runs"][k][f.json].get<double>())
-            << f.json;
+        if (f.kind == FieldKind::Total)  // none in a file of that version
+          EXPECT_EQ(set.builds[i].runs[k].*f.member, -1) << f.json;
+        else
+          EXPECT_DOUBLE_EQ(set.builds[i].runs[k].*f.member,
+                           f.kind == FieldKind::Flag ? double(b["runs"][k][f.json].get<bool>())
+                                                     : b["runs"][k][f.json].get<double>())
+              << f.json;
   }
   EXPECT_EQ(set.cpuModel, file["context"]["processor"]);
   EXPECT_EQ(set.version, file["context"]["version"]);
@@ -120,8 +123,8 @@ TEST(ResultReader, RefusesWhatIsNotARunOfOurs) {
       {"[1, 2]", "not a results file of emberlux-compare"},
       {"{\"format\": \"something else\", \"formatVersion\": 1}",
        "not a results file of emberlux-compare"},
-      {edited([](json& j) { j["formatVersion"] = 4; }),
-       "written in format version 4, and this program reads versions 1 to 3"},
+      {edited([](json& j) { j["formatVersion"] = 5; }),
+       "written in format version 5, and this program reads versions 1 to 4"},
       {edited([](json& j) { j.erase("formatVersion"); }),
        "a results file without a whole-number format version"},
       {edited([](json& j) { j["formatVersion"] = "1"; }),

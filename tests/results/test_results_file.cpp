@@ -39,6 +39,10 @@ BuildResult MadeUpBuild() {
     f.execution = 4.00 + k, f.framesPerSecond = k ? 2000 : 2500, f.stageSeconds = 3.33;
     f.fire = 1.11, f.firePercent = 27, f.zoom = 0.22, f.zoomPercent = 5, f.blit = 2.00;
     f.blitPercent = 50;
+    // The same readings unrounded: each within the report's rounding of its
+    // printed figure, and each different from every other.
+    f.runNs = 4003000001.0 + k * 1e9, f.fireNs = 1108000002, f.zoomNs = 223000003;
+    f.blitNs = 2004000004, f.frames = 10000;
     b.runs.push_back(r);
     b.wallSeconds.push_back(4.125 + k);
   }
@@ -100,7 +104,9 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
         {"firePercent", f.firePercent, got.firePercent}, {"zoomSeconds", f.zoom, got.zoom},
         {"zoomPercent", f.zoomPercent, got.zoomPercent}, {"blitSeconds", f.blit, got.blit},
         {"blitPercent", f.blitPercent, got.blitPercent},
-        {"wallSeconds", results[0].wallSeconds[k], got.wall}};
+        {"wallSeconds", results[0].wallSeconds[k], got.wall}, {"runNs", f.runNs, got.runNs},
+        {"fireNs", f.fireNs, got.fireNs}, {"zoomNs", f.zoomNs, got.zoomNs},
+        {"blitNs", f.blitNs, got.blitNs}, {"frames", f.frames, got.frames}};
     for (const auto& [key, wrote, read] : named) {
       EXPECT_DOUBLE_EQ(run.at(key).get<double>(), wrote) << key;
       EXPECT_DOUBLE_EQ(read, wrote) << key;
@@ -132,6 +138,66 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(now.builds[0].sdl, "compat");
   for (const RunField& f : RunFields())
     EXPECT_DOUBLE_EQ(now.builds[0].runs[1].*f.member, b.runs[1].*f.member) << f.json;
+}
+
+// A run without its totals (a build that wrote none) has no totals' keys in
+// the file and empty cells in the CSV, and reads back without them, through
+// the quick reader and the whole one alike; with them, both read the same
+// nanoseconds, to the last digit.
+TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
+  std::vector<BuildResult> results = {MadeUpBuild()};
+  RunFigures& bare = results[0].runs[1].figures;
+  bare.runNs = bare.fireNs = bare.zoomNs = bare.blitNs = bare.frames = -1;
+  const std::string text = FormatJson(results, MadeUpContext());
+  const json file = json::parse(text);
+  EXPECT_EQ(file["builds"][0]["runs"][0]["fireNs"], 1108000002);
+  for (const char* key : {"runNs", "fireNs", "zoomNs", "blitNs", "frames"})
+    EXPECT_FALSE(file["builds"][0]["runs"][1].contains(key)) << key;
+  ResultSet quick, whole;
+  std::string error;
+  ASSERT_TRUE(ParseResults(text, "r.json", quick, error)) << error;
+  ASSERT_TRUE(ParseResultsWhole(text, "r.json", whole, error)) << error;
+  for (const ResultSet* set : {&quick, &whole}) {
+    const std::vector<RunFigures>& runs = set->builds[0].runs;
+    EXPECT_TRUE(HasTotals(runs[0]));
+    EXPECT_EQ(runs[0].runNs, 4003000001.0);
+    EXPECT_EQ(runs[0].blitNs, 2004000004.0);
+    EXPECT_FALSE(HasTotals(runs[1]));
+    EXPECT_EQ(runs[1].fireNs, -1);
+  }
+  const std::string csv = FormatResultsCsv({CurrentSet(results, MadeUpContext())});
+  EXPECT_NE(csv.find(",4003000001,1108000002,223000003,2004000004,10000\n"), std::string::npos)
+      << csv;
+  EXPECT_NE(csv.find(",,,,,\n"), std::string::npos) << csv;
+}
+
+// Totals that are not of the printed figures' readings are refused, by
+// either reader: a run further from its printed time than a tick and the
+// rounding, stages past the run, frames that are not a run's, a negative.
+TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
+  struct Case {
+    const char* key;
+    long long value;
+    const char* says;
+  } cases[] = {
+      {"fireNs", -5, "fireNs is not a whole number of at least 0"},
+      {"runNs", 4020000000, "the unrounded run of 4.020 s is not the printed 4.00 s"},
+      {"blitNs", 3990000000, "the totals' stages add up to more than their run"},
+      {"frames", 9999, "totals of 9999 frames, where every run has 10000"},
+  };
+  const std::string text = FormatJson({MadeUpBuild()}, MadeUpContext());
+  for (const Case& c : cases) {
+    json file = json::parse(text);
+    file["builds"][0]["runs"][0][c.key] = c.value;
+    for (bool quick : {true, false}) {
+      ResultSet set;
+      std::string error;
+      const bool read = quick ? ParseResults(file.dump(2), "r.json", set, error)
+                              : ParseResultsWhole(file.dump(2), "r.json", set, error);
+      EXPECT_FALSE(read) << c.key;
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.key << ": " << error;
+    }
+  }
 }
 
 // The CSV: one column per field, under its own head, as the file holds it;

@@ -55,7 +55,7 @@ TEST(OutputFiles, ASignalWhileWritingKeepsTheOldFile) {
       } else {
         EXPECT_EQ(kept.rfind("{", 0), 0u) << kept;
         EXPECT_EQ(kept.substr(kept.size() - 2), "}\n") << kept;
-        EXPECT_NE(kept.find("\"formatVersion\": 3"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("\"formatVersion\": 4"), std::string::npos) << kept;
       }
       EXPECT_EQ(Names(dir), std::vector<std::string>{"r.json"});
     }

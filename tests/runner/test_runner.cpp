@@ -104,7 +104,7 @@ TEST(Runner, TwoRealBuildsTwice) {
 
   const json j = json::parse(Slurp(jsonFile));
   EXPECT_EQ(j["format"], "emberlux-compare results");
-  EXPECT_EQ(j["formatVersion"], 3);
+  EXPECT_EQ(j["formatVersion"], 4);
   // Two rounds, each of both builds in the order it was shuffled to, and
   // every run with its round.
   EXPECT_EQ(j["complete"], true);
@@ -157,6 +157,7 @@ TEST(Runner, TwoRealBuildsTwice) {
     std::vector<std::string> cells;
     std::stringstream in(line);
     for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+    if (!line.empty() && line.back() == ',') cells.push_back("");  // an empty last cell
     rows.push_back(cells);
   }
   ASSERT_EQ(rows.size(), 1u + 4u);
@@ -309,7 +310,7 @@ TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
   std::ofstream(dir + "/not.json") << "this is not json";
   std::ofstream(dir + "/other.json") << "{\"format\": \"something else\"}";
   std::ofstream(dir + "/future.json")
-      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 4}";
+      << "{\"format\": \"emberlux-compare results\", \"formatVersion\": 5}";
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -323,8 +324,8 @@ TEST(Runner, RefusesOutputsAndBaselinesBeforeTheFirstRun) {
       {{"--baseline", dir + "/other.json"},
        "the baseline " + dir + "/other.json: not a results file of emberlux-compare"},
       {{"--baseline", dir + "/future.json"},
-       "the baseline " + dir + "/future.json: written in format version 4, and this program "
-       "reads versions 1 to 3"},
+       "the baseline " + dir + "/future.json: written in format version 5, and this program "
+       "reads versions 1 to 4"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--dummy", "--bin", dir, "--only", "mmx"};
