@@ -1,7 +1,8 @@
 // Every executable end to end under SDL's dummy video driver: each runs its
-// 10000 frames, exits 0, prints its report in the exact formats and leaves the
-// fire buffer and picture of the reference run; a failure at start-up is one
-// line on standard error and exit status 1.
+// 10000 frames, exits 0, prints its report in the exact formats, writes its
+// unrounded totals when asked and leaves the fire buffer and picture of the
+// reference run; a failure at start-up is one line on standard error and
+// exit status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "processor_has.h"
 #include "fire_reference.h"
 #include "build_output_parser.h"
+#include "file_text.h"
+#include "inherited_output.h"
 #include "run_process.h"
 #include "temp_folder.h"
 
@@ -117,12 +121,64 @@ ProcessResult Launch(const char* name, const std::vector<std::string>& settings)
 #endif
 }
 
+// The figures of a totals line, read with a pattern of its whole exact form.
+struct TotalsLine {
+  int64_t runNs = -1, fireNs = -1, zoomNs = -1, blitNs = -1, frames = -1;
+};
+
+bool ReadTotalsLine(const std::string& text, TotalsLine& totals) {
+  static const std::regex form(
+      "emberlux-totals run_ns=([0-9]+) fire_ns=([0-9]+) zoom_ns=([0-9]+) blit_ns=([0-9]+) "
+      "frames=([0-9]+)\\n");
+  std::smatch match;
+  if (!std::regex_match(text, match, form)) return false;
+  totals.runNs = std::stoll(match[1]);
+  totals.fireNs = std::stoll(match[2]);
+  totals.zoomNs = std::stoll(match[3]);
+  totals.blitNs = std::stoll(match[4]);
+  totals.frames = std::stoll(match[5]);
+  return true;
+}
+
+// The report from its run time on, as every build prints it under the
+// stepped clock (see stepped_clock_shim.cpp): whole milliseconds 270007 for
+// the run, 10000 frames over that is 37.04 a second; Fire 20 s, Zoom 30 s and
+// Blit 40 s of the 90 s summed, each share truncated.
+std::string SteppedReport(const Build& build) {
+  const std::string header = build.percentHeader
+                                 ? std::string(" - DoEmberlux() 90.00s - 100%\n")
+                                 : " - DoEmberlux() 90.00s - Fire number " +
+                                       std::to_string(build.sources) + "\n";
+  return "  - Execution time: 270.01 seg\n"
+         "  - 37 frames per second\n"
+         "\n\n" + header +
+         "   + Fire: 20.00s - 22%\n"
+         "   + Zoom: 30.00s - 33%\n"
+         "   + Blit: 40.00s - 44%\n\n\n";
+}
+
+// The stepped clock's readings of a whole run: the clock's start, the run's
+// two and six a frame.
+constexpr const char kSteppedReadings[] = "60003\n";
+
+// The report from its run time on ("" when there is none).
+std::string FromRunTime(const std::string& out) {
+  const size_t start = out.find("  - Execution time:");
+  return start == std::string::npos ? "" : out.substr(start);
+}
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, RunsAndReports) {
   const Build& build = GetParam();
   if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
-  const ProcessResult run = Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy"}));
+  // With the unrounded totals asked for: the report stays what it is.
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const InheritedFile totalsFile(folder.File("totals"));
+  ASSERT_GE(totalsFile.fd, 0) << "cannot open " << totalsFile.path;
+  const ProcessResult run =
+      Launch(build.name, Environment({"SDL_VIDEODRIVER=dummy", totalsFile.Request()}));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.signal, 0) << DescribeEnd(run) << "\n" << run.err;
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -158,6 +214,30 @@ TEST_P(Executable, RunsAndReports) {
   if (!build.presents) {
     EXPECT_LE(report.blitSeconds, 0.05);  // back-to-back clock readings only
   }
+
+  // The totals are sums of the readings the report rounds: the run within a
+  // millisecond of its printed time, each stage within a millisecond a frame
+  // of its printed total (each figure printed to 5 ms), and the stages inside
+  // the run.
+  TotalsLine totals;
+  const std::string line = Slurp(totalsFile.path);
+  ASSERT_TRUE(ReadTotalsLine(line, totals)) << "the totals line: \"" << line << "\"";
+  EXPECT_EQ(totals.frames, 10000);
+  const double printing = 0.005 + 1e-9;
+  EXPECT_NEAR(totals.runNs / 1e9, report.executionSeconds, 0.001 + printing);
+  const struct {
+    const char* stage;
+    int64_t ns;
+    double printedSeconds;
+  } stages[] = {{"Fire", totals.fireNs, report.fireSeconds},
+                {"Zoom", totals.zoomNs, report.zoomSeconds},
+                {"Blit", totals.blitNs, report.blitSeconds}};
+  for (const auto& stage : stages)
+    EXPECT_NEAR(stage.ns / 1e9, stage.printedSeconds, totals.frames * 0.001 + printing)
+        << stage.stage;
+  EXPECT_GT(totals.fireNs, 0);
+  EXPECT_LE(totals.fireNs + totals.zoomNs + totals.blitNs, totals.runNs);
+  EXPECT_EQ(run.err.find("emberlux-totals"), std::string::npos) << run.err;
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -186,21 +266,35 @@ std::string Difference(const std::vector<uint8_t>& got, const std::vector<uint8_
 // sequence (never seeded, which is srand(1)), the build's number of sources
 // and its band (the MMX Fire filters one byte further on, which shows in the
 // buffer's byte 118800). A preloaded shim saves both as the renderer frees them.
+//
+// The same run is the stepped clock's run without a request for the totals
+// (ReportsTheStageTotalsOfASteppedClock makes the one with it): the report
+// and the number of clock readings are those of that run, and nothing is
+// written to a descriptor the program was given but not asked to use.
 TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   const Build& build = GetParam();
   if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
   TempFolder folder;
   ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
   const std::string bufferFile = folder.File("fire-buffer"), pictureFile = folder.File("picture"),
-                    placeFile = folder.File("picture-place");
+                    placeFile = folder.File("picture-place"),
+                    readingsFile = folder.File("readings");
+  const InheritedFile unasked(folder.File("unasked"));
+  ASSERT_GE(unasked.fd, 0) << "cannot open " << unasked.path;
+  const std::string shims = std::string(FINAL_STATE_SHIM) + ":" + STEPPED_CLOCK_SHIM;
   const ProcessResult run = Launch(
       build.name,
       Environment(Preloading({"SDL_VIDEODRIVER=dummy", "EMBERLUX_FIRE_BUFFER=" + bufferFile,
                               "EMBERLUX_PICTURE=" + pictureFile,
-                              "EMBERLUX_PICTURE_PLACE=" + placeFile},
-                             FINAL_STATE_SHIM)));
+                              "EMBERLUX_PICTURE_PLACE=" + placeFile,
+                              "EMBERLUX_CLOCK_READINGS=" + readingsFile},
+                             shims.c_str())));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
+  EXPECT_EQ(FromRunTime(run.out), SteppedReport(build));
+  EXPECT_EQ(Slurp(readingsFile), kSteppedReadings);
+  EXPECT_EQ(Slurp(unasked.path), "") << "written to a descriptor without being asked";
+  EXPECT_EQ(run.err.find("emberlux-totals"), std::string::npos) << run.err;
 
   srand(1);
   const int spreadFirst = std::string(build.kernel) == "mmx" ? 40001 : 40000;
@@ -223,35 +317,36 @@ TEST_P(Executable, LeavesTheReferenceFireAndPicture) {
   EXPECT_EQ(pitch, 800);
 }
 
-// The frame loop's stage totals and the report's every figure, through the
-// real executable, under a stand-in clock that moves by known steps from each
-// reading to the next (see stepped_clock_shim.cpp): 1 ms across each Fire
-// stage, 2 across each Zoom, 3 across each Blit, 7 between stages and at the
-// setup. A total fed from the wrong stage, a bracket that reuses another's
-// reading, or a figure printed from the wrong total shows here in every build.
+// The frame loop's stage totals, the report's every figure and the unrounded
+// totals line, through the real executable, under a stand-in clock that moves
+// by known steps from each reading to the next (see stepped_clock_shim.cpp),
+// steps whose sub-millisecond parts make each stage's whole milliseconds
+// (Fire 2, Zoom 3, Blit 4 a frame) differ from its nanoseconds (1.5, 2.3, 3.7
+// ms). A total fed from the wrong stage, a bracket that reuses another's
+// reading, a figure printed from the wrong total, a nanosecond total made
+// from rounded readings or from readings of its own shows here in every
+// build, as does a reading added or dropped for the request.
 TEST_P(Executable, ReportsTheStageTotalsOfASteppedClock) {
   const Build& build = GetParam();
   if (CannotRunHere(build)) GTEST_SKIP() << "this processor has no " << build.needs;
-  const ProcessResult run =
-      Launch(build.name, Environment(Preloading({"SDL_VIDEODRIVER=dummy"}, STEPPED_CLOCK_SHIM)));
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty()) << "cannot make a temporary folder";
+  const std::string readingsFile = folder.File("readings");
+  const InheritedFile totalsFile(folder.File("totals"));
+  ASSERT_GE(totalsFile.fd, 0) << "cannot open " << totalsFile.path;
+  const ProcessResult run = Launch(
+      build.name, Environment(Preloading({"SDL_VIDEODRIVER=dummy", totalsFile.Request(),
+                                          "EMBERLUX_CLOCK_READINGS=" + readingsFile},
+                                         STEPPED_CLOCK_SHIM)));
   ASSERT_TRUE(run.started) << run.err;
   ASSERT_EQ(run.exitStatus, 0) << DescribeEnd(run) << "\n" << run.err;
-  // 10000 frames of 27 ms and the 7 ms of setup: 270.007 s; 10000 frames over
-  // that is 37.04 a second. The stages: 10 + 20 + 30 s of the 60 s summed,
-  // each share truncated.
-  const std::string header = build.percentHeader
-                                 ? std::string(" - DoEmberlux() 60.00s - 100%\n")
-                                 : " - DoEmberlux() 60.00s - Fire number " +
-                                       std::to_string(build.sources) + "\n";
-  const std::string expected = "  - Execution time: 270.01 seg\n"
-                               "  - 37 frames per second\n"
-                               "\n\n" + header +
-                               "   + Fire: 10.00s - 16%\n"
-                               "   + Zoom: 20.00s - 33%\n"
-                               "   + Blit: 30.00s - 50%\n\n\n";
-  const size_t start = run.out.find("  - Execution time:");
-  ASSERT_NE(start, std::string::npos) << run.out;
-  EXPECT_EQ(run.out.substr(start), expected);
+  ASSERT_NE(FromRunTime(run.out), "") << run.out;
+  EXPECT_EQ(FromRunTime(run.out), SteppedReport(build));
+  EXPECT_EQ(Slurp(readingsFile), kSteppedReadings);
+  // Unrounded: a run of 270007.6 ms, Fire 15 s, Zoom 23 s, Blit 37 s.
+  EXPECT_EQ(Slurp(totalsFile.path),
+            "emberlux-totals run_ns=270007600000 fire_ns=15000000000 zoom_ns=23000000000 "
+            "blit_ns=37000000000 frames=10000\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Executable, testing::ValuesIn(KnownBuilds()),
