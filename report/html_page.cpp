@@ -205,17 +205,18 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
 std::string FiguresTable(const ResultSet& set, const Glance& glance) {
   std::string out =
       "<table class=\"figures\">\n"
-      "<tr><th>Build</th><th>SDL</th><th class=\"num\">Runs</th><th class=\"num\">Run s</th>"
-      "<th class=\"num\">Fire s</th><th class=\"num\">Zoom s</th><th class=\"num\">" +
-      std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
+      "<tr><th>Build</th><th>SDL</th><th class=\"num\">Runs</th><th class=\"num\">Run ms</th>"
+      "<th class=\"num\">Fire ms</th><th class=\"num\">Zoom ms</th><th class=\"num\">" +
+      std::string(glance.blitIsSdlCopy ? "Copy ms" : "Blit ms") +
       "</th><th class=\"num\">Fire speed-up</th><th class=\"num\">Zoom speed-up</th>"
       "<th>Note</th></tr>\n";
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     const GlanceBuild& g = glance.builds[i];
     out += "<tr>" + Cell(b.name) + Cell(b.sdl) + Number(std::to_string(b.runs.size()));
-    for (const Stage s : {Stage::kRun, Stage::kFire, Stage::kZoom, Stage::kBlit})
-      out += Number(SecondsText(StageMedian(b, s)));
+    // The medians as the glance has them, in milliseconds a run as there.
+    for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
+      out += Number(b.runs.empty() ? "-" : MillisecondsText(figure->median, g.unrounded));
     out += Number(HtmlText(SpeedText(g.fireSpeed))) + Number(HtmlText(SpeedText(g.zoomSpeed)));
     out += Cell(CaveatWords(g, glance)) + "</tr>\n";
   }
@@ -253,8 +254,8 @@ std::string SetSection(const ResultSet& set, const Glance& glance, const std::st
 // without their end tags (HTML closes them) and aligned by the table's style,
 // the words' notes said once in the machine's glance.
 std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
-  std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run s<th>Fire s"
-                    "<th>Zoom s<th>" + std::string(glance.blitIsSdlCopy ? "Copy s" : "Blit s") +
+  std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run ms<th>Fire ms"
+                    "<th>Zoom ms<th>" + std::string(glance.blitIsSdlCopy ? "Copy ms" : "Blit ms") +
                     "<th>Fire x<th>Zoom x<th>Note\n";
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
@@ -263,7 +264,7 @@ std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
            std::to_string(b.runs.size());
     // The medians as the glance has them, of the same runs.
     for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
-      out += "<td>" + SecondsText(figure->median);
+      out += "<td>" + (b.runs.empty() ? "-" : MillisecondsText(figure->median, g.unrounded));
     out += "<td>" + HtmlText(SpeedText(g.fireSpeed)) + "<td>" + HtmlText(SpeedText(g.zoomSpeed)) +
            "<td>" + HtmlText(CaveatWords(g, glance)) + "\n";
   }

@@ -75,15 +75,15 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
 }
 
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance) {
-  std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run s", "fire s",
-                                                 "zoom s", "blit s", "fire speed", "zoom speed"}};
+  std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run ms", "fire ms",
+                                                 "zoom ms", "blit ms", "fire speed", "zoom speed"}};
   // The medians and speed-ups as the glance has them, of the same runs.
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     const GlanceBuild& g = glance.builds[i];
     std::vector<std::string> row = {b.name, b.sdl, std::to_string(b.runs.size())};
     for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
-      row.push_back(b.runs.empty() ? "-" : FixedText(figure->median, 2));
+      row.push_back(b.runs.empty() ? "-" : MillisecondsText(figure->median, g.unrounded));
     row.push_back(SpeedUp(set, b, "fire", g.fireSpeed));
     row.push_back(SpeedUp(set, b, "zoom", g.zoomSpeed));
     rows.push_back(row);

@@ -36,8 +36,25 @@ bool HasScalarAlike(const Glance& g, const GlanceBuild& b) {
 
 // A median with its noise mark.
 // A median in hundredths of a second, marked when the runs vary past the noise mark.
-std::string FigureText(const GlanceFigure& f) {
-  return FixedText(f.median, 2) + (f.noisy ? "*" : "");
+std::string FigureText(const GlanceFigure& f, bool unrounded) {
+  return MillisecondsText(f.median, unrounded) + (f.noisy ? "*" : "");
+}
+
+// Whether any build that ran has its unrounded totals.
+bool AnyUnrounded(const Glance& g) {
+  for (const GlanceBuild& b : g.builds)
+    if (b.runs > 0 && b.unrounded) return true;
+  return false;
+}
+
+// A set whose builds that ran all lack their totals (a file of an earlier
+// version) says so once, under the table.
+std::string PrintedNote(const Glance& g) {
+  bool any = false;
+  for (const GlanceBuild& b : g.builds) any |= b.runs > 0;
+  if (!any || AnyUnrounded(g)) return "";
+  return "These runs have no unrounded totals (made by an earlier version): the figures are the "
+         "reports' seconds, to 10 ms, and the speed-ups allow for the millisecond clock.";
 }
 
 // The builds that present, with runs, on one SDL 1.2 (or on any: sdl null).
@@ -58,6 +75,9 @@ std::vector<Caveat> CaveatsOf(const GlanceBuild& b, const Glance& g) {
   if (b.sources != UsualSources(g)) out.push_back(Caveat::kOtherWork);
   if (b.kernel != "scalar" && !HasScalarAlike(g, b)) out.push_back(Caveat::kNoScalar);
   if (b.presents && g.blitIsSdlCopy) out.push_back(Caveat::kSdlCopy);
+  // Said on the row only beside builds that have their totals; a set with
+  // none says it once under the table (PrintedNote).
+  if (!b.unrounded && AnyUnrounded(g)) out.push_back(Caveat::kPrinted);
   return out;
 }
 
@@ -67,7 +87,8 @@ std::string CaveatWord(Caveat c, const GlanceBuild& b) {
     case Caveat::kFailed: return "failed";
     case Caveat::kNoScalar: return "no scalar";
     case Caveat::kOtherWork: return std::to_string(b.sources) + " sources";
-    case Caveat::kSdlCopy: return "SDL copy";  // the table's head says "copy s" instead
+    case Caveat::kSdlCopy: return "SDL copy";  // the table's head says "copy ms" instead
+    case Caveat::kPrinted: return "printed";
   }
   return "";
 }
@@ -98,9 +119,13 @@ std::string CaveatNote(Caveat c, const std::vector<const GlanceBuild*>& builds, 
                     builds.front()->sources, UsualSources(g),
                     one ? "its" : "their");
     case Caveat::kSdlCopy:
-      return "SDL copy (copy s for the Blit column): under SDL's dummy video driver the Blit is "
+      return "SDL copy (copy ms for the Blit column): under SDL's dummy video driver the Blit is "
              "SDL's own copy into memory; nothing is presented, so it does not tell what "
              "presenting costs";
+    case Caveat::kPrinted:
+      return "printed: " + names + " wrote no unrounded totals, so " + (one ? "its" : "their") +
+             " figures are the report's seconds, to 10 ms, and " + (one ? "its" : "their") +
+             " speed-ups allow for the millisecond clock";
   }
   return "";
 }
@@ -288,7 +313,7 @@ std::vector<std::string> CaveatNotes(const Glance& g) {
   std::vector<std::vector<Caveat>> each;  // each build's, found once for every kind
   for (const GlanceBuild& b : g.builds) each.push_back(CaveatsOf(b, g));
   for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
-                            Caveat::kNoScalar, Caveat::kSdlCopy}) {
+                            Caveat::kNoScalar, Caveat::kSdlCopy, Caveat::kPrinted}) {
     std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
     for (size_t i = 0; i < g.builds.size(); ++i)
       if (std::find(each[i].begin(), each[i].end(), kind) != each[i].end())
@@ -305,9 +330,9 @@ std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& al
   const bool manySdl = ManySdl(g);
   // Under the dummy driver every Blit is SDL's copy: the column's head says
   // so once instead of a word on every row that presents.
-  std::vector<std::vector<std::string>> rows = {{"build", "run s", "fire s", "zoom s",
-                                                 g.blitIsSdlCopy ? "copy s" : "blit s", "rest s",
-                                                 "fire x", "zoom x", "note"}};
+  std::vector<std::vector<std::string>> rows = {{"build", "run ms", "fire ms", "zoom ms",
+                                                 g.blitIsSdlCopy ? "copy ms" : "blit ms",
+                                                 "rest ms", "fire x", "zoom x", "note"}};
   bool anyWord = false;
   for (const GlanceBuild& b : OrderedByForm(g.builds)) {
     std::string words;
@@ -319,8 +344,9 @@ std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& al
       continue;
     }
     auto speed = [](const GlanceSpeed& s) { return s.median > 0 ? FixedText(s.median, 1) + "x" : "-"; };
-    rows.push_back({RowName(b, manySdl), FigureText(b.run), FigureText(b.fire),
-                    FigureText(b.zoom), FigureText(b.blit), FigureText(b.rest),
+    const bool u = b.unrounded;
+    rows.push_back({RowName(b, manySdl), FigureText(b.run, u), FigureText(b.fire, u),
+                    FigureText(b.zoom, u), FigureText(b.blit, u), FigureText(b.rest, u),
                     speed(b.fireSpeed), speed(b.zoomSpeed), words});
   }
   align = "lrrrrrrrl";
@@ -350,6 +376,7 @@ std::string SharedLine(const Glance& g) {
 std::vector<std::string> Notes(const Glance& g) {
   std::vector<std::string> notes = CaveatNotes(g);
   if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
+  if (const std::string printed = PrintedNote(g); !printed.empty()) notes.push_back(printed);
   if (g.kernels.measured) notes.push_back(KernelNote(g.kernels));
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
@@ -370,7 +397,7 @@ std::string GlanceText(const Glance& g, int width) {
   out += "\n" + Wrap(SharedLine(g), width);
   std::string align;
   const auto rows = FitColumns(BuildRows(g, align), align, width,
-                               {"rest s", "zoom x", "fire x", "run s"});
+                               {"rest ms", "zoom x", "fire x", "run ms"});
   out += Columns(rows, align) + "\n";
   for (const std::string& note : Notes(g)) out += Wrap(note, width);
   return out;
@@ -397,7 +424,16 @@ std::string SetName(const std::string& label, const std::string& startTime) {
 }
 
 std::string ColumnsNote(bool manySdl) {
-  return "rest s: the run's time that no stage covers (the seeding of every frame, the set-up). "
-         "x: the stage's speed-up over the scalar build that presents alike" +
-         std::string(manySdl ? " on the same SDL 1.2" : "") + ".";
+  return "ms: milliseconds a run of 10000 frames, the median of the runs. rest ms: the run's "
+         "time that no stage covers (the seeding of every frame, the set-up). x: the stage's "
+         "speed-up over the scalar build that presents alike" +
+         std::string(manySdl ? " on the same SDL 1.2" : "") + ", the geometric mean of its "
+         "per-round ratios.";
+}
+
+std::string MillisecondsText(double seconds, bool unrounded) {
+  // Four figures carry a run's noise (0.3% and up); a tenth of a
+  // millisecond those under a second.
+  const double ms = seconds * 1000;
+  return FixedText(ms, unrounded && ms < 999.95 ? 1 : 0);
 }

@@ -19,6 +19,9 @@ struct GlanceSpeed {
 };
 
 // A median over the runs, and whether they vary by more than the noise mark.
+// The table shows it in milliseconds a run: to a tenth where the build's
+// totals are unrounded, so that one stage's column over another's is the
+// speed-up beside them; whole where only the printed seconds are known.
 struct GlanceFigure {
   double median = 0;
   bool noisy = false;
@@ -32,7 +35,10 @@ struct GlanceBuild {
   int sources = 0;
   int runs = 0;         // runs that reported
   std::string refused;  // what this CPU lacks for it ("AVX2"): it would not start
-  GlanceFigure run, fire, zoom, blit, rest;
+  // Its figures are its runs' unrounded totals; false: the report's printed
+  // seconds, to 10 ms (a build or a file that has no totals).
+  bool unrounded = false;
+  GlanceFigure run, fire, zoom, blit, rest;  // seconds
   GlanceSpeed fireSpeed, zoomSpeed;
 };
 
@@ -42,16 +48,16 @@ struct Glance {
   std::vector<GlanceBuild> builds;
   std::vector<std::string> notes;    // the caller's own notes, after the table's
   KernelTimes kernels;               // the forms timed alone, a line each under the headline
-  bool explainColumns = true;        // the note on "rest s" and "x" (a report says it once)
+  bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
 };
 
-// The note on the table's columns "rest s" and "x".
+// The note on the table's columns: milliseconds, "rest ms" and "x".
 std::string ColumnsNote(bool manySdl);
 
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the
 // table in glance.cpp.
-enum class Caveat { kRefused, kFailed, kNoScalar, kOtherWork, kSdlCopy };
+enum class Caveat { kRefused, kFailed, kNoScalar, kOtherWork, kSdlCopy, kPrinted };
 std::vector<Caveat> CaveatsOf(const GlanceBuild& build, const Glance& glance);
 // The word on the row ("refused", "100 sources") and the note that explains
 // it for the builds it applies to (those of one count of sources for kOtherWork).
@@ -104,6 +110,10 @@ std::string GlanceMarkdown(const Glance& glance);
 std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::string>> rows,
                                                  std::string& align, int width,
                                                  const std::vector<std::string>& dropFirst);
+
+// A figure of `seconds` in milliseconds a run: "450.2" unrounded ("1157"
+// from a second up), "450" when only the report's printed seconds are known.
+std::string MillisecondsText(double seconds, bool unrounded);
 
 // A result set's name, the same in the runner, the report's tables and its
 // page: its label and start time ("here 2026-12-23 19:45:19 UTC").

@@ -22,9 +22,14 @@ bool ManySdl(const ResultSet& set) {
   return false;
 }
 
+// The run's time that no stage covers, from the totals where the build has
+// them, otherwise as the report printed it.
 std::vector<double> Rest(const SetBuild& b) {
   std::vector<double> v;
-  for (const RunFigures& r : b.runs) v.push_back(RestSeconds(r.execution, r.stageSeconds));
+  const bool unrounded = Unrounded(b);
+  for (const RunFigures& r : b.runs)
+    v.push_back(unrounded ? std::max(0.0, (r.runNs - r.fireNs - r.zoomNs - r.blitNs) / 1e9)
+                          : RestSeconds(r.execution, r.stageSeconds));
   return v;
 }
 
@@ -46,6 +51,7 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   g.sources = b.sources;
   g.runs = int(b.runs.size());
   g.refused = b.refused;
+  g.unrounded = Unrounded(b);
   if (b.runs.empty()) return g;
   g.run = {f.median[0], false};
   g.fire = {f.median[1], false};

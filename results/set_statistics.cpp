@@ -299,13 +299,16 @@ SetFigures FiguresOf(const ResultSet& set) {
     BuildFigures& f = out.builds[i];
     if (f.twin < 0) continue;
     const BuildFigures& twin = out.builds[size_t(f.twin)];
+    const SetBuild& base = set.builds[size_t(f.twin)];
+    // Both sides by one reading; the clock's floor only for printed figures.
+    const bool unrounded = Unrounded(base) && Unrounded(set.builds[i]);
     for (const char* figure : {"fire", "zoom"}) {
       const int k = FigureIndex(figure), s = k - 1;
       const double over = twin.median[k], under = f.median[k];
       if (over <= 0 || under <= 0) continue;
       f.speedUp[s] = true;
-      f.speedUpLogs[s] = SpeedUpLogs(set.builds[size_t(f.twin)], set.builds[i], figure);
-      f.speedUpFloor[s] = RatioFloorVariance(figure, over, under);
+      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure);
+      f.speedUpFloor[s] = unrounded ? 0 : RatioFloorVariance(figure, over, under);
       f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
     }
   }

@@ -30,6 +30,15 @@ std::string Cell(const Spread& s, const char* format, int runs) {
   return text + Format(" %3.0f%%%c", s.cv * 100, s.Noisy() ? '*' : ' ');
 }
 
+// The same for a figure in seconds, shown in milliseconds a run, as at a
+// glance (MillisecondsText).
+std::string MsCell(const Spread& s, bool unrounded, int runs) {
+  std::string text = MillisecondsText(s.median, unrounded);
+  if (runs < 3) return text;
+  if (s.median <= 0) return text + "   - ";
+  return text + Format(" %3.0f%%%c", s.cv * 100, s.Noisy() ? '*' : ' ');
+}
+
 std::string ScreenLine(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     if (!b.runs.empty()) {
@@ -172,19 +181,21 @@ std::string KernelTitle(const KernelTimes& k) {
 std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& results,
                                                bool sdlColumn) {
   std::vector<std::vector<std::string>> rows;
-  auto cell = [](const PairedDifference& d) {
-    if (d.rounds < 2) return Format("%.2f", d.mean);
-    return Format("%.2f (%.2f to %.2f)", d.mean, d.low, d.high);
+  auto cell = [](const PairedDifference& d, bool unrounded) {
+    auto ms = [&](double seconds) { return MillisecondsText(seconds, unrounded); };
+    if (d.rounds < 2) return ms(d.mean);
+    return ms(d.mean) + " (" + ms(d.low) + " to " + ms(d.high) + ")";
   };
   for (const BuildResult& b : results) {
     if (b.runCost.rounds == 0) continue;
-    std::vector<std::string> r = {b.info.name, cell(b.runCost), cell(b.blitCost),
+    const bool unrounded = Unrounded(b);
+    std::vector<std::string> r = {b.info.name, cell(b.runCost, unrounded), cell(b.blitCost, unrounded),
                                   std::to_string(b.runCost.rounds)};
     if (sdlColumn) r.insert(r.begin() + 1, b.sdl);
     rows.push_back(r);
   }
   if (rows.empty()) return rows;
-  std::vector<std::string> head = {"build", "run s more", "blit s more", "rounds"};
+  std::vector<std::string> head = {"build", "run ms more", "blit ms more", "rounds"};
   if (sdlColumn) head.insert(head.begin() + 1, "sdl");
   rows.insert(rows.begin(), head);
   return rows;
@@ -212,7 +223,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     t.rows.push_back(cells);
   };
-  row({"build", "kernel", "show", "src", "run s", "fps", "fire s", "zoom s", "blit s", "rest s",
+  row({"build", "kernel", "show", "src", "run ms", "fps", "fire ms", "zoom ms", "blit ms", "rest ms",
        "fire", "zoom"},
       "sdl");
   row({"", "", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
@@ -225,9 +236,9 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
       cells.insert(cells.end(), {what, "-", "-", "-", "-", "-", "-", "-"});
     } else {
       cells.insert(cells.end(),
-                   {Cell(b.execution, "%.2f", runs), Cell(b.frameRate, "%.0f", runs),
-                    Cell(b.fire, "%.2f", runs), Cell(b.zoom, "%.2f", runs),
-                    Cell(b.blit, "%.2f", runs), Cell(b.uncovered, "%.2f", runs),
+                   {MsCell(b.execution, Unrounded(b), runs), Cell(b.frameRate, "%.0f", runs),
+                    MsCell(b.fire, Unrounded(b), runs), MsCell(b.zoom, Unrounded(b), runs),
+                    MsCell(b.blit, Unrounded(b), runs), MsCell(b.uncovered, Unrounded(b), runs),
                     SpeedText(b.fireSpeedUp),
                     SpeedText(b.zoomSpeedUp)});
     }
@@ -258,15 +269,19 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
     auto range = [](const Spread& s, const char* format) {
       return Format(format, s.min) + "-" + Format(format, s.max);
     };
-    std::vector<std::string> head = {"build", "run s", "fps", "fire s", "zoom s", "blit s",
+    auto msRange = [](const Spread& s, bool unrounded) {
+      return MillisecondsText(s.min, unrounded) + "-" + MillisecondsText(s.max, unrounded);
+    };
+    std::vector<std::string> head = {"build", "run ms", "fps", "fire ms", "zoom ms", "blit ms",
                                      "fire speed", "zoom speed"};
     if (sdlColumn) head.insert(head.begin() + 1, "sdl");
     t.spread.push_back(head);
     for (const BuildResult& b : results) {
       if (b.runs.empty()) continue;
       std::vector<std::string> cells = {
-          b.info.name,          range(b.execution, "%.2f"), range(b.frameRate, "%.0f"),
-          range(b.fire, "%.2f"), range(b.zoom, "%.2f"),     range(b.blit, "%.2f"),
+          b.info.name, msRange(b.execution, Unrounded(b)), range(b.frameRate, "%.0f"),
+          msRange(b.fire, Unrounded(b)), msRange(b.zoom, Unrounded(b)),
+          msRange(b.blit, Unrounded(b)),
           SpeedRange(b.fireSpeedUp), SpeedRange(b.zoomSpeedUp)};
       if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
       t.spread.push_back(cells);

@@ -73,9 +73,9 @@ std::string Between(const std::string& page, const std::string& from, const std:
 
 // A median as the page gives it: to the hundredth as the program prints its
 // figures, to the millisecond where it falls between two.
-std::string AtItsPrecision(double v) {
-  return std::fabs(v * 100 - std::round(v * 100)) < 1e-6 ? Fixed(v, 2) : Fixed(v, 3);
-}
+// A median of printed seconds as the page shows it: whole milliseconds a run
+// (the runs of these sets have no unrounded totals).
+std::string AsMilliseconds(double seconds) { return Fixed(seconds * 1000, 0); }
 
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
@@ -116,7 +116,7 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
         blit.push_back(r.blit);
       }
       for (const auto& values : {run, fire, zoom, blit})
-        EXPECT_NE(row.find(">" + AtItsPrecision(ReferenceMedian(values)) + "<"), std::string::npos)
+        EXPECT_NE(row.find(">" + AsMilliseconds(ReferenceMedian(values)) + "<"), std::string::npos)
             << sets[i].label << " " << b.name << ": " << row;
       // The speed-up over the scalar build that presents alike.
       const SetBuild& scalar = sets[i].builds[b.presents ? 4 : 0];
@@ -485,7 +485,7 @@ TEST(Page, DummyDriverSetsStandApart) {
   EXPECT_LT(presenting.find(SetName("real", sets[0].startTime)), apart);
   EXPECT_GT(presenting.find(SetName("dummy", sets[1].startTime)), apart);
   const std::string section = Between(page, "<section id=\"set-2\">", "</section>");
-  EXPECT_NE(section.find("Copy s"), std::string::npos);
+  EXPECT_NE(section.find("Copy ms"), std::string::npos);
   EXPECT_EQ(Between(page, "<section id=\"set-1\">", "</section>").find("Copy s"),
             std::string::npos);
 }
@@ -567,7 +567,7 @@ TEST(Page, ManySetsOfOneMachineAreOneChart) {
         figures[3].push_back(r.blit);
       }
       for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(cells[size_t(4 + k)], AtItsPrecision(ReferenceMedian(figures[k])))
+        EXPECT_EQ(cells[size_t(4 + k)], AsMilliseconds(ReferenceMedian(figures[k])))
             << set.startTime << " " << b.name << " column " << k << ": " << row;
     }
   }

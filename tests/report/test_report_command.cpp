@@ -60,6 +60,7 @@ std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> cells;
   std::stringstream in(line);
   for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
+  if (!line.empty() && line.back() == ',') cells.push_back("");  // an empty last cell
   return cells;
 }
 
@@ -127,8 +128,9 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
       called.push_back(line);
   }
   ASSERT_EQ(mmxRows.size(), 2u) << run.out;
-  EXPECT_NE(mmxRows[0].find(" 1.00    0.60    0.10    0.05 "), std::string::npos) << mmxRows[0];
-  EXPECT_NE(mmxRows[1].find(" 1.00    0.80    0.10    0.05 "), std::string::npos) << mmxRows[1];
+  // Milliseconds a run; whole, as these stand-ins write no unrounded totals.
+  EXPECT_NE(mmxRows[0].find(" 1000      600      100       50 "), std::string::npos) << mmxRows[0];
+  EXPECT_NE(mmxRows[1].find(" 1000      800      100       50 "), std::string::npos) << mmxRows[1];
   ASSERT_EQ(called.size(), 1u) << run.out;
   EXPECT_NE(called[0].find("fire"), std::string::npos) << called[0];
   EXPECT_NE(called[0].find(" 0.60  "), std::string::npos) << called[0];
@@ -356,10 +358,10 @@ TEST(Report, RunnerSavesUnderALabelAndAnonymously) {
   // The runner's own table as Markdown.
   const std::string md = Slurp(dir + "/t.md");
   EXPECT_EQ(md.rfind("# Emberlux: 1 run of each build", 0), 0u) << md;
-  EXPECT_NE(md.find("| build | kernel | show | src | run s | fps | fire s | zoom s | blit s | "
-                    "rest s | fire speed | zoom speed |"),
+  EXPECT_NE(md.find("| build | kernel | show | src | run ms | fps | fire ms | zoom ms | blit ms | "
+                    "rest ms | fire speed | zoom speed |"),
             std::string::npos) << md;
-  EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 1.00 |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| emberlux-mmx | mmx | no | 70 | 1000 |"), std::string::npos) << md;
 }
 
 // On a display of its own Xvfb the file names the X server, as xdpyinfo

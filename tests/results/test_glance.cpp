@@ -141,8 +141,8 @@ TEST(Glance, SaysWhatSetsABuildApart) {
        },
        "sse2 ", "no scalar", "no scalar: the scalar build"},
       {"other work", [](Glance&) {}, "sse2-flip ", "100 sources", "100 sources: sse2-flip lays"},
-      {"SDL's copy", [](Glance& g) { g.blitIsSdlCopy = true; }, "build ", "copy s",
-       "SDL copy (copy s for the Blit column):"},
+      {"SDL's copy", [](Glance& g) { g.blitIsSdlCopy = true; }, "build ", "copy ms",
+       "SDL copy (copy ms for the Blit column):"},
   };
   for (const Case& c : cases) {
     Glance g = EightBuilds();

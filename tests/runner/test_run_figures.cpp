@@ -300,7 +300,7 @@ TEST(Summarise, PresentingCostsPerRoundOverTheTwin) {
   context.runs = 5;
   const std::string table = FormatTable(results, context);
   EXPECT_NE(table.find("What presenting costs"), std::string::npos) << table;
-  EXPECT_NE(table.find(Format("3.00 (%.2f to %.2f)", b.runCost.low, b.runCost.high)),
+  EXPECT_NE(table.find(Format("3000 (%.0f to %.0f)", b.runCost.low * 1000, b.runCost.high * 1000)),
             std::string::npos) << table;
 }
 
@@ -439,7 +439,7 @@ TEST(Table, EachColumnHoldsItsFigure) {
     return first;
   };
   // Every figure of both builds' rows, read back under its header: the
-  // medians (run s 1.99 = 0.81 + 1.07 + 0.01 + 0.1 of the middle run; fps
+  // medians in ms a run (run 1990 = 810 + 1070 + 10 + 100 of the middle run; fps
   // 10000 over each run, rounded, then the median), and the speeds over the
   // scalar build (0.83 / 0.40 and 1.05 / 0.12).
   struct Row {
@@ -448,12 +448,12 @@ TEST(Table, EachColumnHoldsItsFigure) {
     std::string speeds;  // the two speed columns at the end of the row
   } const rows[] = {
       {lines[header + 2],
-       {{"run s", "1.99"}, {"fps", "5025"}, {"fire s", "0.83"}, {"zoom s", "1.05"},
-        {"blit s", "0.02"}, {"rest s", "0.10"}},
+       {{"run ms", "1990"}, {"fps", "5025"}, {"fire ms", "830"}, {"zoom ms", "1050"},
+        {"blit ms", "20"}, {"rest ms", "100"}},
        " 1.0x   1.0x"},
       {lines[header + 3],
-       {{"run s", "0.62"}, {"fps", "16129"}, {"fire s", "0.40"}, {"zoom s", "0.12"},
-        {"blit s", "0.00"}, {"rest s", "0.10"}},
+       {{"run ms", "620"}, {"fps", "16129"}, {"fire ms", "400"}, {"zoom ms", "120"},
+        {"blit ms", "0"}, {"rest ms", "100"}},
        " 2.1x   8.8x"},
   };
   for (const Row& r : rows) {
@@ -464,8 +464,8 @@ TEST(Table, EachColumnHoldsItsFigure) {
   // Deviation 0.01 over 0.12, no more than the clock gives a Zoom of 0.12 s
   // (about 9%): unmarked. The run's 3.2% over three runs could be a machine
   // share under 3%: unmarked too (the marks are NoiseMark's).
-  EXPECT_NE(mmx.find(" 0.12   8%  "), std::string::npos) << mmx;
-  EXPECT_NE(mmx.find(" 0.62   3%  "), std::string::npos) << mmx;
+  EXPECT_NE(mmx.find(" 120   8%  "), std::string::npos) << mmx;
+  EXPECT_NE(mmx.find(" 620   3%  "), std::string::npos) << mmx;
   EXPECT_NE(flip.find("failed"), std::string::npos) << flip;
   bool noisyLine = false, clockLine = false;
   size_t spreadHeader = 0;
@@ -484,13 +484,13 @@ TEST(Table, EachColumnHoldsItsFigure) {
   ASSERT_LT(spreadHeader + 2, lines.size());
   const Row spreadRows[] = {
       {lines[spreadHeader + 1],
-       {{"run s", "1.98-2.03"}, {"fps", "4926-5051"}, {"fire s", "0.81-0.85"},
-        {"zoom s", "1.03-1.07"}, {"blit s", "0.01-0.03"}, {"fire speed", "1.0-1.0x"},
+       {{"run ms", "1980-2030"}, {"fps", "4926-5051"}, {"fire ms", "810-850"},
+        {"zoom ms", "1030-1070"}, {"blit ms", "10-30"}, {"fire speed", "1.0-1.0x"},
         {"zoom speed", "1.0-1.0x"}},
        ""},
       {lines[spreadHeader + 2],
-       {{"run s", "0.60-0.64"}, {"fps", "15625-16667"}, {"fire s", "0.39-0.41"},
-        {"zoom s", "0.11-0.13"}, {"blit s", "0.00-0.00"}, {"fire speed", "1.8-2.4x"},
+       {{"run ms", "600-640"}, {"fps", "15625-16667"}, {"fire ms", "390-410"},
+        {"zoom ms", "110-130"}, {"blit ms", "0-0"}, {"fire speed", "1.8-2.4x"},
         {"zoom speed", "6.9-11.2x"}},
        ""},
   };
@@ -658,7 +658,7 @@ TEST(Glance, MarksTheFiguresTheTableMarks) {
     EXPECT_EQ(shown.rest.noisy, b.uncovered.Noisy()) << b.info.name;
   }
   const std::string text = GlanceText(g, 80);
-  EXPECT_NE(text.find(Format("%.2f*", results[0].fire.median)), std::string::npos) << text;
+  EXPECT_NE(text.find(Format("%.0f*", results[0].fire.median * 1000)), std::string::npos) << text;
 }
 
 // A build that did not run is refused when the processor lacks what it needs
