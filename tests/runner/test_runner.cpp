@@ -180,6 +180,15 @@ TEST(Runner, TwoRealBuildsTwice) {
       EXPECT_DOUBLE_EQ(std::stod(cell(cells, "fire_s")), r["fireSeconds"].get<double>());
       EXPECT_DOUBLE_EQ(std::stod(cell(cells, "zoom_s")), r["zoomSeconds"].get<double>());
       EXPECT_DOUBLE_EQ(std::stod(cell(cells, "blit_s")), r["blitSeconds"].get<double>());
+      // The real builds give their unrounded totals beside the report, and
+      // both files keep them to the nanosecond.
+      for (const char* key : {"runNs", "fireNs", "zoomNs", "blitNs"}) {
+        ASSERT_TRUE(r.contains(key)) << key << " in " << r.dump();
+        EXPECT_GT(r[key].get<long long>(), 0) << key;
+      }
+      EXPECT_EQ(r["frames"], 10000);
+      EXPECT_EQ(cell(cells, "fire_ns"), std::to_string(r["fireNs"].get<long long>()));
+      EXPECT_EQ(cell(cells, "run_ns"), std::to_string(r["runNs"].get<long long>()));
       EXPECT_EQ(cell(cells, "sdl"), b["sdl"]);
     }
   // The chart is there, and is one closed SVG element.
@@ -373,7 +382,7 @@ TEST(Runner, NamesEveryKindOfFailedRun) {
             std::string::npos) << err;
   for (const std::string& line : Lines(err)) EXPECT_LE(line.size(), 300u) << line.substr(0, 80);
   EXPECT_EQ(err.find("emberlux-scalar-flip:"), std::string::npos) << err;
-  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 1.00 "), std::string::npos) << run.out;
+  EXPECT_NE(RowOf(run.out, "emberlux-scalar-flip").find(" 1000 "), std::string::npos) << run.out;
   EXPECT_NE(RowOf(run.out, "emberlux-mmx").find("failed"), std::string::npos) << run.out;
   // Nothing that the builds started is left running.
   EXPECT_TRUE(Gone(std::stoi(Slurp(dir + "/hang.pid"))));
@@ -525,7 +534,7 @@ TEST(Runner, WarmUpNoiseAndBaseline) {
                                        "--baseline", dir + "/old.json"});
   ASSERT_EQ(second.exitStatus, 0) << second.err;
   EXPECT_EQ(second.out.find("*: the runs vary by over 3%"), std::string::npos) << second.out;
-  EXPECT_NE(second.out.find("0.95   5%  "), std::string::npos) << second.out;
+  EXPECT_NE(second.out.find(" 950   5%  "), std::string::npos) << second.out;
   EXPECT_NE(second.out.find("Against the baseline " + dir + "/old.json"), std::string::npos);
   bool fireLine = false, zoomLine = false;
   const std::string against = second.out.substr(second.out.find("Against the baseline"));
@@ -682,7 +691,7 @@ TEST(Runner, AnswerFirstFitsTheTerminal) {
     for (size_t i = 0; i < rows.size(); ++i)
       EXPECT_EQ(rows[i].rfind(order[i], 0), 0u) << width << ": " << rows[i];
     EXPECT_NE(rows[4].find("100 sources"), std::string::npos) << rows[4];
-    EXPECT_NE(lines[table].find("copy s"), std::string::npos) << lines[table];  // --dummy
+    EXPECT_NE(lines[table].find("copy ms"), std::string::npos) << lines[table];  // --dummy
   }
 }
 
