@@ -18,7 +18,6 @@
 #include "machine_comparisons.h"
 #include "page_charts.h"
 #include "page_figures.h"
-#include "page_kernels.h"
 #include "page_style.h"
 #include "report_tables.h"
 #include "set_glance.h"
@@ -91,7 +90,6 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
   }
   out += Scroll(table + "</table>");
   out += "<p class=\"presenting\">" + HtmlText(PresentingLine(glance)) + "</p>\n";
-  out += KernelsHtml(glance);
   for (const std::string& note : CaveatNotes(glance))
     out += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
   return out + "</section>\n";
@@ -244,7 +242,7 @@ std::string SetSection(const ResultSet& set, const Glance& glance, const std::st
                        size_t index) {
   return Format("<section id=\"set-%zu\">\n<h2>", index + 1) + HtmlText(name) + "</h2>\n<p>" +
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
-         HtmlText(set.startTime) + "</p>\n" + FiguresTable(set, glance) + KernelsHtml(glance) +
+         HtmlText(set.startTime) + "</p>\n" + FiguresTable(set, glance) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
          Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" +
          ContextTable(set, false) + "</section>\n";

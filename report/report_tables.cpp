@@ -157,9 +157,6 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
       out += "\n" + SetLine(*g.sets[i]) + "\n";
       out += Columns(SetRows(*g.sets[i], g.glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(g.glances[i])) out += note + "\n";
-      // The forms timed alone, apart from the builds' rows.
-      for (const std::string& line : KernelLines(g.sets[i]->kernels)) out += line + "\n";
-      if (g.sets[i]->kernels.measured) out += KernelNote(g.sets[i]->kernels) + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
@@ -188,10 +185,6 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
       out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i], g.glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(g.glances[i])) out += "\n" + note + "\n";
-      if (g.sets[i]->kernels.measured) out += "\n";
-      for (const std::string& line : KernelLines(g.sets[i]->kernels))
-        out += "- " + MarkdownText(line.substr(line.find_first_not_of(' '))) + "\n";
-      if (g.sets[i]->kernels.measured) out += "\n" + MarkdownText(KernelNote(g.sets[i]->kernels)) + "\n";
     }
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;

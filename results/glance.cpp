@@ -279,8 +279,6 @@ std::vector<std::string> HeadlineLines(const Glance& g) {
       }
     }
   }
-  // Apart from the builds' figures, each line labelled as such.
-  for (const std::string& line : KernelLines(g.kernels)) lines.push_back(line);
   lines.push_back(PresentingLine(g));
   return lines;
 }
@@ -377,7 +375,6 @@ std::vector<std::string> Notes(const Glance& g) {
   std::vector<std::string> notes = CaveatNotes(g);
   if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
   if (const std::string printed = PrintedNote(g); !printed.empty()) notes.push_back(printed);
-  if (g.kernels.measured) notes.push_back(KernelNote(g.kernels));
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
 }

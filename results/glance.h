@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel_times.h"
 
 // A stage's speed-up over the scalar build alike, with its bounds: the 95%
 // interval when `interval`, otherwise the range the runs allow. 0: none.
@@ -47,7 +46,6 @@ struct Glance {
   bool blitIsSdlCopy = false;        // SDL's dummy driver: the Blit copies and shows nothing
   std::vector<GlanceBuild> builds;
   std::vector<std::string> notes;    // the caller's own notes, after the table's
-  KernelTimes kernels;               // the forms timed alone, a line each under the headline
   bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
 };
 
@@ -80,8 +78,7 @@ std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds);
 // The fire sources most builds have (the one that differs is said).
 int UsualSources(const Glance& glance);
 
-// The headline: what each form buys, the forms timed alone (when they were),
-// and what presenting costs, as lines.
+// The headline: what each form buys and what presenting costs, as lines.
 std::vector<std::string> HeadlineLines(const Glance& glance);
 // The builds the headline speaks for: per form (and SDL 1.2), in the order of
 // the forms, the one that does not present, or the one that does where only

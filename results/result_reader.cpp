@@ -116,60 +116,6 @@ SetBuild ReadBuild(const json& b) {
   return build;
 }
 
-// A per-pass time of the kernels' object: positive and finite.
-KernelStageTime ReadStageTime(const json& stage) {
-  KernelStageTime t;
-  for (auto [key, member] : {std::pair{"min", &t.min}, std::pair{"median", &t.median}}) {
-    const json& v = stage.at(key);
-    if (!v.is_number() || !(v.get<double>() > 0) || !std::isfinite(v.get<double>()) ||
-        v.get<double>() > 1)
-      throw std::runtime_error(std::string("kernels: a ") + key +
-                               " that is no time a pass can take");
-    *member = v.get<double>();
-  }
-  if (t.median < t.min) throw std::runtime_error("kernels: a median under its minimum");
-  return t;
-}
-
-// The forms timed alone (written since format version 3 went on; an older
-// file has none, and null is none too).
-KernelTimes ReadKernelsObject(const json& in);
-
-KernelTimes ReadKernels(const json& in) {
-  try {
-    return ReadKernelsObject(in);
-  } catch (const json::exception& e) {  // a part missing or of another type
-    throw std::runtime_error(std::string("kernels: ") + e.what());
-  }
-}
-
-KernelTimes ReadKernelsObject(const json& in) {
-  KernelTimes k;
-  const auto it = in.find("kernels");
-  if (it == in.end() || it->is_null()) return k;
-  auto whole = [&](const char* key, long long least, long long most) {
-    const json& v = it->at(key);
-    if (!v.is_number_integer() || v.get<long long>() < least || v.get<long long>() > most)
-      throw std::runtime_error(std::string("kernels: ") + key + " is not a count");
-    return int(v.get<long long>());
-  };
-  k.cpu = whole("cpu", 0, 1 << 20);
-  k.repetitions = whole("repetitions", 1, 1000000);
-  k.passes = whole("passes", 1, 1000000);
-  const json& forms = it->at("forms");
-  if (!forms.is_object() || forms.size() > 64)
-    throw std::runtime_error("kernels: forms is not an object of a few forms");
-  for (const auto& [name, times] : forms.items())
-    k.forms.push_back({OneLine(ShownEscaped(name), 20), ReadStageTime(times.at("fire")),
-                       ReadStageTime(times.at("zoom"))});
-  std::stable_sort(k.forms.begin(), k.forms.end(),
-                   [](const KernelFormTime& a, const KernelFormTime& b) {
-                     return FormRank(a.form) < FormRank(b.form);
-                   });
-  k.measured = true;
-  return k;
-}
-
 // Whether every run read holds figures a run can have.
 bool RunsPlausible(const ResultSet& set, std::string& error) {
   for (const SetBuild& b : set.builds)
@@ -181,18 +127,6 @@ bool RunsPlausible(const ResultSet& set, std::string& error) {
       }
     }
   return true;
-}
-
-// The kernels' object that the quick reading left as text; false when it
-// is not sound (the whole reader then says why).
-bool ReadScannedKernels(const std::string& text, ResultSet& set) {
-  if (text.empty()) return true;
-  try {
-    set.kernels = ReadKernels(json::parse("{\"kernels\": " + text + "}"));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 // Fills `set` from a parsed file of a version this reader knows.
@@ -220,7 +154,6 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.roundsDone = count("roundsDone");
     set.roundsPlanned = count("roundsPlanned");
     set.roundsRecorded = set.formatVersion >= 3;
-    set.kernels = ReadKernels(in);
   } catch (const std::exception& e) {
     error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
     return false;
@@ -267,8 +200,7 @@ bool ParseResults(const std::string& given, const std::string& file, ResultSet& 
   std::string valid;
   if (!Ascii(given)) valid = ValidUtf8(given, &set.replacedBytes);
   const std::string& text = valid.empty() ? given : valid;
-  std::string kernels;
-  if (!text.empty() && ScanResults(text, set, kernels) && ReadScannedKernels(kernels, set))
+  if (!text.empty() && ScanResults(text, set))
     return RunsPlausible(set, error);
   // Anything the quick reading did not take, the whole reader reads again
   // from the start, and says why it refuses what it refuses.

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "kernel_times.h"
 
 // The word for what a file did not record or the machine did not show.
 constexpr const char kUnknown[] = "unknown";
@@ -66,8 +65,6 @@ struct ResultSet {
   bool complete = true;
   int roundsDone = -1, roundsPlanned = -1;
   bool roundsRecorded = false;  // the rounds are the runner's own, not the runs' places
-  // The stage forms timed alone after the runs, when the file has them.
-  KernelTimes kernels;
   // Bytes of the file that were not UTF-8, read as U+FFFD (0: none).
   size_t replacedBytes = 0;
 };

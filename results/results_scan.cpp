@@ -525,7 +525,7 @@ struct Scanner {
 
 }  // namespace
 
-bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels) {
+bool ScanResults(const std::string& text, ResultSet& set) {
   const std::vector<ContextField>& fields = ContextFields();
   std::vector<std::string> context(fields.size(), kUnknown);
   std::string runsPerBuild = kUnknown, warmupRuns = kUnknown;
@@ -533,7 +533,6 @@ bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels) 
   bool formatRight = false, complete = true;
   long long version = 0, roundsDone = -1, roundsPlanned = -1;
   uint64_t seen = 0;
-  std::string kernelsText;
   auto once = [&](int bit) {
     const bool first = !(seen & (uint64_t(1) << bit));
     seen |= uint64_t(1) << bit;
@@ -591,15 +590,6 @@ bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels) 
     }
     if (key == "roundsDone") return once(7) && count(roundsDone);
     if (key == "roundsPlanned") return once(8) && count(roundsPlanned);
-    if (key == "kernels") {
-      if (!once(9)) return false;
-      in.Space();
-      const char* from = in.p;
-      if (!in.Skip()) return false;
-      kernelsText.assign(from, in.p);
-      if (kernelsText == "null") kernelsText.clear();
-      return true;
-    }
     return in.Skip();
   });
   in.Space();
@@ -624,6 +614,5 @@ bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels) 
   set.roundsDone = int(roundsDone);
   set.roundsPlanned = int(roundsPlanned);
   set.roundsRecorded = set.formatVersion >= 3;
-  kernels = std::move(kernelsText);
   return true;
 }

@@ -13,6 +13,5 @@
 // ordinary (a syntax error, a duplicate key, a mistyped or missing field, a
 // float in the context, nesting past the limit, ...): ParseResultsWhole then
 // decides, and says why it refuses the file. The runs' plausibility is not
-// checked here. The forms timed alone, a small object, are left to the
-// reader: their text goes to `kernels` ("" when the file has none, or null).
-bool ScanResults(const std::string& text, ResultSet& set, std::string& kernels);
+// checked here.
+bool ScanResults(const std::string& text, ResultSet& set);

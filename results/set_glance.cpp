@@ -96,6 +96,5 @@ Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   for (size_t i = 0; i < set.builds.size(); ++i)
     g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i]));
-  g.kernels = set.kernels;
   return g;
 }

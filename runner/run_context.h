@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel_times.h"
 #include "machine_context.h"
 
 // A figure whose interval is still wider than the precision asked for.
@@ -44,7 +43,6 @@ struct RunContext {
   std::vector<std::string> slowBuilds;  // the plan's slow builds (labels), on rounds of their own
   MachineContext machine;    // who, when, and the rest of the machine
   std::string xServer;       // the display's server: vendor and release, or unknown
-  KernelTimes kernels;       // the forms timed alone after the rounds, when they were
 };
 
 // The machine's and the build's part; the caller fills in the rest.

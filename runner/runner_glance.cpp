@@ -63,7 +63,6 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
     build.rest.noisy = b.uncovered.Noisy();
     g.builds.push_back(build);
   }
-  g.kernels = c.kernels;
   for (const std::string& note : NoiseAndPlanNotes(results, c, false)) g.notes.push_back(note);
   const std::string machine = MachineNote(results);
   if (!machine.empty()) g.notes.push_back(machine);

@@ -75,18 +75,6 @@ json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
           {"uncoveredSeconds", UncoveredSeconds(r)}};
 }
 
-// The forms timed alone: an object of its own, which a reader that does not
-// know it passes over; left out when they were not timed.
-json KernelsJson(const KernelTimes& k) {
-  json forms = json::object();
-  for (const KernelFormTime& f : k.forms)
-    forms[f.form] = {{"fire", {{"min", f.fire.min}, {"median", f.fire.median}}},
-                     {"zoom", {{"min", f.zoom.min}, {"median", f.zoom.median}}}};
-  return {{"cpu", k.cpu}, {"repetitions", k.repetitions}, {"passes", k.passes},
-          {"what", "seconds a pass of each form alone: the minimum and median of the batches"},
-          {"forms", forms}};
-}
-
 }  // namespace
 
 std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& c,
@@ -178,7 +166,6 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
                           {"blitSeconds", CostJson(b.blitCost)}}}}}});
   }
   out["builds"] = builds;
-  if (c.kernels.measured) out["kernels"] = KernelsJson(c.kernels);
   // Checked strictly first, to tell whether any byte is replaced.
   if (replacedBytes) *replacedBytes = 0;
   try {

@@ -25,7 +25,6 @@
 #include "cpu_features.h"
 #include "cpu_lock.h"
 #include "display.h"
-#include "kernel_timing.h"
 #include "exit_status.h"
 #include "machine_context.h"
 #include "output_files.h"
@@ -508,24 +507,6 @@ void MeasuredRuns(Session& s) {
   s.progress.Finish();
 }
 
-// The longest the forms timed alone may take; they take about a second.
-constexpr double kKernelsTimeoutSeconds = 60;
-
-// The stage forms timed alone, beside the builds, on their CPU, when asked
-// for or when a plan ended short of its precision. Missing or failing, it
-// is said in one line and the table goes on without it.
-void TimeTheKernels(Session& s) {
-  if (StopRequested() || !KernelsWanted(s.options.kernels, s.context)) return;
-  const std::string program = s.bin + "/emberlux-kernels";
-  if (!s.options.quiet)
-    fprintf(stderr, "emberlux-compare: timing each form's Fire and Zoom alone (emberlux-kernels)%s\n",
-            s.cpu >= 0 ? Format(" on CPU %d", s.cpu).c_str() : "");
-  std::string error;
-  if (!TimeKernels(program, FormsToTime(s.results), s.cpu, kKernelsTimeoutSeconds,
-                   s.context.kernels, error))
-    fprintf(stderr, "emberlux-compare: the forms are not timed alone: %s\n", error.c_str());
-}
-
 // Every failed run named on standard error; true when there was one.
 bool SayFailures(const std::vector<BuildResult>& results) {
   bool failed = false;
@@ -629,7 +610,6 @@ int main(int argc, char** argv) {
   WarmUp(session);
   MeasuredRuns(session);
   CloseDisplay(session.display);
-  TimeTheKernels(session);
 
   const bool failed = SayFailures(session.results);
   Summarise(session.results);

@@ -21,7 +21,6 @@ const char* kUsage =
     "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
     "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
     "                        [--seed N] [--precision P [--max-time D]] [--wide]\n"
-    "                        [--kernels | --no-kernels]\n"
     "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
     "                 medians (default: the precision plan, --precision 3 --max-time 2m);\n"
     "                 with 3 or more, every median comes with its spread\n"
@@ -35,10 +34,6 @@ const char* kUsage =
     "                 every row's) is within +-P percent, or --max-time is up (default 3)\n"
     "  --max-time D   the time a precision plan may take: 90s, 10m, 1h (default 2m); a\n"
     "                 build far slower than the rest runs 3 rounds outside it\n"
-    "  --kernels      after the runs, also time each form's Fire and Zoom alone per pass\n"
-    "                 (emberlux-kernels, on the builds' CPU) and show those speed-ups apart;\n"
-    "                 done anyway when a precision plan ends short of its precision\n"
-    "  --no-kernels   never time the forms alone\n"
     "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
     "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
     "  --no-pin       leave the placement to the system\n"
@@ -117,7 +112,7 @@ Options ParseOptions(int argc, char** argv) {
   enum {
     kRuns = 256, kWarmup, kTimeout, kCpu, kNoPin, kOnly, kSdl, kJson, kCsv, kSvg, kBaseline,
     kBin, kDummy, kVersion, kRetry, kQuiet, kMarkdown, kSave, kLabel, kAnonymous, kMargin,
-    kSeed, kPrecision, kMaxTime, kWide, kKernels, kNoKernels
+    kSeed, kPrecision, kMaxTime, kWide
   };
   static const option kLong[] = {
       {"runs", required_argument, nullptr, kRuns},
@@ -136,8 +131,6 @@ Options ParseOptions(int argc, char** argv) {
       {"retry", required_argument, nullptr, kRetry},
       {"quiet", no_argument, nullptr, kQuiet},
       {"wide", no_argument, nullptr, kWide},
-      {"kernels", no_argument, nullptr, kKernels},
-      {"no-kernels", no_argument, nullptr, kNoKernels},
       {"markdown", required_argument, nullptr, kMarkdown},
       {"save", required_argument, nullptr, kSave},
       {"label", required_argument, nullptr, kLabel},
@@ -152,7 +145,6 @@ Options ParseOptions(int argc, char** argv) {
   };
   Options o;
   bool runsGiven = false, precisionGiven = false, maxTimeGiven = false;
-  bool kernelsGiven = false, noKernelsGiven = false;
   opterr = 0;  // the problems are said here, with the usage text
   optind = 1;
   for (;;) {
@@ -179,8 +171,6 @@ Options ParseOptions(int argc, char** argv) {
       case kNoPin: o.pin = false; break;
       case kQuiet: o.quiet = true; break;
       case kWide: o.wide = true; break;
-      case kKernels: kernelsGiven = true; break;
-      case kNoKernels: noKernelsGiven = true; break;
       case kDummy: o.dummy = true; break;
       case kOnly:
         for (const std::string& item : List(arg, value)) {
@@ -261,8 +251,5 @@ Options ParseOptions(int argc, char** argv) {
           " (rounds until precise) contradict each other");
   // A fixed count instead of the plan.
   if (runsGiven) o.precision = 0;
-  if (kernelsGiven && noKernelsGiven) Usage("--kernels and --no-kernels contradict each other");
-  if (kernelsGiven) o.kernels = KernelsChoice::kAlways;
-  if (noKernelsGiven) o.kernels = KernelsChoice::kNever;
   return o;
 }

@@ -11,9 +11,6 @@
 constexpr double kDefaultPrecision = 0.03;
 constexpr double kDefaultMaxTime = 120;
 
-// When the runner times the stage forms alone after the rounds (kernel_timing.h).
-enum class KernelsChoice { kWhenShort, kAlways, kNever };
-
 struct Options {
   int runs = 1;  // with --runs: a fixed count; otherwise the plan's rounds
   int warmup = 0;
@@ -40,7 +37,6 @@ struct Options {
   double precision = kDefaultPrecision;
   double maxTimeSeconds = kDefaultMaxTime;
   bool wide = false;   // the full table instead of the answer first
-  KernelsChoice kernels = KernelsChoice::kWhenShort;  // --kernels, --no-kernels
 };
 
 // Parses the command line; a usage error prints the problem with the usage

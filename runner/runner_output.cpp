@@ -143,38 +143,7 @@ struct TableParts {
   std::string spreadAlign;
   std::string machine;  // what the machine did during the runs, as text
   std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
-  std::vector<std::vector<std::string>> kernels;  // the forms timed alone, a row each
 };
-
-// The forms timed alone, a row each: the least time a pass and the speed-up
-// over scalar's of each stage, beside the speed-up the builds' reports give
-// (the build of that form that does not present). Empty when not timed.
-std::vector<std::vector<std::string>> KernelRows(const Glance& glance) {
-  const KernelTimes& k = glance.kernels;
-  std::vector<std::vector<std::string>> rows;
-  if (!k.measured) return rows;
-  rows.push_back({"form", "fire us", "alone x", "builds x", "zoom us", "alone x", "builds x"});
-  auto speed = [](double s) { return s > 0 ? Format("%.1fx", s) : std::string("-"); };
-  for (const KernelFormTime& f : k.forms) {
-    const GlanceBuild* build = nullptr;
-    for (const HeadlineForm& h : HeadlineForms(glance))
-      if (h.kernel == f.form && !build) build = h.build;
-    const bool scalar = f.form == "scalar";
-    rows.push_back({f.form, Format("%.2f", f.fire.min * 1e6), speed(KernelSpeedUp(k, f, true)),
-                    scalar ? "" : build ? speed(build->fireSpeed.median) : "-",
-                    Format("%.2f", f.zoom.min * 1e6), speed(KernelSpeedUp(k, f, false)),
-                    scalar ? "" : build ? speed(build->zoomSpeed.median) : "-"});
-  }
-  return rows;
-}
-
-std::string KernelTitle(const KernelTimes& k) {
-  return Format("The forms alone, apart from the builds: each form's Fire and Zoom timed by "
-                "emberlux-kernels on CPU %d, the least microseconds a pass of %d batches of %d "
-                "passes; alone x: scalar's over the form's; builds x: the speed-up of the "
-                "builds' reports above",
-                k.cpu, k.repetitions, k.passes);
-}
 
 // What presenting costs each presenting build, over its twin, per round:
 // empty when no such pair ran.
@@ -290,7 +259,6 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   }
   t.machine = MachineBlock(results, runs, sdlColumn);
   t.costs = CostRows(results, sdlColumn);
-  t.kernels = KernelRows(glance);
   return t;
 }
 
@@ -315,8 +283,6 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   if (!t.spread.empty()) out += "\n" + SpreadTitle() + "\n" + Columns(t.spread, t.spreadAlign);
   if (!t.costs.empty()) out += "\n" + CostTitle() + "\n" + Columns(t.costs, t.spreadAlign);
   out += t.machine;
-  if (!t.kernels.empty())
-    out += "\n" + KernelTitle(c.kernels) + "\n" + Columns(t.kernels, "lrrrrrr");
   return out;
 }
 
@@ -335,8 +301,6 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
   if (!t.costs.empty())
     out += "\n## " + CostTitle() + "\n\n" + MarkdownTable(t.costs, t.spreadAlign);
   if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
-  if (!t.kernels.empty())
-    out += "\n## " + KernelTitle(c.kernels) + "\n\n" + MarkdownTable(t.kernels, "lrrrrrr");
   return out;
 }
 

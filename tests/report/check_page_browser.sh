@@ -89,9 +89,7 @@ make_set() {
   standin emberlux-sse2 70 count "$(s 0.52) $(s 0.19) 0,$(s 0.47) $(s 0.21) 0,$(s 0.61) $(s 0.18) 0"
   standin emberlux-scalar-flip 70 count "$(s 2.44) $(s 3.05) 4.10,$(s 2.38) $(s 3.20) 4.61,$(s 2.47) $(s 2.99) 3.98"
   standin emberlux-sse2-flip 100 percent "$(s 0.50) $(s 0.20) 3.71,$(s 0.55) $(s 0.22) 3.86,$(s 0.49) $(s 0.17) 4.02"
-  # The real forms timed alone, beside the stand-ins, with --kernels.
-  ln -s "$bin/emberlux-kernels" "$work/bin/emberlux-kernels"
-  timeout -k 5 120 "$bin/emberlux-compare" --bin "$work/bin" --dummy --no-pin --kernels \
+  timeout -k 5 120 "$bin/emberlux-compare" --bin "$work/bin" --dummy --no-pin \
     --only scalar,sse2,scalar-flip,sse2-flip --runs 3 --save "$work/results" --label "$label" \
     >"$work/compare-$label.out" 2>&1 ||
     fail "emberlux-compare for $label: $(tail -3 "$work/compare-$label.out")"
@@ -158,18 +156,6 @@ for file in "${files[@]}"; do
   [ -n "$text" ] || { fail "$label: no section headed with the set's name \"$name\""; continue; }
   grep -qF -- "$cpu" <<<"$text" || fail "$label: the CPU model \"$cpu\" is not on the page"
   grep -qF -- "machine $machine" <<<"$text" || fail "$label: the machine id \"$machine\" is not on the page"
-  # The forms timed alone, in a table of their own: each form's speed-ups
-  # are scalar's least time a pass over the form's, as the file gives them.
-  jq -e '.kernels.forms.sse2' "$file" >/dev/null || fail "$label: no forms timed alone in $file"
-  kernels=$(awk '/<table class="kernels">/ { on = 1 } on { print } on && /<\/table>/ { exit }' <<<"$text")
-  [ -n "$kernels" ] || fail "$label: no table of the forms timed alone"
-  for form in $(jq -r '.kernels.forms | keys[]' "$file"); do
-    want=$(jq -r --arg f "$form" '.kernels.forms as $k |
-      [($k.scalar.fire.min / $k[$f].fire.min), ($k.scalar.zoom.min / $k[$f].zoom.min)] | @tsv' "$file" |
-      awk '{ printf "<td class=\"num\">%.1fx</td>.*<td class=\"num\">%.1fx</td>", $1, $2 }')
-    grep -qE "^<tr><td>$form</td>.*$want" <<<"$kernels" ||
-      fail "$label: the forms alone: no row of $form with its speed-ups ($want): $kernels"
-  done
   for build in $(jq -r '.builds[].name' "$file"); do
     row=$(grep -F "<tr><td>$build</td>" <<<"$text")
     [ -n "$row" ] || { fail "$label: no row for $build"; continue; }

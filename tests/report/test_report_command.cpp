@@ -429,37 +429,49 @@ TEST(Report, ThreeSetsOfTwoMachinesAtAGlance) {
   }
 }
 
-// A set with the forms timed alone shows them, labelled, in each of the
-// report's texts, apart from the builds' rows; the same set without them
-// shows none.
-TEST(ReportCommand, ShowsTheFormsTimedAlone) {
+// A file of 1.2, written by the runner of its time with --kernels, holds
+// the forms timed alone (fixtures/compare-v3-kernels.json): the report reads
+// it as the same file without them, every output alike byte for byte, and
+// says nothing of them.
+TEST(ReportCommand, PassesOverTheFormsTimedAloneOfOlderFiles) {
+  const json fixture =
+      json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + "/compare-v3-kernels.json"));
+  ASSERT_TRUE(fixture.contains("kernels"));  // else this test proves nothing
+  json stripped = fixture;
+  stripped.erase("kernels");
   const std::string dir = UniqueFolder("report-kernels");
-  json set = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + "/compare-v3-eight-builds.json"));
-  set["kernels"] = {{"cpu", 6}, {"repetitions", 31}, {"passes", 100},
-                    {"forms", {{"scalar", {{"fire", {{"min", 1e-4}, {"median", 1.1e-4}}},
-                                           {"zoom", {{"min", 6.4e-5}, {"median", 7e-5}}}}},
-                               {"sse2", {{"fire", {{"min", 2e-5}, {"median", 4e-5}}},
-                                         {"zoom", {{"min", 4e-6}, {"median", 5e-6}}}}}}}};
-  std::ofstream(dir + "/with.json") << set.dump();
-  const std::string line = "kernels alone: sse2  Fire 5.0x  Zoom 16.0x";
-  for (const std::vector<std::string>& extra :
-       {std::vector<std::string>{}, {"--wide"}, {"--markdown", dir + "/r.md"}}) {
-    std::vector<std::string> args = {dir + "/with.json"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const ProcessResult run = Report(args);
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const std::string text = extra.size() == 2 ? Slurp(dir + "/r.md") : run.out;
-    EXPECT_NE(text.find(line), std::string::npos) << text;
-    EXPECT_NE(text.find("pinned to CPU 6, 31 batches of 100 passes"), std::string::npos) << text;
-    // No builds' row carries them.
-    for (const std::string& l : Lines(text))
-      if (l.find("emberlux-sse2") != std::string::npos || l.rfind("sse2 ", 0) == 0) {
-        EXPECT_EQ(l.find("16.0x"), std::string::npos) << l;
-      }
+  const std::string file = dir + "/set.json";
+  struct Outputs {
+    std::string table, wide, markdown, csv, html;
+  };
+  // Each output of the file as it is now; one path, so that only its
+  // content differs between the two.
+  auto outputs = [&](const json& content) {
+    std::ofstream(file) << content.dump(2) << "\n";
+    Outputs o;
+    const ProcessResult table = Report({file});
+    EXPECT_EQ(table.exitStatus, 0) << table.err;
+    EXPECT_EQ(table.err, "");
+    o.table = table.out;
+    const ProcessResult wide = Report({file, "--wide", "--markdown", dir + "/r.md", "--csv",
+                                       dir + "/r.csv", "--html", dir + "/r.html"});
+    EXPECT_EQ(wide.exitStatus, 0) << wide.err;
+    o.wide = wide.out;
+    o.markdown = Slurp(dir + "/r.md");
+    o.csv = Slurp(dir + "/r.csv");
+    o.html = Slurp(dir + "/r.html");
+    return o;
+  };
+  const Outputs with = outputs(fixture), without = outputs(stripped);
+  EXPECT_EQ(with.table, without.table);
+  EXPECT_EQ(with.wide, without.wide);
+  EXPECT_EQ(with.markdown, without.markdown);
+  EXPECT_EQ(with.csv, without.csv);
+  EXPECT_EQ(with.html, without.html);
+  for (const std::string* text : {&with.table, &with.wide, &with.markdown, &with.html}) {
+    EXPECT_FALSE(text->empty());
+    EXPECT_EQ(text->find("alone"), std::string::npos) << *text;
   }
-  const ProcessResult without =
-      Report({std::string(EMBERLUX_FIXTURES) + "/compare-v3-eight-builds.json"});
-  EXPECT_EQ(without.out.find("kernels alone"), std::string::npos) << without.out;
 }
 
 }  // namespace

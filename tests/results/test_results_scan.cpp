@@ -24,8 +24,9 @@ namespace {
 
 using nlohmann::json;
 
+// The last holds the forms timed alone, as files of 1.2 and before may.
 const char* const kFixtures[] = {"/compare-v1.json", "/compare-v2.json",
-                                 "/compare-v3-eight-builds.json"};
+                                 "/compare-v3-eight-builds.json", "/compare-v3-kernels.json"};
 
 // Two figures alike to the bit: -0 is not 0, since a table would show it.
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -41,16 +42,6 @@ std::string Difference(const ResultSet& a, const ResultSet& b) {
       a.roundsPlanned != b.roundsPlanned || a.roundsRecorded != b.roundsRecorded)
     return "rounds";
   if (a.replacedBytes != b.replacedBytes) return "replacedBytes";
-  const KernelTimes &ka = a.kernels, &kb = b.kernels;
-  if (ka.measured != kb.measured || ka.cpu != kb.cpu || ka.repetitions != kb.repetitions ||
-      ka.passes != kb.passes || ka.forms.size() != kb.forms.size())
-    return "kernels";
-  for (size_t i = 0; i < ka.forms.size(); ++i) {
-    const KernelFormTime &x = ka.forms[i], &y = kb.forms[i];
-    if (x.form != y.form || !Same(x.fire.min, y.fire.min) || !Same(x.fire.median, y.fire.median) ||
-        !Same(x.zoom.min, y.zoom.min) || !Same(x.zoom.median, y.zoom.median))
-      return "kernels form " + std::to_string(i);
-  }
   if (a.builds.size() != b.builds.size()) return "number of builds";
   for (size_t i = 0; i < a.builds.size(); ++i) {
     const SetBuild &x = a.builds[i], &y = b.builds[i];
@@ -90,8 +81,7 @@ TEST(ResultsScan, ScansTheFilesOfEveryVersion) {
     const std::string text = Slurp(std::string(EMBERLUX_FIXTURES) + fixture);
     for (const std::string& form : {text, json::parse(text).dump(), json::parse(text).dump(4)}) {
       ResultSet set;
-      std::string kernels;
-      EXPECT_TRUE(ScanResults(form, set, kernels)) << fixture;
+      EXPECT_TRUE(ScanResults(form, set)) << fixture;
       EXPECT_TRUE(ReadAlike(form)) << fixture;
     }
   }
@@ -136,7 +126,8 @@ TEST(ResultsScan, ReadsEveryFieldGivenAnyValueAsTheWholeReaderDoes) {
     // of any other list, which keeps its shape and makes it quick to read.
     json file = json::parse(Slurp(std::string(EMBERLUX_FIXTURES) + fixture));
     file["builds"].erase(file["builds"].begin() + 1, file["builds"].end());
-    // The forms timed alone, which the newest files hold, read the same too.
+    // The forms timed alone, which files of 1.2 and before may hold: passed
+    // over alike by both readers, whatever it holds.
     if (file["formatVersion"] == 3)
       file["kernels"] = json::parse(R"({"cpu": 6, "repetitions": 31, "passes": 100, "forms":
           {"scalar": {"fire": {"min": 9.5e-5, "median": 9.6e-5}, "zoom": {"min": 3e-4,
@@ -269,8 +260,7 @@ TEST(ResultsScan, ReadsSeededDecimalsToTheSameBits) {
     // The figures are not plausible runs, so the scan is held to the JSON
     // parser itself rather than to the whole reader, which would refuse them.
     ResultSet set;
-    std::string kernels;
-    ASSERT_TRUE(ScanResults(text, set, kernels)) << "pass " << pass;
+    ASSERT_TRUE(ScanResults(text, set)) << "pass " << pass;
     const json parsed = json::parse(text);
     size_t k = 0;
     for (size_t b = 0; b < set.builds.size(); ++b)

@@ -277,6 +277,8 @@ TEST(Runner, RefusesBadCommandLines) {
       {{"--sdl", "sdl2"}, "--sdl takes classic, compat or both, not sdl2"},
       {{"--cpu", "1", "--no-pin"}, "--cpu and --no-pin contradict each other"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--kernels"}, "unknown option --kernels"},  // of 1.2 and before: gone
+      {{"--no-kernels"}, "unknown option --no-kernels"},
       {{"--runs=0"}, "--runs takes a whole number from 1 to 1000"},
       {{"--runs"}, "--runs needs a value"},
       {{"--json="}, "--json needs a file name"},
