@@ -24,6 +24,7 @@
 #include "bench_placement.h"
 #include "platform.h"
 #include "plain_kernels.h"
+#include "row_filter.h"
 #include "stage_setup.h"
 #include "version_text.h"
 #if defined(__x86_64__)
@@ -198,6 +199,38 @@ void RegisterWith(const char* name, void (*run)(benchmark::State&, Args...), Arg
   Settle(benchmark::RegisterBenchmark(name, run, args...));
 }
 
+// The rows of a form this processor lacks, by name: a filter that asks only
+// for them is told so.
+std::vector<std::string> leftOutRows;
+
+template <typename... Args>
+void RegisterIf(bool offered, const char* name, void (*run)(benchmark::State&, Args...),
+                Args... args) {
+  if (offered)
+    RegisterWith(name, run, args...);
+  else
+    leftOutRows.push_back(name);
+}
+
+// Said when the filter left no row to run: 1 when it asks for rows this
+// processor cannot run (each form left out was named above), 2 when no row
+// has such a name.
+int SayNoRows(const std::string& filter) {
+  const std::string lacked = FirstPicked(filter, leftOutRows);
+  if (!lacked.empty()) {
+    fprintf(stderr,
+            "emberlux-bench: --benchmark_filter=%s asks only for rows this processor cannot run "
+            "(such as %s)\n",
+            filter.c_str(), lacked.c_str());
+    return 1;
+  }
+  fprintf(stderr,
+          "emberlux-bench: no row matches --benchmark_filter=%s; --benchmark_list_tests=true "
+          "lists them\n",
+          filter.c_str());
+  return 2;
+}
+
 bool Given(const std::vector<char*>& args, const char* flag) {
   const size_t n = strlen(flag);
   for (const char* arg : args)
@@ -342,11 +375,11 @@ void RegisterTheRows() {
   Register("random_r", RandomR);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/neon", Spread, SpreadFireNeon);
-  if (sve) RegisterWith("SpreadFire/sve", Spread, SpreadFireSve);
+  RegisterIf(sve, "SpreadFire/sve", Spread, SpreadFireSve);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterWith("ZoomFire/neon", Zoom, ZoomPass(ZoomFireNeon), setup.offscreen);
-  if (sve) RegisterWith("ZoomFire/sve", Zoom, ZoomPass(ZoomFireSve), setup.offscreen);
+  RegisterIf(sve, "ZoomFire/sve", Zoom, ZoomPass(ZoomFireSve), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
@@ -357,10 +390,10 @@ void RegisterTheRows() {
   Register("SeedFire", Seed);
   Register("rand", Rand);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
-  if (rvv) RegisterWith("SpreadFire/rvv", Spread, SpreadFireRvv);
+  RegisterIf(rvv, "SpreadFire/rvv", Spread, SpreadFireRvv);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
-  if (rvv) RegisterWith("ZoomFire/rvv", Zoom, ZoomPass(ZoomFireRvv), setup.offscreen);
+  RegisterIf(rvv, "ZoomFire/rvv", Zoom, ZoomPass(ZoomFireRvv), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
@@ -374,22 +407,22 @@ void RegisterTheRows() {
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/mmx", Spread, SpreadFireMmx);
   RegisterWith("SpreadFire/sse2", Spread, SpreadFireSse2);
-  if (avx2) RegisterWith("SpreadFire/avx2", Spread, SpreadFireAvx2);
+  RegisterIf(avx2, "SpreadFire/avx2", Spread, SpreadFireAvx2);
   // The AVX2 form before its pairs went through VPMADDUBSW.
-  if (avx2) RegisterWith("SpreadFire/avx2-widening", Spread, SpreadFireAvx2Widening);
-  if (avx512) RegisterWith("SpreadFire/avx512", Spread, SpreadFireAvx512);
+  RegisterIf(avx2, "SpreadFire/avx2-widening", Spread, SpreadFireAvx2Widening);
+  RegisterIf(avx512, "SpreadFire/avx512", Spread, SpreadFireAvx512);
   RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
-  if (avx2) RegisterWith("SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
+  RegisterIf(avx2, "SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterWith("ZoomFire/mmx", Zoom, ZoomPass(ZoomFireMmx), setup.offscreen);
   RegisterWith("ZoomFire/sse2", Zoom, ZoomPass(ZoomFireSse2), setup.offscreen);
-  if (avx2) RegisterWith("ZoomFire/avx2", Zoom, ZoomPass(ZoomFireAvx2), setup.offscreen);
-  if (avx2)
-    RegisterWith("ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2), offsetPicture.surface);
-  if (avx512) RegisterWith("ZoomFire/avx512", Zoom, ZoomPass(ZoomFireAvx512), setup.offscreen);
+  RegisterIf(avx2, "ZoomFire/avx2", Zoom, ZoomPass(ZoomFireAvx2), setup.offscreen);
+  RegisterIf(avx2, "ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2),
+             offsetPicture.surface);
+  RegisterIf(avx512, "ZoomFire/avx512", Zoom, ZoomPass(ZoomFireAvx512), setup.offscreen);
   RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
-  if (avx2)
-    RegisterWith("ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2), setup.offscreen);
+  RegisterIf(avx2, "ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2),
+             setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!avx2) fprintf(stderr, "emberlux-bench: no AVX2 here, leaving out the AVX2 rows\n");
@@ -467,10 +500,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<benchmark::BenchmarkReporter> file;
   if (!out.empty())
     file = MakeReporter(given, outFormat, arguments.reportAggregatesOnly, nullptr, false);
-  benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
+  const size_t rows = benchmark::RunSpecifiedBenchmarks(display.get(), file.get());
   benchmark::Shutdown();
   SayContention(tally);
   FreeOffsetPicture();
   FreeStageSetup(setup);
-  return 0;
+  return rows > 0 ? 0 : SayNoRows(FlagValue(given, "--benchmark_filter", "."));
 }

@@ -1,7 +1,7 @@
 # What `cmake --install` and the Debian package put where. The ten builds,
-# emberlux-compare, emberlux-report, emberlux-kernels and emberlux-bench go to bin/ (their rules sit beside their
-# targets): the runner looks for the builds in its own folder, in the build
-# tree and installed alike. Here: the manual pages, and the README, docs/, the
+# emberlux-compare, emberlux-report and emberlux-bench go to bin/ (their rules
+# sit beside their targets): the runner looks for the builds in its own
+# folder, in the build tree and installed alike. Here: the manual pages, and the README, docs/, the
 # copyright and the changelog in share/doc/emberlux/.
 include(GNUInstallDirs)
 set(EMBERLUX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/emberlux)
@@ -12,7 +12,7 @@ find_program(GZIP gzip REQUIRED)
 # build's own name is a link to it.
 set(man_dir ${CMAKE_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${man_dir})
-set(pages emberlux-compare emberlux-report emberlux-kernels emberlux-builds)
+set(pages emberlux-compare emberlux-report emberlux-builds)
 if(EMBERLUX_WITH_BENCH)
   list(APPEND pages emberlux-bench)
 endif()

@@ -22,6 +22,7 @@
 #include "contention_filter.h"
 #include "contention_probe.h"
 #include "bench_placement.h"
+#include "row_filter.h"
 
 namespace {
 
@@ -110,6 +111,34 @@ TEST(BenchOptions, ChoosesAnAllowedCpuOtherThanZero) {
   ChooseCpu(Cpus({0, 1, 2, 5, 7, 8}), 4, error);
   EXPECT_NE(error.find("CPU 4 is not one"), std::string::npos) << error;
   EXPECT_NE(error.find("allowed: 0-2,5,7-8"), std::string::npos) << error;
+}
+
+// The rows a filter picks, as Google Benchmark picks them: a refusal that
+// names a row the filter did not ask for, or misses one it did, misleads.
+TEST(BenchOptions, PicksTheRowsAsGoogleBenchmarkDoes) {
+  struct Case {
+    const char* filter;
+    const char* row;
+    bool picked;
+  } const cases[] = {
+      {"", "ZoomFire/avx512", true},
+      {"all", "ZoomFire/avx512", true},
+      {"avx512", "ZoomFire/avx512", true},
+      {"^ZoomFire/avx512$", "ZoomFire/avx512", true},
+      {"^Zoom", "SpreadFire/avx512", false},
+      {"Fire/avx2$", "SpreadFire/avx2-widening", false},
+      {"Spread|Zoom", "ZoomFire/sve", true},
+      {"[[:digit:]]+", "ZoomFire/avx512", true},
+      {"-avx", "ZoomFire/avx512", false},
+      {"-avx", "ZoomFire/sse2", true},
+      {"\\d", "ZoomFire/avx512", false},  // no extended regular expression
+      {"(", "ZoomFire/avx512", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FilterPicks(c.filter, c.row), c.picked) << c.filter << " " << c.row;
+  const std::vector<std::string> lacked = {"SpreadFire/avx512", "ZoomFire/avx512"};
+  EXPECT_EQ(FirstPicked("Zoom", lacked), "ZoomFire/avx512");
+  EXPECT_EQ(FirstPicked("sse2", lacked), "");
 }
 
 TEST(ContentionProbe, MarksASlowProbeOrAWaitForTheCpu) {

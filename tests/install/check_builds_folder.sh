@@ -4,7 +4,7 @@
 # runner would not run them, but a user listing the folder would.
 set -u
 bin=${1:?usage: check_builds_folder.sh BIN_DIR BUILDS_LIST} list=${2:?}
-tools="emberlux-compare emberlux-report emberlux-kernels emberlux-bench emberlux-passes emberlux-make-sets"
+tools="emberlux-compare emberlux-report emberlux-bench emberlux-passes emberlux-make-sets"
 want=" $(awk '{print $1}' "$list" | tr '\n' ' ') $tools "
 failures=0
 for path in "$bin"/*; do

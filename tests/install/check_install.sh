@@ -24,7 +24,7 @@ builds=$(awk '{print $1}' "$list")
 # Two builds that do not present and need no processor check: the scalar one
 # and the last vector one (SSE2, or NEON on 64-bit ARM).
 two=$(awk '$3 == 0 && $6 == "-" {sub(/^emberlux-/, "", $1); print $1}' "$list" | sed -n '1p;$p' | paste -sd,)
-programs="$builds emberlux-compare emberlux-report emberlux-kernels"
+programs="$builds emberlux-compare emberlux-report"
 [ "${EMBERLUX_BENCH:-OFF}" = ON ] && programs="$programs emberlux-bench"
 docs="README.md copyright changelog.gz"
 for f in "$source"/docs/*; do docs="$docs docs/$(basename "$f")"; done

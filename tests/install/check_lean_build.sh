@@ -36,7 +36,7 @@ grep -q "^usage: emberlux-compare" "$work.out" || fail "scripts/compare did not 
 grep -qE '^(BUILD_TESTING:BOOL=OFF)$' "$work/CMakeCache.txt" || fail "scripts/compare configured the tests"
 grep -qE '^(EMBERLUX_BENCH:BOOL=OFF)$' "$work/CMakeCache.txt" || fail "scripts/compare configured the benchmark"
 
-want="$(awk '{print $1}' "$list") emberlux-compare emberlux-report emberlux-kernels"
+want="$(awk '{print $1}' "$list") emberlux-compare emberlux-report"
 [ "$(wc -w <<<"$want")" -ge 5 ] || { fail "no list of builds in $list"; exit 1; }
 got=$(ls "$work/bin" | sort)
 [ "$got" = "$(tr ' ' '\n' <<<"$want" | grep -v '^$' | sort)" ] ||
