@@ -15,6 +15,7 @@
 
 #include "comparison_text.h"
 #include "html_text.h"
+#include "interval_text.h"
 #include "machine_comparisons.h"
 #include "page_charts.h"
 #include "page_figures.h"
@@ -365,7 +366,7 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          Number(r.speedUp ? Format("%.2fx", r.medianBefore) : SecondsText(r.medianBefore)) +
          Number(r.speedUp ? Format("%.2fx", r.medianAfter) : SecondsText(r.medianAfter)) +
          Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.2f", r.ratio)) +
-         Number(interval ? Format("%.2f to %.2f", r.ratioLow, r.ratioHigh) : "-") +
+         Number(interval ? IntervalText(r.ratioLow, r.ratioHigh, 2, " to ") : "-") +
          Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
          VerdictCell(r, margin) + "</tr>\n";
 }

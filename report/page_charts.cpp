@@ -5,6 +5,7 @@
 
 #include "comparison_text.h"
 #include "html_text.h"
+#include "interval_text.h"
 #include "page_figures.h"
 #include "stage_chart.h"
 #include "svg_chart.h"
@@ -146,7 +147,7 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
     bar.colour = style.colour;
     bar.valueText = Format("%.2f", r.ratio);
     bar.title = key + ", " + r.figure + ": " + Format("%.2f", r.ratio) +
-                (bar.low > 0 ? Format(" (%.2f-%.2f)", bar.low, bar.high) : "") + ", " +
+                (bar.low > 0 ? " (" + IntervalText(bar.low, bar.high, 2, "-") + ")" : "") + ", " +
                 Verdict(r);
     row.bars.push_back(bar);
     byBuild[key].rows.push_back(row);

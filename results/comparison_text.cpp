@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "glance.h"
+#include "interval_text.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
 #include "text_table.h"
@@ -12,18 +13,38 @@
 namespace {
 
 // "99% (93% to 106%)": how far the ratio lies from 1, as a share, with its
-// interval's ends the same way round.
+// interval's ends the same way round, each rounded outward.
 std::string Percent(double ratio, double low, double high, bool below) {
-  auto pct = [](double x) { return FixedText(x * 100, 0) + "%"; };
-  if (below) return pct(1 - ratio) + " (" + pct(1 - high) + " to " + pct(1 - low) + ")";
-  return pct(ratio - 1) + " (" + pct(low - 1) + " to " + pct(high - 1) + ")";
+  const double from = below ? 1 - high : low - 1, to = below ? 1 - low : high - 1;
+  return FixedText((below ? 1 - ratio : ratio - 1) * 100, 0) + "% (" +
+         IntervalText(from * 100, to * 100, 0, "% to ") + "%)";
+}
+
+// The machine's own change, said apart from the rows; and where times are
+// called and no speed-up is, that the speed-ups cancel it.
+std::string MachineNote(const SetComparison& c) {
+  if (c.family == 0) return "";
+  bool timeCalled = false, speedUpCalled = false;
+  for (const ComparedRow& r : c.rows) (r.speedUp ? speedUpCalled : timeCalled) |= r.called;
+  const double change = c.machineRatio - 1;
+  const std::string size = FixedText(std::fabs(change) * 100, 1) + "%";
+  std::string out = "the machine: the later set's runs " +
+                    (std::fabs(change) < 0.0005 ? std::string("as long as the earlier's")
+                                                : size + (change > 0 ? " longer" : " shorter")) +
+                    " (the median over the builds)\n";
+  if (timeCalled && !speedUpCalled && c.speedUpFamily > 0)
+    out += "times differ and the speed-ups do not: the machine's speed may have changed between "
+           "the sets; the speed-ups, taken within each round, cancel it\n";
+  return out;
 }
 
 std::string Needed(const ComparedRow& row) {
   const char* unit = row.speedUp ? "rounds" : "runs";
   if (row.runsNeeded > 1000)
     return std::string("cannot tell: over 1000 ") + unit + " a side would be needed";
-  return "cannot tell: about " + std::to_string(row.runsNeeded) + " " + unit + " a side would";
+  // What the count assumes: the difference and the spread the runs show.
+  return "cannot tell: about " + std::to_string(row.runsNeeded) + " " + unit +
+         " a side would (4 times in 5, at the difference and spread seen)";
 }
 
 }  // namespace
@@ -66,9 +87,7 @@ std::vector<std::string> RowCells(const ComparedRow& r, double margin, bool same
   else AppendFixed(cells[6], r.ratio, 2);
   if (tested) {
     std::string& interval = cells[7];
-    AppendFixed(interval, r.ratioLow, 2);
-    interval += '-';
-    AppendFixed(interval, r.ratioHigh, 2);
+    interval += IntervalText(r.ratioLow, r.ratioHigh, 2, "-");
     interval += " (";
     AppendFixed(interval, r.level * 100, 1);
     interval += "%)";
@@ -108,6 +127,9 @@ bool AnySpeedUpRows(const SetComparison& c) {
 
 std::string ComparisonNotes(const SetComparison& c) {
   std::string out = "verdict: " + c.method + "\n";
+  if (c.printedOnly)
+    out += "compared on the printed figures: " + c.withoutTotals + " has no unrounded totals\n";
+  out += MachineNote(c);
   if (AnySpeedUpRows(c))
     out += "speed-up: the scalar twin's time over the form's, per round, in each set; "
            "after/before: the later set's speed-up over the earlier's\n";

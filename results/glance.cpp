@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "interval_text.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -173,7 +174,7 @@ std::string SpeedText(const GlanceSpeed& s) {
   if (!(s.median > 0)) return "-";
   std::string text = FixedText(s.median, 1) + "x";
   if (!(s.low > 0 && s.high > 0)) return text;
-  const std::string low = FixedText(s.low, 1), high = FixedText(s.high, 1);
+  const std::string low = LowEndText(s.low, 1), high = HighEndText(s.high, 1);
   if (low != high) text += " (" + low + "-" + high + ")";
   return text;
 }

@@ -110,7 +110,11 @@ double RatioFloorVariance(const std::string& figure, double baseSeconds, double 
 std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
                                 const std::string& figure) {
   // Both sides of a ratio by one reading: unrounded only when both are.
-  const Reading reading = Common(Unrounded(base), Unrounded(build));
+  return SpeedUpLogs(base, build, figure, Common(Unrounded(base), Unrounded(build)));
+}
+
+std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
+                                const std::string& figure, Reading reading) {
   return PairedLogRatios(FigureOf(base, figure, reading), base.rounds,
                          FigureOf(build, figure, reading), build.rounds);
 }
@@ -137,7 +141,7 @@ const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {
 PairedDifference DifferenceOfRounds(const std::vector<double>& flip,
                                     const std::vector<int>& flipRounds,
                                     const std::vector<double>& twin,
-                                    const std::vector<int>& twinRounds) {
+                                    const std::vector<int>& twinRounds, Reading reading) {
   const std::map<int, double> a = ByRound(flip, flipRounds), b = ByRound(twin, twinRounds);
   std::vector<double> d;
   for (const auto& [round, value] : a) {
@@ -149,8 +153,10 @@ PairedDifference DifferenceOfRounds(const std::vector<double>& flip,
   if (d.empty()) return r;
   r.mean = r.low = r.high = Mean(d);
   if (r.rounds < 2) return r;
-  // Two readings rounded to 0.01 s: the floor of each difference.
-  const double variance = std::max(SampleVariance(d), 2 * 0.01 * 0.01 / 12);
+  // Two readings rounded to 0.01 s: the floor of each difference. The
+  // totals are read in ns: their spread is the machine's own.
+  const double floor = reading == Reading::Printed ? 2 * 0.01 * 0.01 / 12 : 0;
+  const double variance = std::max(SampleVariance(d), floor);
   const double half = StudentQuantile(0.975, r.rounds - 1) * std::sqrt(variance / r.rounds);
   r.low = r.mean - half;
   r.high = r.mean + half;

@@ -11,6 +11,8 @@
 
 #include "result_set.h"
 
+enum class Reading;  // set_statistics.h
+
 // Per round, the log of base / build for one figure: the runs of the two
 // builds are paired by their round numbers (a round where either failed is
 // left out). Times are taken as at least kSmallestTime.
@@ -43,6 +45,9 @@ PairedRatio SpeedUpOf(const SetBuild& base, const SetBuild& build, const std::st
 // The per-round log speed-ups of `figure` (base / build).
 std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
                                 const std::string& figure);
+// The same by `reading` (unrounded needs both builds' totals).
+std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
+                                const std::string& figure, Reading reading);
 
 // The scalar build of `set` that presents as `b` does, on the same SDL 1.2;
 // null when there is none.
@@ -54,7 +59,9 @@ struct PairedDifference {
   double mean = 0, low = 0, high = 0;
   int rounds = 0;
 };
+// Printed figures are rounded to 0.01 s: each difference is taken as varying
+// by at least that rounding's; unrounded totals (`reading`) have no floor.
 PairedDifference DifferenceOfRounds(const std::vector<double>& flip,
                                     const std::vector<int>& flipRounds,
                                     const std::vector<double>& twin,
-                                    const std::vector<int>& twinRounds);
+                                    const std::vector<int>& twinRounds, Reading reading);

@@ -82,6 +82,7 @@ struct ComparedRow {
   double ratio = 0, ratioLow = 0, ratioHigh = 0;  // after / before; interval of the ratio
   double level = 0.95;                            // the interval's confidence (Holm's step)
   double logDifference = 0, standardError = 0, degreesOfFreedom = 0;  // Welch's t on logs
+  double fixedVariance = 0;  // the part of standardError squared that more runs leave
   double p = 1, adjustedP = 1;                    // adjusted for the family of rows
   bool tooFewRuns = false;                        // nothing can be told from so few
   bool bothZero = false;                          // every run 0.00 s on both sides: no row to test
@@ -99,4 +100,11 @@ struct SetComparison {
   std::vector<std::string> unmatched;  // builds of `after` that `before` does not have
   int family = 0;                      // the rows of times tested together
   int speedUpFamily = 0;               // and the rows of speed-ups, a family of their own
+  // Compared on the printed figures though one side has unrounded totals:
+  // the file that has none (both sides by one reading).
+  bool printedOnly = false;
+  std::string withoutTotals;
+  // The machine's own change, said apart from the rows: the later set's
+  // round levels over the earlier's (1: none), from the builds both ran.
+  double machineRatio = 1;
 };

@@ -212,6 +212,20 @@ const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const R
 
 namespace {
 
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / double(v.size());
+}
+
+double Variance(const std::vector<double>& v) {
+  if (v.size() < 2) return 0;
+  const double mean = Mean(v);
+  double squares = 0;
+  for (double x : v) squares += (x - mean) * (x - mean);
+  return squares / double(v.size() - 1);
+}
+
 std::vector<double> Logs(const std::vector<double>& v) {
   std::vector<double> logs;
   for (double x : v) logs.push_back(std::log(std::max(x, kSmallestTime)));
@@ -227,8 +241,32 @@ double LogFloor(const std::string& figure, double seconds) {
 // The stage of kComparedFigures that the speed-up of `figure` is of.
 int FigureIndex(const char* figure) { return std::string(figure) == "fire" ? 1 : 2; }
 
+// A row of times: the difference of the two sets' mean log times, which is
+// the build's share of its rounds changed plus the machine's level changed.
+// The share is paired within each round as a speed-up is; the level is
+// taken as known no better than one round's: a machine that wanders slowly
+// from run to run moves its rounds together, and their mean is then hardly
+// surer than any one of them (under such a wander the rounds' spread over
+// their count would call one machine different from itself in a quarter of
+// pairs).
+void TimesOfParts(const BuildFigures& old, const BuildFigures& fresh, const SetFigures& before,
+                  const SetFigures& after, int f, ComparedRow& row) {
+  const std::vector<double>& x = old.relativeLogs[f];
+  const std::vector<double>& y = fresh.relativeLogs[f];
+  const double n1 = double(x.size()), n2 = double(y.size());
+  std::vector<VariancePart> parts = {
+      {std::max(Variance(x), old.logFloor[f]) / n1, n1 - 1},
+      {std::max(Variance(y), fresh.logFloor[f]) / n2, n2 - 1}};
+  for (const SetFigures* s : {&before, &after})
+    if (s->levelRounds > 1) parts.push_back({s->levelVariance, double(s->levelRounds - 1)});
+  WelchOfParts(Mean(fresh.logs[f]) - Mean(old.logs[f]), parts, row);
+  row.fixedVariance = parts.size() > 2 ? row.standardError * row.standardError - parts[0].variance -
+                                             parts[1].variance
+                                       : 0;
+}
+
 ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFigures& fresh,
-                    int f) {
+                    const SetFigures& before, const SetFigures& after, int f) {
   ComparedRow row;
   row.build = now.name;
   row.sdl = now.sdl;
@@ -242,7 +280,7 @@ ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFig
     row.ratio = std::max(row.medianAfter, kSmallestTime) / std::max(row.medianBefore, kSmallestTime);
   row.tooFewRuns = row.runsBefore < kMinRunsPerSide || row.runsAfter < kMinRunsPerSide;
   if (!row.bothZero && !row.tooFewRuns)
-    WelchOnLogs(old.logs[f], fresh.logs[f], old.logFloor[f], fresh.logFloor[f], row);
+    TimesOfParts(old, fresh, before, after, f, row);
   return row;
 }
 
@@ -277,23 +315,74 @@ size_t IndexOf(const ResultSet& set, const SetBuild* b) { return size_t(b - set.
 
 }  // namespace
 
-SetFigures FiguresOf(const ResultSet& set) {
+namespace {
+
+// The round of each run of `b`, as paired_ratios takes it (a file without
+// rounds: a run's place).
+int RoundOfRun(const SetBuild& b, size_t i) {
+  return b.rounds.size() == b.runs.size() ? b.rounds[i] : int(i) + 1;
+}
+
+// Each round's level: the mean over the builds that ran in it of a run's
+// log time less its build's mean. A drift or a wander of the machine moves
+// every build of a round alike, so a run's log less its round's level is its
+// build's share of the round, as a speed-up is.
+std::map<int, double> RoundLevels(const ResultSet& set, const SetFigures& figures) {
+  std::map<int, std::pair<double, int>> sums;
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const std::vector<double>& logs = figures.builds[i].logs[0];
+    if (logs.empty()) continue;
+    double mean = 0;
+    for (double x : logs) mean += x;
+    mean /= double(logs.size());
+    for (size_t j = 0; j < logs.size(); ++j) {
+      auto& [sum, count] = sums[RoundOfRun(set.builds[i], j)];
+      sum += logs[j] - mean;
+      ++count;
+    }
+  }
+  std::map<int, double> levels;
+  for (const auto& [round, s] : sums) levels[round] = s.first / s.second;
+  return levels;
+}
+
+}  // namespace
+
+SetFigures FiguresOf(const ResultSet& set) { return FiguresOf(set, Reading::Unrounded); }
+
+SetFigures FiguresOf(const ResultSet& set, Reading reading) {
   SetFigures out;
   out.set = &set;
+  out.reading = reading;
   out.builds.resize(set.builds.size());
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     BuildFigures& f = out.builds[i];
     f.runs = int(b.runs.size());
+    // The clock's floor is the printed figures'; the totals are read in ns.
+    f.unrounded = reading == Reading::Unrounded && Unrounded(b);
+    const Reading own = f.unrounded ? Reading::Unrounded : Reading::Printed;
     for (int k = 0; k < 4; ++k) {
-      const std::vector<double> values = FigureOf(b, kComparedFigures[k]);
+      const std::vector<double> values = FigureOf(b, kComparedFigures[k], own);
       f.median[k] = Median(values);
       f.anyAbove[k] = std::any_of(values.begin(), values.end(), [](double v) { return v > 0; });
       f.logs[k] = Logs(values);
-      f.logFloor[k] = LogFloor(kComparedFigures[k], f.median[k]);
+      f.logFloor[k] = f.unrounded ? 0 : LogFloor(kComparedFigures[k], f.median[k]);
     }
     if (const SetBuild* twin = ScalarTwin(set, b)) f.twin = int(IndexOf(set, twin));
   }
+  const std::map<int, double> levels = RoundLevels(set, out);
+  std::vector<double> each;
+  for (const auto& level : levels) each.push_back(level.second);
+  out.levelRounds = int(each.size());
+  out.levelVariance = Variance(each);
+  for (size_t i = 0; i < set.builds.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      BuildFigures& f = out.builds[i];
+      f.relativeLogs[k] = f.logs[k];
+      for (size_t j = 0; j < f.logs[k].size(); ++j)
+        f.relativeLogs[k][j] -= levels.at(RoundOfRun(set.builds[i], j));
+    }
   // The speed-ups, once every build's medians are known.
   for (size_t i = 0; i < set.builds.size(); ++i) {
     BuildFigures& f = out.builds[i];
@@ -301,13 +390,14 @@ SetFigures FiguresOf(const ResultSet& set) {
     const BuildFigures& twin = out.builds[size_t(f.twin)];
     const SetBuild& base = set.builds[size_t(f.twin)];
     // Both sides by one reading; the clock's floor only for printed figures.
-    const bool unrounded = Unrounded(base) && Unrounded(set.builds[i]);
+    const bool unrounded = twin.unrounded && f.unrounded;
     for (const char* figure : {"fire", "zoom"}) {
       const int k = FigureIndex(figure), s = k - 1;
       const double over = twin.median[k], under = f.median[k];
       if (over <= 0 || under <= 0) continue;
       f.speedUp[s] = true;
-      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure);
+      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure,
+                                     unrounded ? Reading::Unrounded : Reading::Printed);
       f.speedUpFloor[s] = unrounded ? 0 : RatioFloorVariance(figure, over, under);
       f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
     }
@@ -319,14 +409,44 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after, doubl
   return CompareSets(FiguresOf(before), FiguresOf(after), margin);
 }
 
-SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& afterFigures,
+namespace {
+
+// Both sides of a comparison by one reading: the unrounded totals when both
+// sets have them, else the printed figures on both sides (one side's own
+// figures worked out again when it was taken unrounded). Says which file
+// lacked them.
+SetFigures OneReading(const SetFigures& side, const SetFigures& other, SetComparison& c) {
+  if (Unrounded(*other.set) && Unrounded(*side.set)) return side;
+  if (Unrounded(*side.set) || Unrounded(*other.set)) {
+    c.printedOnly = true;
+    c.withoutTotals = Unrounded(*side.set) ? other.set->file : side.set->file;
+  }
+  return side.reading == Reading::Printed ? side : FiguresOf(*side.set, Reading::Printed);
+}
+
+// The later set's machine level over the earlier's: the median over the
+// builds both ran of the ratio of their run's medians, each build's own
+// change aside.
+double MachineRatio(const SetComparison& c) {
+  std::vector<double> ratios;
+  for (const ComparedRow& r : c.rows)
+    if (!r.speedUp && r.figure == "run" && r.medianBefore > 0 && r.medianAfter > 0)
+      ratios.push_back(r.medianAfter / r.medianBefore);
+  return ratios.empty() ? 1 : Median(ratios);
+}
+
+}  // namespace
+
+SetComparison CompareSets(const SetFigures& givenBefore, const SetFigures& givenAfter,
                           double margin) {
-  const ResultSet& before = *beforeFigures.set;
-  const ResultSet& after = *afterFigures.set;
+  const ResultSet& before = *givenBefore.set;
+  const ResultSet& after = *givenAfter.set;
   SetComparison c;
   c.before = &before;
   c.after = &after;
   c.margin = margin;
+  const SetFigures beforeFigures = OneReading(givenBefore, givenAfter, c);
+  const SetFigures afterFigures = OneReading(givenAfter, givenBefore, c);
   c.rows.reserve(after.builds.size() * 6);  // four figures and two speed-ups a build at most
   for (size_t i = 0; i < after.builds.size(); ++i) {
     const SetBuild& b = after.builds[i];
@@ -337,7 +457,8 @@ SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& aft
     }
     const BuildFigures& was = beforeFigures.builds[IndexOf(before, old)];
     const BuildFigures& is = afterFigures.builds[i];
-    for (int f = 0; f < 4; ++f) c.rows.push_back(TimeRow(b, was, is, f));
+    for (int f = 0; f < 4; ++f)
+      c.rows.push_back(TimeRow(b, was, is, beforeFigures, afterFigures, f));
     for (const char* figure : {"fire", "zoom"}) {
       ComparedRow row;
       if (SpeedUpRow(b, was, is, figure, row)) c.rows.push_back(row);
@@ -356,8 +477,10 @@ SetComparison CompareSets(const SetFigures& beforeFigures, const SetFigures& aft
   DecideFamily(speedUps, margin, kFamilyErrorRate / 2);
   c.family = int(times.size());
   c.speedUpFamily = int(speedUps.size());
+  c.machineRatio = MachineRatio(c);
   c.method = Format("Welch's t test on the logs of the times (a speed-up: of its per-round "
-                    "ratios), two-sided; Holm's method over the %d rows of times tested and, "
+                    "ratios), two-sided, each run's time paired with its round's and the "
+                    "machine's level taken as sure as one round's; Holm's method over the %d rows of times tested and, "
                     "apart, the %d of speed-ups, at %.3f each (%.2f family-wise in all); each "
                     "interval at its Holm step's level; \"the same\": that interval within "
                     "+-%.0f%% (--margin)",
@@ -370,14 +493,16 @@ SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other, do
   return CompareSpeedUps(FiguresOf(first), FiguresOf(other), margin);
 }
 
-SetComparison CompareSpeedUps(const SetFigures& firstFigures, const SetFigures& otherFigures,
+SetComparison CompareSpeedUps(const SetFigures& givenFirst, const SetFigures& givenOther,
                               double margin) {
-  const ResultSet& first = *firstFigures.set;
-  const ResultSet& other = *otherFigures.set;
+  const ResultSet& first = *givenFirst.set;
+  const ResultSet& other = *givenOther.set;
   SetComparison c;
   c.before = &first;
   c.after = &other;
   c.margin = margin;
+  const SetFigures firstFigures = OneReading(givenFirst, givenOther, c);
+  const SetFigures otherFigures = OneReading(givenOther, givenFirst, c);
   for (size_t i = 0; i < other.builds.size(); ++i) {
     const SetBuild& b = other.builds[i];
     const SetBuild* old = MatchingBuild(b, other, first);

@@ -57,6 +57,10 @@ extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
                           double margin = 0.05);
 
+// Which of a run's figures a statistic takes: the unrounded totals, where
+// every run on both sides of it has them, or the seconds the report printed.
+enum class Reading { Printed, Unrounded };
+
 // What a comparison takes from each build of a set, worked out once: a
 // report compares each set with the one before it and the one after.
 struct BuildFigures {
@@ -67,6 +71,10 @@ struct BuildFigures {
   std::vector<double> logs[4];
   double median[4] = {0, 0, 0, 0}, logFloor[4] = {0, 0, 0, 0};
   bool anyAbove[4] = {false, false, false, false};
+  // Each run's log less its round's level (RoundLevels): the build's share of
+  // its round, which a machine's speed, drifting or wandering, leaves alone.
+  std::vector<double> relativeLogs[4];
+  bool unrounded = false;  // its figures are the unrounded totals: no clock floor
   int twin = -1;  // the build's scalar twin in its set (ScalarTwin), or -1
   // Its Fire and Zoom speed-ups over the twin, when the twin and it both
   // have the stage: the per-round logs, their floor and the ratio.
@@ -78,7 +86,17 @@ struct BuildFigures {
 struct SetFigures {
   const ResultSet* set = nullptr;
   std::vector<BuildFigures> builds;  // as set->builds
+  // Printed: every figure as the report printed it, with the clock's floor;
+  // Unrounded: each build by its own reading (unrounded where it has totals).
+  Reading reading = Reading::Unrounded;
+  // The machine's level of each round (the mean over the builds that ran in
+  // it of a run's log time less its build's mean) varies by this from round
+  // to round; its rounds.
+  double levelVariance = 0;
+  int levelRounds = 0;
 };
+SetFigures FiguresOf(const ResultSet& set, Reading reading);
+// By each build's own reading.
 SetFigures FiguresOf(const ResultSet& set);
 // CompareSets and CompareSpeedUps of the two sets the figures are of.
 SetComparison CompareSets(const SetFigures& before, const SetFigures& after, double margin);
@@ -102,9 +120,6 @@ const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const R
 // Whether the two sets have a build in common.
 bool ShareBuilds(const ResultSet& a, const ResultSet& b);
 
-// Which of a run's figures a statistic takes: the unrounded totals, where
-// every run on both sides of it has them, or the seconds the report printed.
-enum class Reading { Printed, Unrounded };
 // Whether every run of the build carries its unrounded totals (and it has a run).
 bool Unrounded(const SetBuild& build);
 // Whether every build of the set that ran does.

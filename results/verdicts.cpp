@@ -24,17 +24,35 @@ double Variance(const std::vector<double>& v) {
 // The most runs a side that "cannot tell" names; beyond, it says "over".
 constexpr int kMostRunsNamed = 1000;
 
-// About how many runs a side would let the row's interval at `level` either
-// exclude 1 or fit in the margin, for the spread seen.
-int RunsNeeded(const ComparedRow& row, const std::vector<double>& variances, double level,
-               double margin) {
+// The chance of calling a difference that is there: 4 times in 5.
+constexpr double kPower = 0.80;
+constexpr double kZPower = 0.8416212335729143;  // the normal's 80% point
+static_assert(kPower == 0.80, "kZPower is the point of kPower");
+
+// Runs a side that bring `distance` to `z` standard errors: the n with
+// fixed + shrinking / n <= (distance / z)^2, or 0 when none does.
+double RunsFor(double distance, double z, double shrinking, double fixed) {
+  if (!(distance > 0)) return 0;
+  const double room = (distance / z) * (distance / z) - fixed;
+  return room > 0 ? std::ceil(shrinking / room) : 0;
+}
+
+// About how many runs a side would, 4 times in 5, either call the row at
+// `alpha` or show it the same within the margin, were its difference what
+// the runs show and its spread a run what it is: the lesser of the two.
+// The part of the variance that runs leave (a machine's level) stays.
+int RunsNeeded(const ComparedRow& row, double alpha, double margin) {
   const double d = std::fabs(row.logDifference);
-  const double target = std::max(d, std::log1p(margin) - d);
-  const double z = StudentQuantile(1 - (1 - level) / 2, 1000);
-  const double perRun = variances[0] + variances[1];  // n a side: SE^2 = perRun / n
-  const double n = std::ceil(perRun * (z / target) * (z / target));
+  const double total = row.standardError * row.standardError;
+  const double fixed = std::min(row.fixedVariance, total);
+  // The variance a run, shared as the sides' runs were: SE^2 = fixed + that / n.
+  const double shrinking = (total - fixed) * (row.runsBefore + row.runsAfter) / 2.0;
+  const double call = RunsFor(d, StudentQuantile(1 - alpha / 2, 1000) + kZPower, shrinking, fixed);
+  const double same = RunsFor(std::log1p(margin) - d, StudentQuantile(1 - alpha, 1000) + kZPower,
+                              shrinking, fixed);
+  const double n = call > 0 && same > 0 ? std::min(call, same) : std::max(call, same);
   const int now = std::max(row.runsBefore, row.runsAfter);
-  if (!(n < kMostRunsNamed)) return kMostRunsNamed + 1;
+  if (!(n > 0) || !(n < kMostRunsNamed)) return kMostRunsNamed + 1;
   return std::max(int(n), now + 1);
 }
 
@@ -50,6 +68,21 @@ void WelchOnLogs(const std::vector<double>& logBefore, const std::vector<double>
   // Welch-Satterthwaite; at least one degree, however uneven the sides.
   row.degreesOfFreedom =
       std::max(1.0, (v1 + v2) * (v1 + v2) / (v1 * v1 / (n1 - 1) + v2 * v2 / (n2 - 1)));
+  row.p = row.standardError > 0
+              ? StudentTwoSidedP(row.logDifference / row.standardError, row.degreesOfFreedom)
+              : (row.logDifference == 0 ? 1 : 0);
+}
+
+void WelchOfParts(double logDifference, const std::vector<VariancePart>& parts,
+                  ComparedRow& row) {
+  double total = 0, spread = 0;
+  for (const VariancePart& v : parts) {
+    total += v.variance;
+    if (v.variance > 0) spread += v.variance * v.variance / v.degreesOfFreedom;
+  }
+  row.logDifference = logDifference;
+  row.standardError = std::sqrt(total);
+  row.degreesOfFreedom = spread > 0 ? std::max(1.0, total * total / spread) : 1;
   row.p = row.standardError > 0
               ? StudentTwoSidedP(row.logDifference / row.standardError, row.degreesOfFreedom)
               : (row.logDifference == 0 ? 1 : 0);
@@ -85,14 +118,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
     row.ratioHigh = std::exp(row.logDifference + half);
     row.same = !row.called && row.ratioLow >= 1 - margin && row.ratioHigh <= 1 + margin;
     row.runsNeeded = 0;
-    if (!row.called && !row.same) {
-      const double s = row.standardError;
-      // The per-run variances that gave the standard error, shared out as
-      // the two sides' runs were.
-      const double share = row.runsBefore + row.runsAfter > 0 ? 0.5 : 0;
-      const std::vector<double> v = {s * s * share * row.runsBefore,
-                                     s * s * share * row.runsAfter};
-      row.runsNeeded = RunsNeeded(row, v, 1 - familyAlpha / m, margin);
-    }
+    // At Holm's first step: the level a row gets when nothing else is called.
+    if (!row.called && !row.same) row.runsNeeded = RunsNeeded(row, familyAlpha / m, margin);
   }
 }

@@ -22,6 +22,14 @@
 void WelchOnLogs(const std::vector<double>& logBefore, const std::vector<double>& logAfter,
                  double floorBefore, double floorAfter, ComparedRow& row);
 
+// A difference of log means made of parts that vary apart, each with its
+// variance (of its share of the difference) and degrees of freedom: fills the
+// row's Welch figures, the degrees of freedom by Satterthwaite.
+struct VariancePart {
+  double variance, degreesOfFreedom;
+};
+void WelchOfParts(double logDifference, const std::vector<VariancePart>& parts, ComparedRow& row);
+
 // Holm's method over `family` (rows with their Welch figures filled) at the
 // family-wise error rate `alpha`, then each row's interval, ratio, verdict
 // and runs needed, for `margin`.

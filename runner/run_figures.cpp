@@ -160,7 +160,7 @@ namespace {
 PairedDifference Cost(const BuildResult& flip, const BuildResult& twin, const char* figure) {
   const Reading reading = Common(Unrounded(flip), Unrounded(twin));
   return DifferenceOfRounds(Values(flip.runs, figure, reading), flip.rounds,
-                            Values(twin.runs, figure, reading), twin.rounds);
+                            Values(twin.runs, figure, reading), twin.rounds, reading);
 }
 
 }  // namespace

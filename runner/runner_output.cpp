@@ -1,4 +1,5 @@
 #include "runner_output.h"
+#include "interval_text.h"
 #include "progress.h"
 #include "runner_glance.h"
 #include "set_statistics.h"
@@ -19,7 +20,7 @@ constexpr int kPlanMostRoundsShown = 1000;
 std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
 
 std::string SpeedRange(const SpeedUp& s) {
-  return s.low > 0 && s.high > 0 ? Format("%.1f-%.1fx", s.low, s.high) : "-";
+  return s.low > 0 && s.high > 0 ? IntervalText(s.low, s.high, 1, "-") + "x" : "-";
 }
 
 // A median, and with three runs or more its spread, marked when noisy.

@@ -399,7 +399,8 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
        "<td class=\"num\">0.9000</td><td class=\"same\">the same within +-5%</td>"},
       {false, false, false, false, 14, 1.01, 0.93, 1.09, 0.3, 0.9,
        "1.01</td><td class=\"num\">0.93 to 1.09</td><td class=\"num\">0.3000</td>"
-       "<td class=\"num\">0.9000</td><td class=\"unknown\">cannot tell: about 14 runs a side would</td>"},
+       "<td class=\"num\">0.9000</td><td class=\"unknown\">cannot tell: about 14 runs a side would "
+       "(4 times in 5, at the difference and spread seen)</td>"},
       {true, false, false, false, 0, 1.3, 0, 0, 1, 1,
        "1.30</td><td class=\"num\">-</td><td class=\"num\">-</td><td class=\"num\">-</td>"
        "<td class=\"unknown\">too few runs to tell (1 and 1; 3 needed on each side)</td>"},

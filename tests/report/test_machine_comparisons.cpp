@@ -46,7 +46,10 @@ ResultSet Elsewhere(const ResultSet& set, const std::string& label, double more)
   s.file = "/results/" + label + ".json";
   for (SetBuild& b : s.builds)
     if (b.name == "emberlux-sse2")
-      for (RunFigures& r : b.runs) r.fire = std::round(r.fire / more * 100) / 100;
+      for (RunFigures& r : b.runs) {
+        r.fire = std::round(r.fire / more * 100) / 100;
+        r.fireNs = std::round(r.fireNs / more);
+      }
   return s;
 }
 

@@ -94,7 +94,7 @@ TEST(Glance, FitsTheWidthAndLeadsWithTheAnswer) {
     const std::string& sse2 = lines[headline + 2];
     EXPECT_EQ(sse2.rfind("  sse2 ", 0), 0u) << width << ": " << sse2;
     EXPECT_NE(sse2.find(" Fire 5.0x (4.8-5.2) "), std::string::npos) << width << ": " << sse2;
-    EXPECT_NE(sse2.find(" Zoom 12.7x (12.2-13.2)"), std::string::npos) << width << ": " << sse2;
+    EXPECT_NE(sse2.find(" Zoom 12.7x (12.1-13.2)"), std::string::npos) << width << ": " << sse2;
     EXPECT_EQ(sse2.find("flip"), std::string::npos) << width << ": " << sse2;
   }
 }
@@ -164,8 +164,9 @@ TEST(Glance, SaysWhatSetsABuildApart) {
 
 // A speed-up with its bounds, and what a form without one says.
 TEST(Glance, SpeedUpsAndTheirBounds) {
-  EXPECT_EQ(SpeedText({5.04, 4.81, 5.22, true}), "5.0x (4.8-5.2)");
-  EXPECT_EQ(SpeedText({5.04, 5.01, 5.04, false}), "5.0x");  // bounds that print alike
+  // The bounds rounded outward: 4.81 down, 5.22 up.
+  EXPECT_EQ(SpeedText({5.04, 4.81, 5.22, true}), "5.0x (4.8-5.3)");
+  EXPECT_EQ(SpeedText({5.0, 5.0, 5.0, false}), "5.0x");  // bounds that print alike
   EXPECT_EQ(SpeedText({}), "-");
   Glance g = EightBuilds();
   g.builds.erase(g.builds.begin());  // no scalar: no speed-up for the forms that do not present

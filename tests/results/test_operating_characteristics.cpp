@@ -19,6 +19,13 @@
 
 namespace {
 
+// A set of the busier machine of earlier figures, printed figures alone,
+// as the files of that time hold them: the clock's floor is theirs.
+ResultSet EarlierSet(std::mt19937_64& random, int rounds,
+                     std::vector<SimulatedBuild> builds = EarlierBuilds()) {
+  return Printed(SimulatedSet(random, rounds, BusyMachine(), builds));
+}
+
 // Whether any row of `c` (times or speed-ups) is called, leaving out the
 // rows of `except` ("emberlux-sse2 fire", ...).
 bool AnyCalled(const SetComparison& c, const std::vector<std::string>& except = {}) {
@@ -43,8 +50,8 @@ TEST(OperatingCharacteristics, OneMachineAgainstItselfCallsNothingInAtLeast95Per
     const int pairs = 400;
     int falseCalls = 0;
     for (int k = 0; k < pairs; ++k) {
-      const ResultSet a = SimulatedSet(random, rounds, MachineModel());
-      const ResultSet b = SimulatedSet(random, rounds, MachineModel());
+      const ResultSet a = EarlierSet(random, rounds);
+      const ResultSet b = EarlierSet(random, rounds);
       falseCalls += AnyCalled(CompareSets(a, b));
     }
     printf("A/A, %d rounds a side: a false call in %d of %d pairs (%.1f%%)\n", rounds, falseCalls,
@@ -53,11 +60,9 @@ TEST(OperatingCharacteristics, OneMachineAgainstItselfCallsNothingInAtLeast95Per
   }
 }
 
-// Every time doubled, five runs a side: every row of times is called
-// slower in nearly every pair, and every row of a stage of 80 ms or more in
-// every pair. (AVX2's Zoom, 50 ms a run, spreads by 15% from the clock
-// alone and 10% more from the drift: at five runs it is missed now and
-// then, and then says how many runs would tell.)
+// Every time doubled, five runs a side, on the unrounded totals of this
+// machine: every row of times is called slower in every pair, though the
+// machine's level is taken as sure as one round's.
 TEST(OperatingCharacteristics, EveryTimeDoubledIsCalledSlowerOnEveryRow) {
   std::mt19937_64 random(7);
   const int pairs = 400;
@@ -71,16 +76,11 @@ TEST(OperatingCharacteristics, EveryTimeDoubledIsCalledSlowerOnEveryRow) {
       const std::string verdict = Verdict(r);
       const bool slower = r.called && verdict.rfind("slower by ", 0) == 0;
       all &= slower;
-      if (r.medianBefore >= 0.08) {
-        EXPECT_TRUE(slower) << r.build << " " << r.figure << ": " << verdict;
-      } else if (!slower) {
-        EXPECT_EQ(verdict.rfind("cannot tell: about ", 0), 0u) << verdict;
-      }
     }
     allCalled += all;
   }
   printf("doubled, 5 runs a side: every row called slower in %d of %d pairs\n", allCalled, pairs);
-  EXPECT_GE(allCalled, pairs * 98 / 100);
+  EXPECT_EQ(allCalled, pairs);
 }
 
 // SSE2's Fire (190 ms a run) 10% slower in the second set: the row of its
@@ -90,12 +90,12 @@ TEST(OperatingCharacteristics, EveryTimeDoubledIsCalledSlowerOnEveryRow) {
 TEST(OperatingCharacteristics, OneBuildsFireTenPercentSlowerIsCalledThereAlone) {
   const int rounds = 50, pairs = 200;
   std::mt19937_64 random(99);
-  std::vector<SimulatedBuild> slower = EightBuilds();
+  std::vector<SimulatedBuild> slower = EarlierBuilds();
   slower[2].fireMs *= 1.10;
   int found = 0, elsewhere = 0;
   for (int k = 0; k < pairs; ++k) {
-    const ResultSet a = SimulatedSet(random, rounds, MachineModel());
-    const ResultSet b = SimulatedSet(random, rounds, MachineModel(), slower);
+    const ResultSet a = EarlierSet(random, rounds);
+    const ResultSet b = EarlierSet(random, rounds, slower);
     const SetComparison c = CompareSets(a, b);
     found += Called(c, "emberlux-sse2", "fire") || Called(c, "emberlux-sse2", "fire speed-up");
     elsewhere += AnyCalled(c, {"emberlux-sse2 fire", "emberlux-sse2 fire speed-up",
@@ -115,12 +115,12 @@ TEST(OperatingCharacteristics, OneBuildsFireTenPercentSlowerIsCalledThereAlone) 
 TEST(OperatingCharacteristics, TheDefaultPlansRoundsNeverCallATenPercentChangeTheSame) {
   const int rounds = 7, pairs = 200;
   std::mt19937_64 random(7);
-  std::vector<SimulatedBuild> slower = EightBuilds();
+  std::vector<SimulatedBuild> slower = EarlierBuilds();
   slower[2].fireMs *= 1.10;
   int called = 0, same = 0, cannotTell = 0, needed = 0;
   for (int k = 0; k < pairs; ++k) {
-    const ResultSet a = SimulatedSet(random, rounds, MachineModel());
-    const ResultSet b = SimulatedSet(random, rounds, MachineModel(), slower);
+    const ResultSet a = EarlierSet(random, rounds);
+    const ResultSet b = EarlierSet(random, rounds, slower);
     const SetComparison c = CompareSets(a, b);
     for (const ComparedRow& r : c.rows) {
       if (r.build != "emberlux-sse2" || r.figure != "fire speed-up") continue;
@@ -158,24 +158,24 @@ TEST(OperatingCharacteristics, AcrossMachinesOnlyTheSpeedUpThatDiffersIsCalled) 
       for (double* ms : {&b.fireMs, &b.zoomMs, &b.blitMs, &b.restMs}) *ms *= 1.5;
     return builds;
   };
-  std::vector<SimulatedBuild> buysMore = slower(EightBuilds());
+  std::vector<SimulatedBuild> buysMore = slower(EarlierBuilds());
   buysMore[2].fireMs /= 1.2;  // emberlux-sse2
   struct Case {
     const char* what;
     std::vector<SimulatedBuild> other;
     int rounds;
     bool changed;  // SSE2's Fire speed-up is 20% higher on the other machine
-  } const cases[] = {{"the same speed-ups, 5 rounds a side", slower(EightBuilds()), 5, false},
-                     {"the same speed-ups, 10 rounds a side", slower(EightBuilds()), 10, false},
-                     {"the same speed-ups, 20 rounds a side", slower(EightBuilds()), 20, false},
+  } const cases[] = {{"the same speed-ups, 5 rounds a side", slower(EarlierBuilds()), 5, false},
+                     {"the same speed-ups, 10 rounds a side", slower(EarlierBuilds()), 10, false},
+                     {"the same speed-ups, 20 rounds a side", slower(EarlierBuilds()), 20, false},
                      {"SSE2's Fire speed-up 20% higher, 20 rounds a side", buysMore, 20, true}};
   for (const Case& k : cases) {
     std::mt19937_64 random(4242 + k.rounds + k.changed);
     const int pairs = 400;
     int found = 0, elsewhere = 0;
     for (int i = 0; i < pairs; ++i) {
-      const ResultSet a = SimulatedSet(random, k.rounds, MachineModel());
-      ResultSet b = SimulatedSet(random, k.rounds, MachineModel(), k.other);
+      const ResultSet a = EarlierSet(random, k.rounds);
+      ResultSet b = EarlierSet(random, k.rounds, k.other);
       b.label = "other";
       const SetComparison c = CompareSpeedUps(a, b);
       for (const ComparedRow& r : c.rows) ASSERT_TRUE(r.speedUp) << r.build << " " << r.figure;
@@ -205,13 +205,13 @@ TEST(OperatingCharacteristics, PairedSpeedUpsCoverTheTruthAndCancelTheDrift) {
   } const cases[] = {{"mmx fire", 0, 1, 1.25}, {"sse2 fire", 0, 2, 1.45}};
   for (const Case& k : cases) {
     std::mt19937_64 random(31337);
-    const std::vector<SimulatedBuild> builds = EightBuilds();
+    const std::vector<SimulatedBuild> builds = EarlierBuilds();
     const double truth = builds[k.base].fireMs / builds[k.build].fireMs;
     const int sets = 1000;
     int covered = 0;
     std::vector<double> widths;
     for (int i = 0; i < sets; ++i) {
-      const ResultSet s = SimulatedSet(random, 5, MachineModel());
+      const ResultSet s = EarlierSet(random, 5);
       const PairedRatio r = SpeedUpOf(s.builds[k.base], s.builds[k.build], "fire");
       covered += r.low <= truth && truth <= r.high;
       widths.push_back(r.high / r.low);
@@ -248,7 +248,7 @@ TEST(OperatingCharacteristics, RoundsThatBringASpeedUpToThreePercent) {
       const int sets = 200;
       std::vector<double> halves;
       for (int i = 0; i < sets; ++i) {
-        const ResultSet s = SimulatedSet(random, rounds, MachineModel());
+        const ResultSet s = EarlierSet(random, rounds);
         const PairedRatio r = SpeedUpOf(s.builds[0], s.builds[k.build], k.figure);
         halves.push_back(std::exp((std::log(r.high) - std::log(r.low)) / 2) - 1);
       }
@@ -270,17 +270,18 @@ TEST(OperatingCharacteristics, RoundsThatBringASpeedUpToThreePercent) {
 // reaches past the margin.
 TEST(OperatingCharacteristics, AVerdictNeverContradictsItsInterval) {
   std::mt19937_64 random(2718);
-  std::vector<SimulatedBuild> changed = EightBuilds();
+  std::vector<SimulatedBuild> changed = EarlierBuilds();
   changed[0].fireMs *= 1.04;
   changed[1].zoomMs *= 1.2;
   changed[3].fireMs *= 0.8;
   int seen[3] = {0, 0, 0};  // called, the same, cannot tell
   for (int k = 0; k < 300; ++k) {
     const int rounds = 3 + k % 30;
-    MachineModel model;
+    MachineModel model = BusyMachine();
     model.drift = 0.02 * (k % 4);
-    const ResultSet a = SimulatedSet(random, rounds, model);
-    const ResultSet b = SimulatedSet(random, rounds, model, k % 2 ? changed : EightBuilds());
+    const ResultSet a = Printed(SimulatedSet(random, rounds, model, EarlierBuilds()));
+    const ResultSet b =
+        Printed(SimulatedSet(random, rounds, model, k % 2 ? changed : EarlierBuilds()));
     const SetComparison c = CompareSets(a, b, 0.05);
     for (const ComparedRow& r : c.rows) {
       if (r.bothZero || r.tooFewRuns) continue;

@@ -343,14 +343,15 @@ TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
   } const cases[] = {{"quiet", 0.0, 0.003, 0.05, 0.0}, {"drifting", 0.08, 0.01, 1.0, 0.9}};
   for (const Case& k : cases) {
     std::mt19937_64 random(4242);
-    MachineModel model;
+    MachineModel model = BusyMachine();  // printed figures: the clock's floor is theirs
     model.drift = k.drift;
     model.jitter = k.jitter;
     model.disturbedShare = 0;
     const int sets = 200;
     int marked = 0, clockBound = 0;
     for (int i = 0; i < sets; ++i) {
-      const std::vector<BuildResult> results = AsRunnerResults(SimulatedSet(random, 10, model));
+      const std::vector<BuildResult> results =
+          AsRunnerResults(Printed(SimulatedSet(random, 10, model, EarlierBuilds())));
       marked += AnyNoisy(results);
       clockBound += AnyClockBound(results);
     }
@@ -365,16 +366,18 @@ TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
   }
   // The advice under the table follows the cause.
   std::mt19937_64 random(5);
-  MachineModel quiet;
+  MachineModel quiet = BusyMachine();
   quiet.drift = 0, quiet.jitter = 0.003, quiet.disturbedShare = 0;
   RunContext context;
   context.runs = 10;
-  const std::string calm = FormatTable(AsRunnerResults(SimulatedSet(random, 10, quiet)), context);
+  const std::string calm = FormatTable(
+      AsRunnerResults(Printed(SimulatedSet(random, 10, quiet, EarlierBuilds()))), context);
   EXPECT_NE(calm.find("do so no more than the 1-ms clock"), std::string::npos) << calm;
   EXPECT_EQ(calm.find("quieter CPU"), std::string::npos) << calm;
   MachineModel drifting = quiet;
   drifting.drift = 0.15;
-  const std::string busy = FormatTable(AsRunnerResults(SimulatedSet(random, 10, drifting)), context);
+  const std::string busy = FormatTable(
+      AsRunnerResults(Printed(SimulatedSet(random, 10, drifting, EarlierBuilds()))), context);
   EXPECT_NE(busy.find("(the machine's share)"), std::string::npos) << busy;
   EXPECT_NE(busy.find("no run was disturbed by steal or time off the CPU: try a quieter CPU"),
             std::string::npos) << busy;
@@ -490,8 +493,8 @@ TEST(Table, EachColumnHoldsItsFigure) {
        ""},
       {lines[spreadHeader + 2],
        {{"run ms", "600-640"}, {"fps", "15625-16667"}, {"fire ms", "390-410"},
-        {"zoom ms", "110-130"}, {"blit ms", "0-0"}, {"fire speed", "1.8-2.4x"},
-        {"zoom speed", "6.9-11.2x"}},
+        {"zoom ms", "110-130"}, {"blit ms", "0-0"}, {"fire speed", "1.7-2.5x"},
+        {"zoom speed", "6.8-11.2x"}},
        ""},
   };
   // A range has no blank in it and ends where its header ends.

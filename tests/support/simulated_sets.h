@@ -1,18 +1,31 @@
 // A seeded model of a machine running the eight x86-64 builds in rounds, for
 // the tests of the statistics' operating characteristics. What it models is
-// what was measured on a shared 15-CPU virtual machine:
-// - each stage of T ms a run is read with a millisecond clock in each of
-//   10000 frames: a frame of t ms reads floor(t) or floor(t) + 1 ticks, the
-//   latter with chance frac(t), so the run's reading is binomial about T;
-// - the report prints seconds to two decimals;
+// what was measured on this machine (a shared 15-CPU virtual machine), on the
+// builds' unrounded totals (scripts/measure-noise: 20 rounds of the builds
+// that do not present, each round shuffled, SDL's dummy driver, one CPU by
+// taskset; docs/comparison.md has the figures):
+// - each run varies on its own, a stage apart from the others (`jitter`:
+//   0.7-1.3% measured for a run and its Fire, up to 2.3% for a Zoom of
+//   20-30 ms); the builds that present vary more, as their X server shares
+//   the CPU's caches (`presentingJitter`: their speed-ups spread by 2.7-4.0%
+//   a round, what presenting costs by 1.3-2.0%);
 // - the machine's speed drifts between rounds (a factor per round, `drift`
-//   its standard deviation on the log scale: 5-15% measured), and each run
-//   varies a little on its own (`jitter`);
+//   its standard deviation on the log scale);
 // - now and then a run is disturbed (`disturbedShare` of them, `disturbedBy`
-//   slower).
-// Stage times are those of this machine's classic-library runs.
+//   slower; none in the 100 runs measured, so the model's one in 200 is a
+//   guess on the side of caution);
+// - or, instead of the drift, the machine wanders slowly: each run's speed
+//   `wander` correlated with the run before it, `wanderSpread` its spread;
+// - every run carries its unrounded totals (ns), and the figures its report
+//   prints: each stage of T ms read with a millisecond clock in each of 10000
+//   frames (a frame of t ms reads floor(t) or floor(t) + 1 ticks, the latter
+//   with chance frac(t), so the run's reading is binomial about T), printed
+//   to two decimals. Printed() drops the totals, as an older file has none.
+// Stage times are those measured here (the presenting builds' Blit under the
+// runner's own Xvfb).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -28,7 +41,8 @@ struct SimulatedBuild {
   double fireMs, zoomMs, blitMs, restMs;  // a run's stage times on a steady machine
 };
 
-inline std::vector<SimulatedBuild> EightBuilds() {
+// The builds of that busier machine, slower then.
+inline std::vector<SimulatedBuild> EarlierBuilds() {
   return {{"emberlux-scalar", "scalar", false, 900, 1140, 0, 170},
           {"emberlux-mmx", "mmx", false, 420, 130, 0, 150},
           {"emberlux-sse2", "sse2", false, 190, 70, 0, 170},
@@ -39,13 +53,42 @@ inline std::vector<SimulatedBuild> EightBuilds() {
           {"emberlux-avx2-flip", "avx2", true, 90, 70, 3040, 170}};
 }
 
+inline std::vector<SimulatedBuild> EightBuilds() {
+  return {{"emberlux-scalar", "scalar", false, 505, 368, 0, 252},
+          {"emberlux-mmx", "mmx", false, 279, 79, 0, 251},
+          {"emberlux-sse2", "sse2", false, 108, 29, 0, 252},
+          {"emberlux-avx2", "avx2", false, 32, 18.5, 0, 254},
+          {"emberlux-scalar-flip", "scalar", true, 520, 370, 3330, 260},
+          {"emberlux-mmx-flip", "mmx", true, 285, 80, 3200, 255},
+          {"emberlux-sse2-flip", "sse2", true, 110, 32, 3170, 270},
+          {"emberlux-avx2-flip", "avx2", true, 34, 20, 3040, 260}};
+}
+
 struct MachineModel {
-  double drift = 0.10;           // between rounds, log scale
-  double jitter = 0.01;          // each run on its own
-  double disturbedShare = 0.02;  // of the runs
-  double disturbedBy = 0.30;     // how much slower such a run is
-  bool clockTicks = true;        // false: stages read exactly (no ticks), still rounded
+  double drift = 0.01;              // between rounds, log scale
+  double jitter = 0.008;            // each run's stage on its own
+  double stageNoiseMs = 0.5;        // and a stage's time besides, whatever its length
+  double presentingJitter = 0.022;  // a presenting build's Fire and Zoom, on top
+  double blitJitter = 0.012;        // a presenting build's Blit, on top
+  double disturbedShare = 0.005;    // of the runs
+  double disturbedBy = 0.10;        // how much slower such a run is
+  double wander = 0;                // each run's speed correlated with the last (0: none)
+  double wanderSpread = 0.10;       // the wander's spread, log scale
+  bool clockTicks = true;           // false: printed stages read exactly (no ticks)
 };
+
+// The machine model of earlier figures: a busier machine whose speed drifted
+// by 10% between rounds, 1% of noise a run, one run in fifty 30% slower.
+inline MachineModel BusyMachine() {
+  MachineModel m;
+  m.drift = 0.10;
+  m.jitter = 0.01;
+  m.stageNoiseMs = 0;
+  m.presentingJitter = m.blitJitter = 0;
+  m.disturbedShare = 0.02;
+  m.disturbedBy = 0.30;
+  return m;
+}
 
 // One stage's reading over a run whose true time is `ms`, in seconds as the
 // report prints them.
@@ -78,21 +121,47 @@ inline ResultSet SimulatedSet(std::mt19937_64& random, int rounds, const Machine
     out.sdl = "classic";
     set.builds.push_back(out);
   }
+  double wandered = model.wanderSpread * normal(random);  // the wander's start, stationary
   for (int round = 1; round <= rounds; ++round) {
     const double speed = std::exp(model.drift * normal(random));
-    for (size_t i = 0; i < builds.size(); ++i) {
+    // Each round in an order of its own, as the runner shuffles it: the
+    // wander falls on the builds in turn.
+    std::vector<size_t> order(builds.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (size_t i : order) {
       const SimulatedBuild& b = builds[i];
-      double factor = speed * std::exp(model.jitter * normal(random));
+      if (model.wander > 0)
+        wandered = model.wander * wandered + model.wanderSpread *
+                                                 std::sqrt(1 - model.wander * model.wander) *
+                                                 normal(random);
+      double factor = speed * std::exp(wandered * (model.wander > 0));
       if (uniform(random) < model.disturbedShare) factor *= 1 + model.disturbedBy;
+      // A stage of `ms` with `extra` noise of its own on top of the run's.
+      auto noisy = [&](double ms, double extra) {
+        if (ms <= 0) return 0.0;
+        const double small = model.stageNoiseMs / ms;
+        return ms * factor *
+               std::exp(std::sqrt(model.jitter * model.jitter + extra * extra + small * small) *
+                        normal(random));
+      };
+      const double extra = b.presents ? model.presentingJitter : 0;
+      const double fireMs = noisy(b.fireMs, extra), zoomMs = noisy(b.zoomMs, extra);
+      const double blitMs = noisy(b.blitMs, b.presents ? model.blitJitter : 0);
+      const double runMs = fireMs + zoomMs + blitMs + noisy(b.restMs, 0);
       RunFigures r;
-      r.fire = ReadStage(b.fireMs * factor, model.clockTicks, random);
-      r.zoom = ReadStage(b.zoomMs * factor, model.clockTicks, random);
-      r.blit = ReadStage(b.blitMs * factor, model.clockTicks, random);
-      const double runMs = (b.fireMs + b.zoomMs + b.blitMs + b.restMs) * factor;
+      r.fire = ReadStage(fireMs, model.clockTicks, random);
+      r.zoom = ReadStage(zoomMs, model.clockTicks, random);
+      r.blit = ReadStage(blitMs, model.clockTicks, random);
       r.execution = std::round(runMs / 10) / 100;
       r.stageSeconds = r.fire + r.zoom + r.blit;
       r.framesPerSecond = std::round(10000 / (runMs / 1000));
       r.wall = r.execution + 0.05;
+      r.runNs = std::round(runMs * 1e6);
+      r.fireNs = std::round(fireMs * 1e6);
+      r.zoomNs = std::round(zoomMs * 1e6);
+      r.blitNs = std::round(blitMs * 1e6);
+      r.frames = 10000;
       set.builds[i].runs.push_back(r);
       set.builds[i].rounds.push_back(round);
     }
@@ -110,6 +179,16 @@ inline ResultSet Scaled(ResultSet set, double factor) {
       for (double* v : {&r.execution, &r.fire, &r.zoom, &r.blit, &r.stageSeconds, &r.wall})
         *v = std::round(*v * factor * 100) / 100;
       r.framesPerSecond = r.execution > 0 ? std::round(10000 / r.execution) : 0;
+      for (double* v : {&r.runNs, &r.fireNs, &r.zoomNs, &r.blitNs})
+        if (*v >= 0) *v = std::round(*v * factor);
     }
+  return set;
+}
+
+// The same set as a file of an earlier version holds it: the printed
+// figures alone.
+inline ResultSet Printed(ResultSet set) {
+  for (SetBuild& b : set.builds)
+    for (RunFigures& r : b.runs) r.runNs = r.fireNs = r.zoomNs = r.blitNs = r.frames = -1;
   return set;
 }
