@@ -75,7 +75,7 @@ check_runs() {
   status=$?
   [ $status -eq 0 ] || fail "the installed runner exited $status: $(cat "$tmp/err")"
   for b in $(tr , ' ' <<<"$two"); do
-    grep -qE "^$b +[0-9]+\.[0-9]{2}\*? " <<<"$out" || fail "no row of $b in:
+    grep -qE "^$b +[0-9]+(\.[0-9])?\*? " <<<"$out" || fail "no row of $b in:
 $out"
   done
   # The table's rows: those up to the blank line after its head.
@@ -103,7 +103,7 @@ check_report() {
   grep -q "^== installed (" <<<"$out" || fail "the report has no heading of the set in:
 $out"
   for b in $(tr , ' ' <<<"$two"); do
-    grep -qE "^$b +[0-9]+\.[0-9]{2}\*? " <<<"$out" || fail "the report has no row of $b in:
+    grep -qE "^$b +[0-9]+(\.[0-9])?\*? " <<<"$out" || fail "the report has no row of $b in:
 $out"
   done
   rm -rf "$tmp/results"

@@ -120,10 +120,10 @@ grep -E 'CONSOLE|Uncaught' "$work/console.txt" | sed 's/^/  /' >"$work/console-l
 
 # The part of the page between the heading <h2>NAME</h2> and the section's end.
 section() { awk -v h="<h2>$1</h2>" 'index($0, h) { on = 1 } on { print } on && /<\/section>/ { exit }' "$work/dom.html"; }
-# The median of numbers, one a line, as the page prints it: to the hundredth
-# as the files hold them, to the millisecond where it falls between two.
+# The median of seconds, one a line, as the page prints it: in whole
+# milliseconds a run (these stand-ins write no unrounded totals).
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) m = v[(NR + 1) / 2]; else m = (v[NR / 2] + v[NR / 2 + 1]) / 2;
-  h = m * 100; if (h - int(h + 0.5) < 1e-6 && int(h + 0.5) - h < 1e-6) printf "%.2f", m; else printf "%.3f", m }'; }
+  printf "%.0f", m * 1000 }'; }
 
 # The laptop's speed-ups against desk's latest set, in a section of their own
 # with the comparisons' chart: only speed-up rows (two forms, Fire and Zoom),
