@@ -3,10 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 
 std::string Format(const char* format, ...) {
   // Written into a small buffer first, which holds nearly every text in one
@@ -31,58 +28,7 @@ std::string Format(const char* format, ...) {
   return text;
 }
 
-namespace {
-
-// To 4 decimals, a figure of the size a report holds (under 2^62 as a whole
-// number of its last decimal), in integers alone: a finite double is m x 2^e
-// for a whole m under 2^53, so value x 10^decimals is m x 10^decimals (under
-// 2^67, exact in 128 bits) shifted by e, and the bits shifted out are the
-// exact rest. The rounding to even is then that of the exact binary value,
-// as printf's.
-bool AppendShortFixed(std::string& out, double value, int decimals) {
-  static const unsigned kScale[] = {1, 10, 100, 1000, 10000};
-  if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return false;
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const int exponent = int((bits >> 52) & 0x7ff);
-  const uint64_t mantissa = bits & ((uint64_t(1) << 52) - 1);
-  const uint64_t m = exponent ? mantissa | (uint64_t(1) << 52) : mantissa;
-  const int e = exponent ? exponent - 1075 : -1074;
-  const unsigned __int128 product = static_cast<unsigned __int128>(m) * kScale[decimals];
-  constexpr unsigned __int128 kLimit = static_cast<unsigned __int128>(1) << 62;
-  uint64_t whole;
-  if (e >= 0) {
-    if (e >= 62 || product >= (kLimit >> e)) return false;
-    whole = static_cast<uint64_t>(product << e);
-  } else if (-e >= 68) {
-    whole = 0;  // under a quarter of the last decimal: 0
-  } else {
-    const int k = -e;
-    const unsigned __int128 shifted = product >> k;
-    if (shifted >= kLimit) return false;
-    whole = static_cast<uint64_t>(shifted);
-    const unsigned __int128 rest = product & ((static_cast<unsigned __int128>(1) << k) - 1);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (k - 1);
-    if (rest > half || (rest == half && (whole & 1))) ++whole;
-  }
-  char digits[32];
-  char* end = digits + sizeof digits;
-  char* p = end;
-  for (int i = 0; i < decimals; ++i, whole /= 10) *--p = char('0' + whole % 10);
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = char('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  if (std::signbit(value)) *--p = '-';
-  out.append(p, size_t(end - p));
-  return true;
-}
-
-}  // namespace
-
 void AppendFixed(std::string& out, double value, int decimals) {
-  if (AppendShortFixed(out, value, decimals)) return;
   // std::to_chars rounds the exact binary value as glibc's printf does; what
   // is not finite, or too long for the buffer, goes to printf itself.
   char buffer[64];
