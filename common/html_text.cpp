@@ -31,7 +31,3 @@ std::string SecondsText(double seconds) {
   return FixedText(seconds, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3);
 }
 
-std::string RatioText(double ratio) {
-  if (!std::isfinite(ratio) || ratio <= 0) return "-";
-  return Format("%.2f", ratio);
-}

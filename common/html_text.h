@@ -15,5 +15,3 @@ std::string HtmlText(const std::string& text);
 // what is not a number a run can have (never "nan" on the page).
 std::string SecondsText(double seconds);
 
-// A ratio such as a speed-up, to two places ("2.41"); "-" where there is none.
-std::string RatioText(double ratio);

@@ -15,14 +15,6 @@ std::vector<double> StageSeconds(const SetBuild& build, Stage stage);
 
 double StageMedian(const SetBuild& build, Stage stage);
 
-// The scalar build of the set that presents as `build` does, on the same SDL;
-// null where the set has none.
-const SetBuild* ScalarAlike(const ResultSet& set, const SetBuild& build);
-
-// The scalar alike's median over this build's, for the Fire or Zoom stage;
-// 0 where there is no scalar alike or a median is 0.
-double SpeedUp(const ResultSet& set, const SetBuild& build, Stage stage);
-
 // A build's name without "emberlux-" ("emberlux-sse2-flip" -> "sse2-flip").
 std::string ShortBuildName(const std::string& name);
 
@@ -33,5 +25,3 @@ std::string BuildLabel(const ResultSet& set, const SetBuild& build);
 // Whether the set's builds ran on more than one SDL 1.2.
 bool RanManySdl(const ResultSet& set);
 
-// The largest value of a stage over every run of the set's builds.
-double LargestSeconds(const ResultSet& set, const std::vector<Stage>& stages);

@@ -53,11 +53,6 @@ void AppendCsvValue(std::string& out, const RunField& field, const RunFigures& r
   }
 }
 
-std::string CsvValue(const RunField& field, const RunFigures& run) {
-  std::string text;
-  AppendCsvValue(text, field, run);
-  return text;
-}
 
 std::string CsvCell(const std::string& given) {
   // A spreadsheet reads a cell that starts so as a formula (=HYPERLINK(...)

@@ -36,9 +36,7 @@ const std::vector<RunField>& RunFields();
 // printed, to hundredths. Never below 0.
 double RestSeconds(double runSeconds, double stageSeconds);
 
-// A field's value as the CSV writes it.
-std::string CsvValue(const RunField& field, const RunFigures& run);
-// The same, added to the end of `out`.
+// A field's value as the CSV writes it, added to the end of `out`.
 void AppendCsvValue(std::string& out, const RunField& field, const RunFigures& run);
 
 // A text as one CSV cell: quoted, its quotes doubled, when it holds a comma,

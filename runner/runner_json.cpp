@@ -179,4 +179,3 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   }
 }
 
-std::string FormatRunJson(const RunFigures& run) { return RunJson(run).dump(); }

@@ -20,5 +20,3 @@ constexpr int kJsonFormatVersion = kResultsFormatVersion;
 std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& context,
                        size_t* replacedBytes = nullptr);
 
-// One run's figures as a run object of the file: every field of run_fields.h.
-std::string FormatRunJson(const RunFigures& run);
