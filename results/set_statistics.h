@@ -2,8 +2,7 @@
 // figures or speed-ups): the ratio with its interval and a verdict per row
 // (verdicts.h), Holm's method over the family of rows, so that two sets of
 // the same machine do not show a "difference" by chance alone. The runner's
-// --baseline and the report both use it. The rank test and the
-// Hodges-Lehmann interval stay for the page's figures of one set.
+// --baseline and the report both use it.
 #pragma once
 
 #include <string>
@@ -25,21 +24,6 @@ double Median(std::vector<double> v);
 // Times as the report prints them are rounded to 0.01 s, so a 0.00 means
 // under 0.005 s: the ratios and their logarithms take it as that.
 constexpr double kSmallestTime = 0.005;
-
-// The two-sided p-value of the Mann-Whitney U test of `a` against `b`: exact
-// when there are no ties and at most 40 runs in all, otherwise by the normal
-// approximation with the corrections for ties and for continuity. 1 when
-// either is empty or every value is the same.
-double MannWhitneyP(const std::vector<double>& a, const std::vector<double>& b);
-
-// The ratio `after` / `before` of two sets of times (at least kSmallestTime
-// each): the Hodges-Lehmann estimate of the shift of their logarithms and its
-// 95% distribution-free interval from the order statistics of the pairwise
-// differences, turned back into ratios. Zeros when either is empty.
-struct RatioInterval {
-  double estimate = 0, low = 0, high = 0;
-};
-RatioInterval RatioOfTimes(const std::vector<double>& before, const std::vector<double>& after);
 
 // Holm's step-down adjustment: each p-value raised so that calling those
 // under kFamilyErrorRate keeps the family's error rate at it.

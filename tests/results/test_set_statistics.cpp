@@ -1,7 +1,6 @@
 // The comparison of two result sets on made-up, seeded runs whose answer is
-// known: the rank test against values worked out by hand or by enumeration,
-// Holm's adjustment, the ratio's interval, and whole sets of 8 builds x 4
-// figures where nothing, one row, or a row just under p = 0.05 differs.
+// known: Holm's adjustment, and whole sets of 8 builds x 4 figures where
+// nothing, one row, or a row just under p = 0.05 differs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,32 +17,6 @@
 
 namespace {
 
-TEST(RankTest, AgainstWorkedOutValues) {
-  struct Case {
-    std::vector<double> a, b;
-    double p;
-    const char* how;
-  } cases[] = {
-      // exact: 2 of the C(10, 5) = 252 orderings are as far apart
-      {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}, 2.0 / 252, "exact, separated"},
-      {{6, 7, 8, 9, 10}, {1, 2, 3, 4, 5}, 2.0 / 252, "exact, the other way"},
-      {{1, 3, 5, 7, 9}, {2, 4, 6, 8, 10}, 0.6904761904761905, "exact, interleaved"},
-      {{1.1, 2.3, 3.2, 4.8, 5.5, 6.1}, {3.9, 5.9, 7.2, 8.4, 9.1, 10.6}, 0.025974025974025976,
-       "exact, 6 and 6, by enumeration"},
-      // ties: the normal approximation with the tie correction, which makes
-      // the variance 25/12 * (11 - 60/90); without it p would be 0.01219
-      {{1, 1, 1, 2, 2}, {3, 3, 4, 4, 4}, 0.009700785068229604, "ties"},
-      // 50 runs: the normal approximation, U = 153
-      {{}, {}, 0.002035157807278383, "normal, 25 and 25"},
-      {{0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, 1.0, "all the same"},
-  };
-  for (double i = 0; i < 25; ++i) {
-    cases[5].a.push_back(i);
-    cases[5].b.push_back(i + 7.5);
-  }
-  for (const Case& c : cases) EXPECT_NEAR(MannWhitneyP(c.a, c.b), c.p, 1e-9) << c.how;
-}
-
 TEST(Holm, StepDownAdjustment) {
   // Sorted: 0.005 x 4, 0.01 x 3, 0.03 x 2, then max(0.06, 0.04 x 1).
   const std::vector<double> adjusted = HolmAdjusted({0.01, 0.04, 0.03, 0.005});
@@ -51,46 +24,6 @@ TEST(Holm, StepDownAdjustment) {
   ASSERT_EQ(adjusted.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(adjusted[i], expected[i], 1e-12) << i;
   EXPECT_DOUBLE_EQ(HolmAdjusted({0.6, 0.7})[1], 1.0);  // never above 1
-}
-
-TEST(RatioOfTimes, EstimateAndIntervalOfAScaledSample) {
-  // The same runs 1.2 times as long: the log differences are symmetric about
-  // log 1.2, so the estimate is 1.2 and the interval's ends are its mirror.
-  const std::vector<double> before = {1.00, 1.03, 0.98, 1.07, 0.95, 1.01, 1.04, 0.99, 1.02};
-  std::vector<double> after;
-  for (double b : before) after.push_back(b * 1.2);
-  const RatioInterval r = RatioOfTimes(before, after);
-  EXPECT_NEAR(r.estimate, 1.2, 1e-9);
-  EXPECT_NEAR(r.low * r.high, 1.44, 1e-9);
-  EXPECT_GT(r.low, 1.0);   // beyond the noise: 1 is outside it
-  EXPECT_LT(r.high, 1.3);
-  const RatioInterval same = RatioOfTimes(before, before);
-  EXPECT_NEAR(same.estimate, 1.0, 1e-9);
-  EXPECT_LT(same.low, 1.0);
-  EXPECT_GT(same.high, 1.0);
-}
-
-TEST(RatioOfTimes, EndsOfFiveAgainstFiveWorkedOutByHand) {
-  // Logarithms 0.01 * {0..4} before and 0.01 * {0, 5, 10, 15, 20} after: the
-  // 25 differences 0.01 * (5j - i) are the whole numbers -4 to 20, once each.
-  // Of the C(10, 5) = 252 orderings of 5 against 5, U <= 2 takes 1 + 1 + 2 = 4
-  // and U <= 3 takes 7, so 4/252 = 1.6% <= 2.5% < 7/252 = 2.8%: the 95% ends
-  // are the 3rd smallest and 3rd largest difference, -2 and 18 (covering
-  // 1 - 8/252 = 96.8%). The 4th (-1, 17) would cover 94.4%, under 95%; the
-  // 90% ends would be the 5th (0, 16).
-  std::vector<double> before, after;
-  for (int i = 0; i < 5; ++i) {
-    before.push_back(std::exp(0.01 * i));
-    after.push_back(std::exp(0.05 * i));
-  }
-  const RatioInterval r = RatioOfTimes(before, after);
-  EXPECT_NEAR(std::log(r.estimate), 0.08, 1e-9);  // the 13th of 25
-  EXPECT_NEAR(std::log(r.low), -0.02, 1e-9);
-  EXPECT_NEAR(std::log(r.high), 0.18, 1e-9);
-  // The other way round: the same ends, mirrored.
-  const RatioInterval back = RatioOfTimes(after, before);
-  EXPECT_NEAR(std::log(back.low), -0.18, 1e-9);
-  EXPECT_NEAR(std::log(back.high), 0.02, 1e-9);
 }
 
 // Made-up sets: every build of the x86 list, 9 runs each (or `runs`), times
