@@ -165,10 +165,32 @@ TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
     EXPECT_FALSE(HasTotals(runs[1]));
     EXPECT_EQ(runs[1].fireNs, -1);
   }
-  const std::string csv = FormatResultsCsv({CurrentSet(results, MadeUpContext())});
-  EXPECT_NE(csv.find(",4003000001,1108000002,223000003,2004000004,10000\n"), std::string::npos)
-      << csv;
-  EXPECT_NE(csv.find(",,,,,\n"), std::string::npos) << csv;
+  // The CSV's columns of the totals, found by their heads.
+  std::stringstream csv(FormatResultsCsv({CurrentSet(results, MadeUpContext())}));
+  auto cells = [](const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');) out.push_back(cell);
+    if (!line.empty() && line.back() == ',') out.push_back("");
+    return out;
+  };
+  std::string line;
+  std::getline(csv, line);
+  const std::vector<std::string> head = cells(line);
+  std::vector<std::vector<std::string>> rows;
+  while (std::getline(csv, line)) rows.push_back(cells(line));
+  ASSERT_EQ(rows.size(), 2u);
+  const std::vector<std::pair<const char*, const char*>> totals = {
+      {"run_ns", "4003000001"}, {"fire_ns", "1108000002"}, {"zoom_ns", "223000003"},
+      {"blit_ns", "2004000004"}, {"frames", "10000"}};
+  for (const auto& [column, value] : totals) {
+    const size_t at = size_t(std::find(head.begin(), head.end(), column) - head.begin());
+    ASSERT_LT(at, head.size()) << column;
+    ASSERT_EQ(rows[0].size(), head.size());
+    ASSERT_EQ(rows[1].size(), head.size());
+    EXPECT_EQ(rows[0][at], value) << column;
+    EXPECT_EQ(rows[1][at], "") << column;
+  }
 }
 
 // Totals that are not of the printed figures' readings are refused, by
