@@ -5,7 +5,7 @@
 #include <map>
 
 #include "clock_floor.h"
-#include "set_statistics.h"
+#include "run_seconds.h"
 #include "student_t.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "result_set.h"
+#include "run_seconds.h"
 
-enum class Reading;  // set_statistics.h
 
 // Per round, the log of base / build for one figure: the runs of the two
 // builds are paired by their round numbers (a round where either failed is

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "paired_ratios.h"
+#include "run_seconds.h"
 #include "result_set.h"
 
 // The family-wise error rate: the chance that any row of the family is
@@ -18,16 +19,7 @@ constexpr double kFamilyErrorRate = 0.05;
 // tested: Welch's t needs a spread on each side, and with two runs a side
 // it rests on one degree of freedom.
 constexpr int kMinRunsPerSide = 3;
-// The median of the values (the mean of the middle two for an even count);
-// 0 for none.
-double Median(std::vector<double> v);
-// Times as the report prints them are rounded to 0.01 s, so a 0.00 means
-// under 0.005 s: the ratios and their logarithms take it as that.
-constexpr double kSmallestTime = 0.005;
 
-// Holm's step-down adjustment: each p-value raised so that calling those
-// under kFamilyErrorRate keeps the family's error rate at it.
-std::vector<double> HolmAdjusted(const std::vector<double>& p);
 
 // The figures a row compares, in their order.
 extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
@@ -41,9 +33,6 @@ extern const char* const kComparedFigures[4];  // "run", "fire", "zoom", "blit"
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
                           double margin = 0.05);
 
-// Which of a run's figures a statistic takes: the unrounded totals, where
-// every run on both sides of it has them, or the seconds the report printed.
-enum class Reading { Printed, Unrounded };
 
 // What a comparison takes from each build of a set, worked out once: a
 // report compares each set with the one before it and the one after.
@@ -104,18 +93,3 @@ const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const R
 // Whether the two sets have a build in common.
 bool ShareBuilds(const ResultSet& a, const ResultSet& b);
 
-// Whether every run of the build carries its unrounded totals (and it has a run).
-bool Unrounded(const SetBuild& build);
-// Whether every build of the set that ran does.
-bool Unrounded(const ResultSet& set);
-// The reading two sides share: unrounded only when both are.
-inline Reading Common(bool a, bool b) { return a && b ? Reading::Unrounded : Reading::Printed; }
-
-// A run's seconds of `figure` ("run", "fire", "zoom", "blit") by `reading`.
-double SecondsOf(const RunFigures& run, const std::string& figure, Reading reading);
-
-// The figure `figure` ("run", "fire", ...) of each of `build`'s runs, by
-// `reading` (unrounded needs every run's totals: see Unrounded).
-std::vector<double> FigureOf(const SetBuild& build, const std::string& figure, Reading reading);
-// By the build's own reading: unrounded when it has them.
-std::vector<double> FigureOf(const SetBuild& build, const std::string& figure);

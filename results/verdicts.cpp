@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "set_statistics.h"
 #include "student_t.h"
 
 namespace {
@@ -121,4 +120,18 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
     // At Holm's first step: the level a row gets when nothing else is called.
     if (!row.called && !row.same) row.runsNeeded = RunsNeeded(row, familyAlpha / m, margin);
   }
+}
+
+std::vector<double> HolmAdjusted(const std::vector<double>& p) {
+  std::vector<size_t> order(p.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return p[a] < p[b]; });
+  std::vector<double> adjusted(p.size());
+  double highest = 0;
+  const double m = double(p.size());
+  for (size_t rank = 0; rank < order.size(); ++rank) {
+    highest = std::max(highest, std::min(1.0, (m - double(rank)) * p[order[rank]]));
+    adjusted[order[rank]] = highest;
+  }
+  return adjusted;
 }

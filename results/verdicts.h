@@ -35,5 +35,9 @@ void WelchOfParts(double logDifference, const std::vector<VariancePart>& parts, 
 // and runs needed, for `margin`.
 void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double alpha);
 
+// Holm's step-down adjustment: each p-value raised so that calling those
+// under kFamilyErrorRate keeps the family's error rate at it.
+std::vector<double> HolmAdjusted(const std::vector<double>& p);
+
 // The default margin of "the same": +-5%.
 constexpr double kDefaultMargin = 0.05;

@@ -14,6 +14,7 @@
 #include "paired_ratios.h"
 #include "set_glance.h"
 #include "set_statistics.h"
+#include "verdicts.h"
 
 namespace {
 
