@@ -19,14 +19,22 @@ double HalfWidth(double low, double high) {
   return std::exp((std::log(high) - std::log(low)) / 2) - 1;
 }
 
+bool PlanReached(double halfWidth, double precision, int rounds) {
+  return rounds >= kPlanLeastRoundsToStop && halfWidth <= precision;
+}
+
+bool PlanTimeUp(double elapsed, int rounds, double maxTime) {
+  return rounds > 0 && elapsed + elapsed / rounds > maxTime;
+}
+
 namespace {
 
 // Rounds that would bring a half-width `now` after `rounds` to `goal`: it
 // shrinks as one over the square root of the rounds.
 int RoundsFor(double now, double goal, int rounds) {
-  if (!std::isfinite(now)) return kPlanFirstRounds;
+  if (!std::isfinite(now)) return std::max(kPlanFirstRounds, rounds + 1);
   const double ratio = std::log1p(now) / std::log1p(goal);
-  const double needed = std::ceil(rounds * ratio * ratio);
+  const double needed = std::max(std::ceil(rounds * ratio * ratio), double(kPlanLeastRoundsToStop));
   return needed > kPlanMostRounds ? kPlanMostRounds + 1 : std::max(int(needed), rounds + 1);
 }
 
@@ -37,15 +45,27 @@ std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& result
                                           double margin, int rounds) {
   std::vector<ShortFigure> out;
   for (const BuildResult& b : results) {
-    if (strcmp(b.info.kernel, "scalar") == 0 || b.runs.empty()) continue;
+    if (b.runs.empty()) continue;
+    if (b.info.presents) {
+      // What presenting costs, as a share of itself; its speed-ups not waited for.
+      const PairedDifference& d = b.blitCost;
+      if (d.rounds == 0) continue;
+      const double goal = precision * kPresentingCostShare;
+      const double half = d.rounds >= 2 && d.mean > 0 ? (d.high - d.low) / 2 / d.mean : INFINITY;
+      if (PlanReached(half, goal, rounds)) continue;
+      out.push_back({b.Label() + " what presenting costs", half, RoundsFor(half, goal, rounds),
+                     b.slow, goal});
+      continue;
+    }
+    if (strcmp(b.info.kernel, "scalar") == 0) continue;
     const std::pair<const char*, const SpeedUp*> speedUps[] = {{"fire", &b.fireSpeedUp},
                                                                {"zoom", &b.zoomSpeedUp}};
     for (const auto& [figure, s] : speedUps) {
       if (s->median <= 0) continue;  // no scalar twin ran, or a stage under 0.005 s
       const double half = s->interval ? HalfWidth(s->low, s->high) : INFINITY;
-      if (half <= precision) continue;
+      if (PlanReached(half, precision, rounds)) continue;
       out.push_back({b.Label() + " " + figure + " speed-up", half,
-                     RoundsFor(half, precision, rounds), b.slow});
+                     RoundsFor(half, precision, rounds), b.slow, precision});
     }
   }
   if (baseline) {
@@ -54,12 +74,12 @@ std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& result
     for (const ComparedRow& r : c.rows) {
       if (r.bothZero) continue;
       const double half = r.tooFewRuns ? INFINITY : HalfWidth(r.ratioLow, r.ratioHigh);
-      if (half <= precision) continue;
+      if (PlanReached(half, precision, rounds)) continue;
       bool slow = false;
       for (const BuildResult& b : results)
         slow |= b.slow && r.build == b.info.name && (r.sdl == b.sdl || r.sdl == b.sdlLoaded);
       out.push_back({r.build + " " + r.figure + " against the baseline", half,
-                     RoundsFor(half, precision, rounds), slow});
+                     RoundsFor(half, precision, rounds), slow, precision});
     }
   }
   return out;
@@ -71,6 +91,11 @@ std::string WaitingFor(const std::vector<ShortFigure>& all) {
   for (const ShortFigure& f : all)
     if (!f.slow) short_.push_back(f);
   if (short_.empty()) return "every figure within the precision";
+  bool within = true;
+  for (const ShortFigure& f : short_) within &= f.halfWidth <= f.goal;
+  if (within)
+    return Format("every figure within the precision; a plan stops from round %d on",
+                  kPlanLeastRoundsToStop);
   // The widest first: the one that sets the pace.
   size_t widest = 0;
   for (size_t i = 1; i < short_.size(); ++i)

@@ -1,7 +1,11 @@
 // Runs to a precision (--precision P, --max-time D): rounds are added until
-// every speed-up's 95% interval, and with --baseline every compared row's,
-// lies within +-P% of its figure, or the time is up. Between rounds the
-// runner asks what is still short of it, and says so.
+// the speed-up of every form that does not present, what presenting costs
+// (at twice P), and with --baseline every compared row, have 95% intervals
+// within +-P% of their figure, or the time is up. The presenting builds'
+// speed-ups are shown with their intervals but not waited for: their X
+// server shares the CPU's caches, and they spread by 3-4% a round where the
+// others spread by 1-2%. Between rounds the runner asks what is still short
+// of it, and says so.
 #pragma once
 
 #include <string>
@@ -16,11 +20,32 @@
 constexpr int kPlanFirstRounds = 3;
 // The most rounds a plan runs, whatever the time.
 constexpr int kPlanMostRounds = 1000;
+// The fewest rounds after which a plan stops on its precision. A plan that
+// stops as soon as its intervals are narrow enough stops when the rounds
+// happen to agree: its intervals, at the stop, hold the truth less often
+// than they say (measured on the plan's own stop, per-round spreads of 1 to
+// 4 times the precision: 91-93% from round 3 on, 84-85% of plans stopping
+// by round 5, against 95% at a fixed count). From round 10 on the loss is
+// about a point (tests/runner/test_plan_stop.cpp).
+constexpr int kPlanLeastRoundsToStop = 10;
+// What presenting costs is waited for at this many times the precision.
+constexpr double kPresentingCostShare = 2;
+
+// Whether a figure whose interval has half-width `halfWidth` after
+// `rounds` rounds lets the plan stop, for `precision`.
+bool PlanReached(double halfWidth, double precision, int rounds);
+
+// Whether the time is up after `rounds` rounds and `elapsed` seconds: the
+// next round, as long as the mean so far, would end past `maxTime`.
+bool PlanTimeUp(double elapsed, int rounds, double maxTime);
 
 
 // The figures short of +-`precision` after `rounds` rounds: the speed-ups
-// over the scalar twin, then (with `baseline`, compared at `margin`) each row
-// tested against it. A figure with no interval yet counts as short.
+// over the scalar twin of the builds that do not present, what presenting
+// costs (the Blit of a build that presents less its twin's, at
+// kPresentingCostShare times the precision), then (with `baseline`, compared
+// at `margin`) each row tested against it. A figure with no interval yet,
+// or one within the precision before kPlanLeastRoundsToStop, counts as short.
 std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& results,
                                           const ResultSet* baseline, double precision,
                                           double margin, int rounds);

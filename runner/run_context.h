@@ -14,6 +14,7 @@ struct ShortFigure {
   double halfWidth = 0;  // the interval's half-width now, as a share (0.072: +-7.2%); inf: none
   int roundsNeeded = 0;  // about how many rounds in all would bring it to the precision
   bool slow = false;     // a slow build's: its rounds are its own, the plan does not wait for it
+  double goal = 0;       // the half-width it is waited for at
 };
 
 struct RunContext {

@@ -433,7 +433,7 @@ bool PlanDone(Session& s, int round, double slowSeconds) {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count() -
       slowSeconds;
-  const bool timeUp = elapsed + elapsed / round > o.maxTimeSeconds;
+  const bool timeUp = PlanTimeUp(elapsed, round, o.maxTimeSeconds);
   if (!timeUp) s.progress.Say(Format("round %d: %s", round, s.progress.waiting.c_str()));
   return timeUp || round >= kPlanMostRounds;
 }

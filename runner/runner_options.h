@@ -8,7 +8,7 @@
 // comes first. Two minutes are some seven rounds of the eight x86-64 builds
 // on the classic library (about 17 s a round); the builds far slower than
 // the rest run rounds of their own besides (slow_builds.h).
-constexpr double kDefaultPrecision = 0.03;
+constexpr double kDefaultPrecision = 0.01;
 constexpr double kDefaultMaxTime = 120;
 
 struct Options {

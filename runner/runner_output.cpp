@@ -1,5 +1,6 @@
 #include "runner_output.h"
 #include "interval_text.h"
+#include "precision_plan.h"
 #include "progress.h"
 #include "runner_glance.h"
 #include "set_statistics.h"
@@ -308,8 +309,10 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
 std::string RunsLine(const RunContext& c) {
   std::string line = Format("%d run%s of each build", c.runs, c.runs == 1 ? "" : "s");
   if (c.precision > 0)
-    line += Format(" (rounds until every speed-up is within +-%.3g%%, for at most %s)",
-                   c.precision * 100, Clock(c.maxTimeSeconds).c_str());
+    line += Format(" (rounds until every speed-up of a build that does not present is within "
+                   "+-%.3g%% and what presenting costs within +-%.3g%%, for at most %s)",
+                   c.precision * 100, c.precision * 100 * kPresentingCostShare,
+                   Clock(c.maxTimeSeconds).c_str());
   if (c.warmupRuns > 0)
     line += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
   line += ", on " + c.display;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "precision_plan.h"
 #include "run_process.h"
 #include "slow_builds.h"
 #include "standin_builds.h"
@@ -44,8 +45,9 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
     int fewestRounds, mostRounds;
   } const cases[] = {
       // +-25%: the Zoom's ratio spreads by 14.7% a round, so its interval
-      // (Student's t) is +-26% after four rounds and +-20% after five.
-      {"25", "60s", true, 5, 5},
+      // (Student's t) is +-26% after four rounds and +-20% after five; a
+      // plan stops on its precision from round 10 on.
+      {"25", "60s", true, kPlanLeastRoundsToStop, kPlanLeastRoundsToStop},
       // +-1% of ratios that spread 8.6% and 15% a round: hundreds of rounds;
       // 6 s allow a few.
       {"1", "6s", false, 3, 6},
@@ -63,7 +65,9 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
     EXPECT_LE(rounds, c.mostRounds);
     EXPECT_EQ(j["plan"]["reached"], c.reached) << j["plan"];
     EXPECT_EQ(j["builds"][1]["runs"].size(), size_t(rounds));
-    EXPECT_NE(run.out.find("rounds until every speed-up is within +-"), std::string::npos)
+    EXPECT_NE(Unwrapped(run.out).find(
+                  "rounds until every speed-up of a build that does not present is within +-"),
+              std::string::npos)
         << run.out;
     if (c.reached) {
       EXPECT_NE(run.out.find("precision: every interval within +-25%"), std::string::npos)
@@ -99,7 +103,7 @@ TEST(PrecisionPlan, RefusesWhatContradictsIt) {
   }
 }
 
-// Without --runs the runner runs to the default plan, +-3% or two minutes;
+// Without --runs the runner runs to the default plan, +-1% or two minutes;
 // --max-time alone keeps the plan. A lone build has no speed-up to wait
 // for, so its plan ends after the first three rounds.
 TEST(PrecisionPlan, IsTheDefault) {
@@ -118,11 +122,13 @@ TEST(PrecisionPlan, IsTheDefault) {
     const ProcessResult run = RunProcess(kPlanRunner, args, {});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const json j = json::parse(Slurp(dir + "/r.json"));
-    EXPECT_EQ(j["plan"]["precision"], 0.03);
+    EXPECT_EQ(j["plan"]["precision"], 0.01);
     EXPECT_EQ(j["plan"]["maxTimeSeconds"], c.maxTime);
     EXPECT_EQ(j["plan"]["reached"], c.reached) << j["plan"];
     EXPECT_GE(j["roundsDone"].get<int>(), 3);
-    EXPECT_NE(Unwrapped(run.out).find("rounds until every speed-up is within +-3%, for at most "),
+    EXPECT_NE(Unwrapped(run.out).find("rounds until every speed-up of a build that does not "
+                                      "present is within +-1% and what presenting costs within "
+                                      "+-2%, for at most "),
               std::string::npos)
         << run.out;
   }
