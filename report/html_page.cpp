@@ -22,6 +22,7 @@
 #include "page_style.h"
 #include "report_tables.h"
 #include "set_glance.h"
+#include "set_marks.h"
 #include "svg_chart.h"
 #include "text.h"
 
@@ -62,6 +63,15 @@ size_t IndexOf(const std::vector<ResultSet>& sets, const ResultSet* set) {
   return 0;
 }
 
+// What the text says before a set's figures: stopped early, runs disturbed
+// or failed; "" when none of them.
+std::string MarksHtml(const ResultSet& set) {
+  std::string out;
+  for (const std::string& mark : SetMarks(set))
+    out += "<p class=\"caveat mark\">" + HtmlText(mark) + "</p>\n";
+  return out;
+}
+
 // One machine at a glance: its latest set's speed-ups, chart and figures, and
 // what presenting costs.
 std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& sets,
@@ -73,7 +83,7 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + HtmlText(names[index]) + "</a>" +
                     (g.sets.size() > 1 ? Format(", the latest of %zu sets", g.sets.size()) : "") +
-                    "</p>\n";
+                    "</p>\n" + MarksHtml(latest);
   const std::string chart = SpeedUpGlanceChart(glance);
   if (!chart.empty()) out += Key(false) + "<div class=\"chart\">" + chart + "</div>\n";
   std::string table = "<table class=\"glance\">\n<tr><th>Form</th><th class=\"num\">Fire</th>"
@@ -243,7 +253,7 @@ std::string SetSection(const ResultSet& set, const Glance& glance, const std::st
                        size_t index) {
   return Format("<section id=\"set-%zu\">\n<h2>", index + 1) + HtmlText(name) + "</h2>\n<p>" +
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
-         HtmlText(set.startTime) + "</p>\n" + FiguresTable(set, glance) +
+         HtmlText(set.startTime) + "</p>\n" + MarksHtml(set) + FiguresTable(set, glance) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
          Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" +
          ContextTable(set, false) + "</section>\n";
@@ -277,7 +287,7 @@ std::string FoldedSet(const ResultSet& set, const Glance& glance, const ResultSe
   std::string out = Format("<details id=\"set-%zu\"><summary>", index + 1) + HtmlText(name) +
                     "</summary>\n<p>" + HtmlText(set.cpuModel) + ", machine " +
                     HtmlText(set.machineId) + ", from " + HtmlText(set.file) + "</p>\n" +
-                    LeanFiguresTable(set, glance);
+                    MarksHtml(set) + LeanFiguresTable(set, glance);
   if (before) {
     std::string changed;
     for (size_t i = 0; i < set.context.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "markdown_text.h"
 #include "paired_ratios.h"
 #include "set_glance.h"
+#include "set_marks.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -15,8 +16,12 @@
 
 namespace {
 
+// Sets are grouped by the label the user gave (--label, else the host
+// name); two hosts that share a label (or clones of one image, with one
+// machine id under two labels) are told apart by the machine id, or by the
+// CPU where a file has none.
 std::string MachineKey(const ResultSet& s) {
-  return s.machineId != kUnknown ? s.machineId : s.label + "|" + s.cpuModel;
+  return s.label + "\n" + (s.machineId != kUnknown ? s.machineId : "cpu " + s.cpuModel);
 }
 
 // The speed-up of `figure` of `b` over the scalar build of `set` that
@@ -34,12 +39,8 @@ std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure,
 // A set's heading: when, what and from where, then where it ran.
 std::string SetLine(const ResultSet& s) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
-  const std::string stopped =
-      s.complete        ? ""
-      : s.roundsPlanned >= 0 ? Format("\n  Incomplete: stopped after %d of %d rounds; these are the "
-                                     "runs that finished", s.roundsDone, s.roundsPlanned)
-                        : Format("\n  Incomplete: stopped after %d rounds; these are the runs that "
-                                 "finished", s.roundsDone);
+  std::string stopped;
+  for (const std::string& mark : SetMarks(s)) stopped += "\n  " + mark;
   return Format("%s: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
@@ -119,7 +120,10 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
       const bool ua = a->startTime == kUnknown, ub = b->startTime == kUnknown;
       return ua != ub ? ub : (!ua && a->startTime < b->startTime);
     });
-  // Headed by the label the machine had last.
+  // Headed by its label, its CPU and its machine; a label that more than
+  // one machine has is said so.
+  std::map<std::string, int> machinesOfLabel;
+  for (const MachineGroup& g : groups) ++machinesOfLabel[g.sets.front()->label];
   for (MachineGroup& g : groups) {
     for (const ResultSet* s : g.sets) {
       g.figures.push_back(FiguresOf(*s));
@@ -128,6 +132,10 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
     const ResultSet& s = *g.sets.back();
     g.heading = s.label + " (" + s.cpuModel + ")";
     if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
+    const int sharing = machinesOfLabel[s.label];
+    if (sharing > 1)
+      g.heading += Format("; one of %d machines labelled %s, told apart by %s", sharing,
+                          s.label.c_str(), s.machineId != kUnknown ? "machine id" : "CPU");
   }
   return groups;
 }

@@ -21,8 +21,10 @@ struct MachineGroup {
   std::vector<SetFigures> figures;  // each set's, for its glance and its comparisons
 };
 
-// The sets grouped by machine (its machine id; a set of unknown id by its
-// label and CPU), machines in the order they first appear.
+// The sets grouped by machine: by label, and within a label by machine id
+// (a set of unknown id by its CPU), so that two labels on one host are two
+// machines and two hosts of one label are told apart (said in the heading);
+// machines in the order they first appear.
 std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets);
 
 // Each set against the one before it on the same machine, where the two

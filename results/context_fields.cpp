@@ -3,6 +3,7 @@
 const std::vector<ContextField>& ContextFields() {
   static const std::vector<ContextField> fields = {
       {"startTime", "Started (UTC)"},
+      {"setId", "Set id"},
       {"label", "Label"},
       {"machineId", "Machine id"},
       {"hostName", "Host name"},

@@ -72,7 +72,8 @@ std::vector<const GlanceBuild*> Presenting(const Glance& g, const std::string* s
 std::vector<Caveat> CaveatsOf(const GlanceBuild& b, const Glance& g) {
   std::vector<Caveat> out;
   if (!b.refused.empty()) return {Caveat::kRefused};
-  if (b.runs == 0) return {Caveat::kFailed};
+  // No run and none failed: the runner was stopped before it ran.
+  if (b.runs == 0) return {b.failedRuns == 0 ? Caveat::kNotRun : Caveat::kFailed};
   if (b.sources != UsualSources(g)) out.push_back(Caveat::kOtherWork);
   if (b.kernel != "scalar" && !HasScalarAlike(g, b)) out.push_back(Caveat::kNoScalar);
   if (b.presents && g.blitIsSdlCopy) out.push_back(Caveat::kSdlCopy);
@@ -86,6 +87,7 @@ std::string CaveatWord(Caveat c, const GlanceBuild& b) {
   switch (c) {
     case Caveat::kRefused: return "refused";
     case Caveat::kFailed: return "failed";
+    case Caveat::kNotRun: return "not run";
     case Caveat::kNoScalar: return "no scalar";
     case Caveat::kOtherWork: return std::to_string(b.sources) + " sources";
     case Caveat::kSdlCopy: return "SDL copy";  // the table's head says "copy ms" instead
@@ -110,6 +112,9 @@ std::string CaveatNote(Caveat c, const std::vector<const GlanceBuild*>& builds, 
     }
     case Caveat::kFailed:
       return "failed: every run of " + names + " failed; the reasons are said on standard error";
+    case Caveat::kNotRun:
+      return "not run: the runner was stopped before " + names + " ran, so there is nothing "
+             "to show of " + (one ? "it" : "them");
     case Caveat::kNoScalar:
       return "no scalar: the scalar build that presents alike did not run (--only), so " + names +
              (one ? " has" : " have") + " no speed-up";
@@ -311,8 +316,9 @@ std::vector<std::string> CaveatNotes(const Glance& g) {
   std::vector<std::string> notes;
   std::vector<std::vector<Caveat>> each;  // each build's, found once for every kind
   for (const GlanceBuild& b : g.builds) each.push_back(CaveatsOf(b, g));
-  for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kOtherWork,
-                            Caveat::kNoScalar, Caveat::kSdlCopy, Caveat::kPrinted}) {
+  for (const Caveat kind : {Caveat::kRefused, Caveat::kFailed, Caveat::kNotRun,
+                            Caveat::kOtherWork, Caveat::kNoScalar, Caveat::kSdlCopy,
+                            Caveat::kPrinted}) {
     std::map<int, std::vector<const GlanceBuild*>> bySources;  // one note per count of sources
     for (size_t i = 0; i < g.builds.size(); ++i)
       if (std::find(each[i].begin(), each[i].end(), kind) != each[i].end())

@@ -33,6 +33,7 @@ struct GlanceBuild {
   bool presents = false;
   int sources = 0;
   int runs = 0;         // runs that reported
+  int failedRuns = -1;  // runs that failed; -1: not recorded
   std::string refused;  // what this CPU lacks for it ("AVX2"): it would not start
   // Its figures are its runs' unrounded totals; false: the report's printed
   // seconds, to 10 ms (a build or a file that has no totals).
@@ -55,7 +56,7 @@ std::string ColumnsNote(bool manySdl);
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the
 // table in glance.cpp.
-enum class Caveat { kRefused, kFailed, kNoScalar, kOtherWork, kSdlCopy, kPrinted };
+enum class Caveat { kRefused, kFailed, kNotRun, kNoScalar, kOtherWork, kSdlCopy, kPrinted };
 std::vector<Caveat> CaveatsOf(const GlanceBuild& build, const Glance& glance);
 // The word on the row ("refused", "100 sources") and the note that explains
 // it for the builds it applies to (those of one count of sources for kOtherWork).

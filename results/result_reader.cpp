@@ -99,11 +99,16 @@ SetBuild ReadBuild(const json& b) {
     throw std::runtime_error("sources is not a number of fire sources");
   build.sources = int(sources.get<long long>());
   build.sdl = Text(b, "sdl");
+  const auto failures = b.find("failures");
+  if (failures != b.end() && failures->is_array())
+    build.failedRuns = int(std::min<size_t>(failures->size(), 1000000));
   // Written since the runner says so; an older file's refused build reads as failed.
   const auto refused = b.find("refused");
   if (refused != b.end() && refused->is_string()) build.refused = OneLine(refused->get<std::string>(), 40);
   for (const json& r : b.at("runs")) {
     build.runs.push_back(ReadRun(r));
+    const json disturbed = r.value("disturbed", json());
+    build.disturbed.push_back(disturbed.is_string() ? OneLine(Shown(disturbed), 80) : "");
     // Before rounds were recorded the runs were interleaved in a fixed
     // order: a run's place was its round.
     const json round = r.value("round", json());
@@ -140,6 +145,7 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.label = Text(c, "label");
     set.machineId = Text(c, "machineId");
     set.startTime = Text(c, "startTime");
+    set.setId = Text(c, "setId");
     set.cpuModel = Text(c, "processor");
     set.version = Text(c, "version");
     for (const json& b : in.at("builds")) set.builds.push_back(ReadBuild(b));
@@ -319,6 +325,8 @@ bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error
 }
 
 std::string SetIdentity(const ResultSet& set) {
+  // Written since sets carry one: it alone says which set this is.
+  if (set.setId != kUnknown && !set.setId.empty()) return "set " + set.setId;
   std::string id = set.machineId + "|" + set.label + "|" + set.startTime;
   if (set.startTime != kUnknown) return id;
   for (const SetBuild& b : set.builds) {

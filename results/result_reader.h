@@ -49,7 +49,8 @@ const char* KindOfFile(unsigned mode);
 // UTF-8 as U+FFFD (counted in set.replacedBytes).
 bool ReadResultsFile(const std::string& path, ResultSet& set, std::string& error);
 
-// What tells one set from another: the same machine, label and start time is
-// the same set, given twice. A set of unknown start time (an old file) is told
-// apart by its figures.
+// What tells one set from another: its own identity where the file has one
+// (setId); in an older file the same machine, label and start time is the
+// same set, given twice, and a set of unknown start time is told apart by its
+// figures.
 std::string SetIdentity(const ResultSet& set);

@@ -44,6 +44,11 @@ struct SetBuild {
   // after the other. A file from before rounds were recorded gives each run
   // its place (the runner interleaved them so).
   std::vector<int> rounds;
+  // Beside each run: how the machine disturbed it, as the runner said
+  // ("steal 50% of its time"), or "" (not disturbed, or not recorded). And
+  // the runs of the build that failed, which have no figures here.
+  std::vector<std::string> disturbed;
+  int failedRuns = -1;  // -1: not recorded
 };
 
 struct ResultSet {
@@ -54,6 +59,9 @@ struct ResultSet {
   std::string label = kUnknown;      // the machine's short name (--label, or the host name)
   std::string machineId = kUnknown;  // a hash that tells machines apart
   std::string startTime = kUnknown;  // UTC, ISO 8601: "2026-12-23T19:45:19Z"
+  // The set's own identity, written as it started (32 hex digits); kUnknown
+  // in a file written before sets had one.
+  std::string setId = kUnknown;
   std::string cpuModel = kUnknown;
   std::string version = kUnknown;    // the project's version that made it
   // Everything known about where and how it ran, in the order to show it:

@@ -12,11 +12,14 @@ std::string FormatResultsCsv(const std::vector<ResultSet>& sets) {
     for (const SetBuild& b : s.builds)
       room += b.runs.size() * (s.label.size() + s.machineId.size() + s.cpuModel.size() +
                                b.sdl.size() + s.version.size() + s.startTime.size() +
-                               b.name.size() + b.kernel.size() + 64 + 24 * RunFields().size());
+                               b.name.size() + b.kernel.size() + s.setId.size() + 96 + 24 * RunFields().size());
   out.reserve(room);
   out += "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run,round";
   for (const RunField& f : RunFields()) out += std::string(",") + f.csv;
-  out += "\n";
+  // After the figures, so that the columns before them keep their places:
+  // the set's own identity, whether it ran every round, and how the machine
+  // disturbed the run ("" when it did not).
+  out += ",set,set_complete,disturbed\n";
   for (const ResultSet& s : sets)
     for (const SetBuild& b : s.builds) {
       // What every run of the build shares, written once for them all.
@@ -37,6 +40,10 @@ std::string FormatResultsCsv(const std::vector<ResultSet>& sets) {
           out += ',';
           AppendCsvValue(out, f, b.runs[k]);
         }
+        out += ',';
+        out += CsvCell(s.setId);
+        out += s.complete ? ",1," : ",0,";
+        out += CsvCell(k < b.disturbed.size() ? b.disturbed[k] : "");
         out += '\n';
       }
     }

@@ -408,7 +408,7 @@ struct Scanner {
     return true;
   }
 
-  bool Run(RunFigures& run, int& round, size_t place) {
+  bool Run(RunFigures& run, int& round, std::string& disturbed, size_t place) {
     const std::vector<RunField>& fields = RunFields();
     // The keys as views, measured once rather than at every key of every run.
     static const std::vector<std::string_view> keys = [&] {
@@ -429,7 +429,17 @@ struct Scanner {
     long long given = 0;
     size_t next = 0;
     round = int(place) + 1;
+    bool disturbedSeen = false;
     const bool read = Object([&](std::string_view key) {
+      if (key == "disturbed") {
+        if (disturbedSeen) return false;
+        disturbedSeen = true;
+        std::string s;
+        if (!Next('"')) return Skip();
+        if (!String(&s)) return false;
+        disturbed = OneLine(ShownEscaped(s), 80);
+        return true;
+      }
       if (key == "round") {
         if (roundSeen) return false;
         roundSeen = true;
@@ -483,6 +493,7 @@ struct Scanner {
       seen |= bit;
       return first;
     };
+    bool failuresSeen = false;
     const bool read = Object([&](std::string_view key) {
       std::string s;
       if (key == "name" || key == "kernel") {
@@ -506,13 +517,24 @@ struct Scanner {
         build.refused = OneLine(s, 40);
         return true;
       }
+      if (key == "failures") {
+        if (failuresSeen) return false;  // the whole reader says what it makes of that
+        failuresSeen = true;
+        if (!Next('[')) return Skip();
+        build.failedRuns = 0;
+        return Array([&](size_t) {
+          ++build.failedRuns;
+          return Skip();
+        });
+      }
       if (key == "runs") {
         if (!once(kRuns) || !Next('[')) return false;
         return Array([&](size_t place) {
           if (!Next('{')) return false;
           build.runs.emplace_back();
           build.rounds.emplace_back();
-          return Run(build.runs.back(), build.rounds.back(), place);
+          build.disturbed.emplace_back();
+          return Run(build.runs.back(), build.rounds.back(), build.disturbed.back(), place);
         });
       }
       return Skip();
@@ -604,6 +626,7 @@ bool ScanResults(const std::string& text, ResultSet& set) {
     if (name == "label") set.label = context[i];
     else if (name == "machineId") set.machineId = context[i];
     else if (name == "startTime") set.startTime = context[i];
+    else if (name == "setId") set.setId = context[i];
     else if (name == "processor") set.cpuModel = context[i];
     else if (name == "version") set.version = context[i];
   }

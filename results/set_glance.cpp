@@ -5,6 +5,7 @@
 #include "comparison_text.h"
 #include "paired_ratios.h"
 #include "run_fields.h"
+#include "set_marks.h"
 #include "set_statistics.h"
 #include "text.h"
 
@@ -50,6 +51,7 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   g.presents = b.presents;
   g.sources = b.sources;
   g.runs = int(b.runs.size());
+  g.failedRuns = b.failedRuns;
   g.refused = b.refused;
   g.unrounded = Unrounded(b);
   if (b.runs.empty()) return g;
@@ -81,14 +83,7 @@ Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
                       (ContextValue(set, "Runs per build") == "1" ? " run" : " runs") +
                       " per build, on " +
                       ContextValue(set, "Display") + "; from " + set.file);
-  if (!set.complete)
-    g.context.push_back(set.roundsPlanned >= 0
-                            ? Format("Incomplete: stopped after %d of %d rounds; these are the "
-                                     "runs that finished",
-                                     set.roundsDone, set.roundsPlanned)
-                            : Format("Incomplete: stopped after %d rounds; these are the runs "
-                                     "that finished",
-                                     set.roundsDone));
+  for (const std::string& mark : SetMarks(set)) g.context.push_back(mark);
   g.context.push_back("Machine: " + set.cpuModel + ", " + ContextValue(set, "Logical CPUs") +
                       " logical CPUs, " + ContextValue(set, "OS") + ", " +
                       ContextValue(set, "Kernel") + "; SDL 1.2: " +
