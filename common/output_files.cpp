@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -139,6 +141,53 @@ bool TakesText(const std::string& option, const std::string& path, const struct 
   return false;
 }
 
+std::string TemporaryName(const std::string& folder, const std::string& base);
+
+// What the final write will do in `folder`, tried now: an unnamed file
+// linked in under a temporary name and, unless `newOnly`, renamed, then
+// removed. A folder marked append-only or immutable is refused without a
+// try, which could leave a name that such a folder never lets go. "" when
+// the folder takes it, else why not.
+std::string TryTheFinalWrite(const std::string& folder, bool newOnly) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return strerror(errno);
+  int flags = 0;
+  const bool flagsKnown = ioctl(dir, FS_IOC_GETFLAGS, &flags) == 0;
+  close(dir);
+  if (flagsKnown && (flags & FS_IMMUTABLE_FL)) return "the folder is immutable (chattr +i)";
+  const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (flagsKnown && (flags & FS_APPEND_FL) && (!newOnly || fd < 0)) {
+    if (fd >= 0) close(fd);
+    return "the folder is append-only (chattr +a): it takes new files but none renamed over "
+           "another";
+  }
+  if (fd < 0) return "";  // no unnamed files here: the named temporary file is tried when written
+  if (flagsKnown && (flags & FS_APPEND_FL)) {
+    close(fd);  // new-only: linked straight to its name, which such a folder takes
+    return "";
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string first = TemporaryName(folder, "try"), second = TemporaryName(folder, "try");
+  // A signal waits until the names are gone again: it ends the program
+  // before its handlers are there.
+  sigset_t stopping, before;
+  sigemptyset(&stopping);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopping, s);
+  sigprocmask(SIG_BLOCK, &stopping, &before);
+  std::string problem;
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, first.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    problem = strerror(errno);
+  } else if (!newOnly && rename(first.c_str(), second.c_str()) != 0) {
+    problem = std::string("a file cannot be renamed in it: ") + strerror(errno);
+    unlink(first.c_str());
+  } else if (unlink(newOnly ? first.c_str() : second.c_str()) != 0) {
+    problem = std::string("a file cannot be removed from it: ") + strerror(errno);
+  }
+  close(fd);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return problem;
+}
+
 }  // namespace
 
 bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, bool& usage) {
@@ -176,10 +225,18 @@ bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, b
       return false;
     }
     // The folder must take a new file (the one renamed over the old).
-    const std::string folder = FolderOf(o.path);
+    const std::string folder = FolderOf(t.exists ? Resolved(o.path) : o.path);
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
       error = Failed(o.path, errno);
       return false;
+    }
+    // A file in place (a device, a FIFO) is written there, not renamed.
+    if (!t.exists || S_ISREG(st.st_mode)) {
+      const std::string problem = TryTheFinalWrite(folder, o.newOnly);
+      if (!problem.empty()) {
+        error = o.option + " " + o.path + ": " + problem;
+        return false;
+      }
     }
     t.normalised = Resolved(o.path);
     for (size_t i = 0; i < seen.size(); ++i)
@@ -230,6 +287,15 @@ std::string Numbered(const std::string& path, int n) {
 // The new file's names tried before giving up: `path`, then `path` numbered.
 constexpr int kMostNewNames = 100;
 
+// The new name on the disk too.
+void SyncFolder(const std::string& folder) {
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
 // The temporary file written, flushed and named, then renamed over `path`,
 // or, with `keepOthers`, linked to `path` or the first numbered name free
 // (`written` says which): an existing file is then never replaced.
@@ -271,6 +337,24 @@ bool WriteThrough(const std::string& given, const std::string& text, bool keepOt
   };
   if (!WriteAll(fd, text)) return fail(errno ? errno : ENOSPC);
   if (fsync(fd) != 0) return fail(errno);
+  if (unnamed && keepOthers) {
+    // Linked straight to its own name: no temporary name to remove, which
+    // an append-only folder would keep.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int n = 1;; ++n) {
+      const std::string candidate = n == 1 ? path : Numbered(path, n);
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (written) *written = candidate;
+        break;
+      }
+      if (errno != EEXIST || n >= kMostNewNames) return fail(errno);
+    }
+    const int closed = close(fd);
+    fd = -1;
+    if (closed != 0) return fail(errno);
+    SyncFolder(folder);
+    return true;
+  }
   if (unnamed) {
     // Given a name of its own for the moment before the rename; a clash
     // (which only chance makes) is tried again under another name.
@@ -304,12 +388,7 @@ bool WriteThrough(const std::string& given, const std::string& text, bool keepOt
     return fail(errno);
   }
   RemoveOnSignal(nullptr);
-  // The new name on the disk too.
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolder(folder);
   return true;
 }
 

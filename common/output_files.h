@@ -10,13 +10,18 @@
 struct NamedOutput {
   std::string option;  // "--json", for the messages
   std::string path;    // empty: not asked for
+  bool newOnly = false;  // never replaces a file (--save): its folder needs no rename
 };
 
 // Can each file be written (its folder exists and takes new files, and it is
 // not a folder)? Does no file come twice, or as this process's standard
 // output? Files are compared by device and inode where they exist, and by
-// their normalised path where they do not. False with `error` set, and
-// `usage` true when it is the command line's fault (two names for one file).
+// their normalised path where they do not. Each folder is tried for what the
+// final write does there (a file renamed over another, or for a new-only
+// output a file linked in), so that a folder that takes new files but no
+// rename (append-only) is refused now, not after the runs. False with
+// `error` set, and `usage` true when it is the command line's fault (two
+// names for one file).
 bool CheckOutputs(const std::vector<NamedOutput>& outputs, std::string& error, bool& usage);
 
 // Writes `text` into a file of its own in the folder of `path` (unnamed

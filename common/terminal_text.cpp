@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "text.h"
+#include "utf8_text.h"
 
 std::string ShownEscaped(const std::string& text) {
   std::string out;
@@ -31,6 +32,8 @@ std::string ShownEscaped(const std::string& text) {
   }
   return out;
 }
+
+std::string ShownText(const std::string& text) { return ShownEscaped(ValidUtf8(text)); }
 
 bool CapableTerminal(int fd) {
   const char* term = getenv("TERM");

@@ -10,6 +10,11 @@
 // encoded in UTF-8. Everything else is kept as it is.
 std::string ShownEscaped(const std::string& text);
 
+// The same after the bytes that are not UTF-8 are made U+FFFD, as a results
+// file's text is when read: what either tool prints of a path, a name or a
+// model from outside.
+std::string ShownText(const std::string& text);
+
 // Whether `fd` is a terminal that takes the escape codes a line rewritten
 // in place needs: a terminal whose TERM is set and not "dumb".
 bool CapableTerminal(int fd);

@@ -25,7 +25,9 @@ ResultSet CurrentSet(const std::vector<BuildResult>& results) {
       RunFigures run = b.runs[k].figures;
       run.wall = b.wallSeconds[k];
       build.runs.push_back(run);
+      build.disturbed.push_back(k < b.measures.size() ? Disturbance(b.measures[k]) : "");
     }
+    build.failedRuns = int(b.failures.size());
     // Each run's own round, so that the speed-ups pair runs of one round;
     // without them, as the reader takes an older file, its place.
     if (b.rounds.size() == b.runs.size()) {
@@ -54,6 +56,7 @@ ResultSet CurrentSet(const std::vector<BuildResult>& results, const RunContext& 
   set.label = AsRead(c.machine.label);
   set.machineId = AsRead(c.machine.machineId);
   set.startTime = AsRead(c.machine.startTime);
+  set.setId = AsRead(c.setId);
   set.cpuModel = AsRead(c.processor);
   set.version = AsRead(c.version);
   std::string sdl;

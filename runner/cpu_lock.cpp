@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#include "text.h"
 
 namespace {
 
@@ -18,26 +21,70 @@ std::string LockName(int cpu) {
   return std::string(stem && *stem ? stem : "emberlux-cpu") + "-" + std::to_string(cpu);
 }
 
+// The locks this process holds: each CPU's, and its descriptor.
+std::vector<std::pair<int, int>> held;
+
+// Binds the abstract name `name`: the descriptor, -2 when another holds
+// it, -1 when no lock can be had (nothing is refused then).
+int Bind(const std::string& name) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (name.size() + 1 > sizeof address.sun_path) return -1;
+  memcpy(address.sun_path + 1, name.data(), name.size());  // abstract: a leading 0 byte
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address),
+           socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
+    return fd;
+  close(fd);
+  return -2;
+}
+
+// What a runner's keeper holds while the runner lives and while it cleans
+// up after it: a lock free but for this one is a runner that has ended and
+// whose server is still being stopped.
+std::string EndingName(int cpu) { return LockName(cpu) + "-ending"; }
+
+// Waits (bounded) while the keeper of a runner that has ended still stops
+// its server on `cpu`; the seconds waited, 0 when none was there.
+double WaitForAnEndedRunner(int cpu) {
+  constexpr int kMostWaitMs = 6000, kStepMs = 50;
+  for (int waited = 0;; waited += kStepMs) {
+    const int fd = Bind(EndingName(cpu));
+    if (fd != -2) {
+      if (fd >= 0) close(fd);
+      return waited / 1000.0;
+    }
+    if (waited >= kMostWaitMs) return waited / 1000.0;
+    usleep(kStepMs * 1000);
+  }
+}
+
 }  // namespace
 
 bool HoldCpu(int cpu) {
-  const std::string name = LockName(cpu);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (name.size() + 1 > sizeof address.sun_path) return true;  // no lock, nothing refused
-  memcpy(address.sun_path + 1, name.data(), name.size());     // abstract: a leading 0 byte
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return true;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address),
-           socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())) == 0)
-    return true;  // held until the process ends: the descriptor is never closed
-  close(fd);
-  return false;
+  const int fd = Bind(LockName(cpu));
+  if (fd == -2) return false;
+  if (fd >= 0) held.push_back({cpu, fd});  // held until the process ends
+  return true;
+}
+
+void HandLocksToKeeper() {
+  for (const auto& [cpu, fd] : held) {
+    close(fd);
+    Bind(EndingName(cpu));  // kept until the keeper ends
+  }
 }
 
 int TakeCpu(const cpu_set_t& allowed, int chosen, bool named, std::string& notice) {
   notice.clear();
-  if (HoldCpu(chosen)) return chosen;
+  if (HoldCpu(chosen)) {
+    const double waited = WaitForAnEndedRunner(chosen);
+    if (waited > 0)
+      notice = Format("CPU %d: waited %.1f s while a runner that had ended stopped its server "
+                      "there", chosen, waited);
+    return chosen;
+  }
   if (named) {
     notice = "CPU " + std::to_string(chosen) + " (--cpu) is held by another emberlux-compare: "
              "the runs of both share it, and every one of them is disturbed";

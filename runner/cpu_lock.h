@@ -18,3 +18,10 @@ int TakeCpu(const cpu_set_t& allowed, int chosen, bool named, std::string& notic
 // Holds the lock of `cpu` from now until the process ends; false when
 // another process holds it.
 bool HoldCpu(int cpu);
+
+// In the keeper, just started: the runner's locks are left to the runner
+// alone (they go when it ends, however it ends), and the keeper holds a
+// second name of each instead until it has stopped what the runner
+// started. A runner that finds a CPU free but that name held waits for the
+// keeper rather than calling the CPU taken.
+void HandLocksToKeeper();

@@ -37,12 +37,16 @@ struct RunContext {
   std::vector<std::vector<std::string>> roundOrders;
   int roundsDone = 0;
   bool complete = true;
+  // Stopped: the fewest and the most runs a build kept (a round may have
+  // been cut short half-way); -1 until counted.
+  int fewestRuns = -1, mostRuns = -1;
   // Run to a precision (--precision; 0: a fixed count): the share asked for,
   // the time allowed, and what did not get there.
   double precision = 0, maxTimeSeconds = 0;
   std::vector<ShortFigure> shortFigures;
   std::vector<std::string> slowBuilds;  // the plan's slow builds (labels), on rounds of their own
   MachineContext machine;    // who, when, and the rest of the machine
+  std::string setId;         // this set's own identity (set_identity.h), made as it starts
   std::string xServer;       // the display's server: vendor and release, or unknown
 };
 

@@ -6,6 +6,8 @@
 #include "cpu_features.h"
 #include "runner_output.h"
 #include "set_glance.h"
+#include "set_marks.h"
+#include "terminal_text.h"
 #include "text.h"
 
 namespace {
@@ -49,6 +51,11 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
                              c.placement.c_str()));
   g.context.push_back(SdlLine(results));
   g.context.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
+  const std::string failed = FailedLine(set);
+  if (!failed.empty()) g.context.push_back(failed);
+  // What came from outside (a library's path, the CPU's name) shown as the
+  // report shows it: no control byte reaches the terminal.
+  for (std::string& line : g.context) line = ShownText(line);
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   const SetFigures figures = FiguresOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {

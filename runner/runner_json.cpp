@@ -84,6 +84,7 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   out["formatVersion"] = kJsonFormatVersion;
   const MachineContext& m = c.machine;
   out["context"] = {{"startTime", m.startTime},
+                    {"setId", c.setId},
                     {"label", m.label},
                     {"machineId", m.machineId},
                     {"hostName", m.hostName},

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "cpu_lock.h"
 #include "display.h"
 #include "exit_status.h"
+#include "leftovers.h"
 #include "machine_context.h"
 #include "output_files.h"
 #include "placement.h"
@@ -35,13 +37,16 @@
 #include "round_plan.h"
 #include "result_reader.h"
 #include "results_csv.h"
+#include "results_targets.h"
 #include "run_context.h"
 #include "run_process.h"
 #include "totals_line.h"
 #include "sdl_library.h"
+#include "set_identity.h"
 #include "slow_builds.h"
 #include "stage_chart.h"
 #include "stop_signals.h"
+#include "terminal_text.h"
 #include "terminal_width.h"
 #include "text.h"
 
@@ -182,6 +187,7 @@ bool SavePath(Session& s) {
        p = p.parent_path())
     s.madeFolders.insert(s.madeFolders.begin(), p.string());
   std::filesystem::create_directories(dir, error);
+  for (const std::string& made : s.madeFolders) RemoveOnStopAtOnce(made);
   if (error) {
     fprintf(stderr, "emberlux-compare: --save: cannot make %s: %s\n", dir.c_str(),
             error.message().c_str());
@@ -240,6 +246,7 @@ bool CheckEverything(Session& s) {
     if (!notice.empty()) fprintf(stderr, "emberlux-compare: %s\n", notice.c_str());
   }
   s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
+  s.context.setId = NewSetId();
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
@@ -252,7 +259,7 @@ bool CheckEverything(Session& s) {
   if (!o.save.empty() && !SavePath(s)) return false;
   bool usage = false;
   if (!CheckOutputs({{"--json", o.json}, {"--csv", o.csv}, {"--svg", o.svg},
-                     {"--markdown", o.markdown}, {"--save", s.saved}},
+                     {"--markdown", o.markdown}, {"--save", s.saved, true}},
                     error, usage)) {
     fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
     if (usage) {
@@ -260,6 +267,16 @@ bool CheckEverything(Session& s) {
       exit(kExitRefused);
     }
     return false;
+  }
+  // The baseline is read, and a results file is replaced only by --json.
+  if (!CheckResultsTargets({{"--json", o.json}, {"--csv", o.csv}, {"--svg", o.svg},
+                            {"--markdown", o.markdown}},
+                           o.baseline.empty() ? std::vector<std::string>()
+                                              : std::vector<std::string>{o.baseline},
+                           {"--json"}, error)) {
+    fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+    RemoveMadeFolders(s);
+    exit(kExitRefused);
   }
   return true;
 }
@@ -317,6 +334,18 @@ ProcessResult RunOnce(const Session& s, BuildResult& b) {
   return Run(request);
 }
 
+// What the build left running out of its group's reach (leftovers.h),
+// stopped, in words to add to the run's outcome; "" when nothing.
+std::string StopWhatWasLeft(const Session& s) {
+  std::vector<pid_t> known = {KeeperPid()};
+  if (s.display.serverPid > 0) known.push_back(s.display.serverPid);
+  const std::vector<std::string> left = StopLeftovers(LastChildGroup(), known);
+  if (left.empty()) return "";
+  std::string named;
+  for (const std::string& l : left) named += (named.empty() ? "" : ", ") + l;
+  return "; it left " + named + " running in a session or group of its own: stopped";
+}
+
 // What the machine did during the run.
 RunMeasures MeasuresOf(const ProcessResult& p, const BuildResult& b, const Display& display) {
   RunMeasures m;
@@ -340,9 +369,10 @@ void WarmUp(Session& s) {
         fflush(stderr);
       }
       const ProcessResult p = RunOnce(s, b);
+      const std::string left = ShownText(StopWhatWasLeft(s));
       if (StopRequested()) return;
       ParsedReport report;
-      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report) + left;
       if (s.options.quiet && failure.empty()) continue;
       if (s.options.quiet)
         fprintf(stderr, "emberlux-compare: warm-up %d of %d: %s: FAILED: %s\n", run, runs,
@@ -388,6 +418,7 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
   for (;;) {
     s.progress.Starts(index, b.Label(), run, runs);
     const ProcessResult p = RunOnce(s, b);
+    const std::string left = ShownText(StopWhatWasLeft(s));
     // Stopped by a signal: the run it ended is no run.
     if (StopRequested()) return;
     RunMeasures m = MeasuresOf(p, b, s.display);
@@ -412,7 +443,7 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
                       false);
       continue;
     }
-    s.progress.Ends(index, p.seconds, Record(s, p, m, b, run));
+    s.progress.Ends(index, p.seconds, Record(s, p, m, b, run) + left);
     return;
   }
 }
@@ -504,6 +535,13 @@ void MeasuredRuns(Session& s) {
   }
   s.context.complete = !StopRequested();
   if (plan) s.context.runs = s.context.roundsDone;
+  if (!s.context.complete)
+    for (const BuildResult& b : s.results) {
+      const int kept = int(b.runs.size());
+      if (b.slow && kept < s.context.roundsDone) continue;  // on rounds of its own
+      s.context.fewestRuns = s.context.fewestRuns < 0 ? kept : std::min(s.context.fewestRuns, kept);
+      s.context.mostRuns = std::max(s.context.mostRuns, kept);
+    }
   s.progress.Finish();
 }
 
@@ -513,7 +551,7 @@ bool SayFailures(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     for (const std::string& f : b.failures) {
       failed = true;
-      fprintf(stderr, "emberlux-compare: %s: %s\n", b.Label().c_str(), f.c_str());
+      fprintf(stderr, "emberlux-compare: %s: %s\n", b.Label().c_str(), ShownText(f).c_str());
     }
   return failed;
 }
@@ -605,10 +643,12 @@ int main(int argc, char** argv) {
   session.options = ParseOptions(argc, argv);
   if (!Prepare(session)) return kExitRefused;
   StopOnSignals();
+  AdoptLeftovers();
   StartKeeper();
   OpenTheDisplay(session);
   WarmUp(session);
   MeasuredRuns(session);
+  WritingWhatFinished();
   CloseDisplay(session.display);
 
   const bool failed = SayFailures(session.results);

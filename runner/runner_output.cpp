@@ -1,10 +1,13 @@
 #include "runner_output.h"
+#include "baseline.h"
 #include "interval_text.h"
 #include "precision_plan.h"
 #include "progress.h"
 #include "runner_glance.h"
+#include "set_marks.h"
 #include "set_statistics.h"
 #include "slow_builds.h"
+#include "terminal_text.h"
 #include "text.h"
 #include "markdown_text.h"
 #include "text_table.h"
@@ -183,6 +186,10 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   t.header.push_back(Format("Machine: %s, %d logical CPUs, %s", c.processor.c_str(),
                             c.logicalCpus, c.kernel.c_str()));
   t.header.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
+  const std::string failed = FailedLine(CurrentSet(results));
+  if (!failed.empty()) t.header.push_back(failed);
+  // As the report shows such text: no control byte or stray one goes out raw.
+  for (std::string& line : t.header) line = ShownText(line);
   if (runs >= 3)
     t.header.push_back("Figures are medians of the runs, each followed by how much the runs vary "
                        "(standard deviation / mean).");
@@ -308,6 +315,13 @@ std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunCon
 
 std::string RunsLine(const RunContext& c) {
   std::string line = Format("%d run%s of each build", c.runs, c.runs == 1 ? "" : "s");
+  // Stopped: what ran, not what was planned.
+  if (!c.complete && c.mostRuns >= 0) {
+    line = c.fewestRuns == c.mostRuns
+               ? Format("%d run%s of each build", c.mostRuns, c.mostRuns == 1 ? "" : "s")
+               : Format("%d to %d runs of each build", c.fewestRuns, c.mostRuns);
+    line += c.precision > 0 ? " when stopped" : Format(" when stopped, of %d planned", c.runs);
+  }
   if (c.precision > 0)
     line += Format(" (rounds until every speed-up of a build that does not present is within "
                    "+-%.3g%% and what presenting costs within +-%.3g%%, for at most %s)",

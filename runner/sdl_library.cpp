@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 
 #ifndef EMBERLUX_LIBDIR
 #define EMBERLUX_LIBDIR "/usr/lib"
@@ -51,6 +52,26 @@ std::vector<SdlChoice> ChooseSdl(const std::vector<std::string>& wanted,
   return chosen;
 }
 
+// A copy of the library under a name without its version (a folder of
+// LD_LIBRARY_PATH holding "libSDL-1.2.so.0" alone): the layer names the SDL 2
+// it loads, the classic library does not.
+std::string KindOfContents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return "";
+  std::string chunk(1 << 16, '\0'), carried;
+  constexpr std::streamsize kMostBytes = std::streamsize(64) << 20;
+  for (std::streamsize read = 0; in && read < kMostBytes;) {
+    in.read(&chunk[0], std::streamsize(chunk.size()));
+    const std::streamsize n = in.gcount();
+    if (n <= 0) break;
+    read += n;
+    const std::string piece = carried + chunk.substr(0, size_t(n));
+    if (piece.find("libSDL2") != std::string::npos) return "compat";
+    carried = piece.substr(piece.size() > 8 ? piece.size() - 8 : 0);
+  }
+  return "classic";
+}
+
 std::string SdlKindOf(const std::vector<std::string>& mappedFiles) {
   // Read by file name: the layer loads SDL 2 only later, when video starts.
   for (const std::string& f : mappedFiles) {
@@ -58,6 +79,11 @@ std::string SdlKindOf(const std::vector<std::string>& mappedFiles) {
     if (base.rfind("libSDL-1.2.so.0.", 0) == 0) return "classic";
     if (base.rfind("libSDL-1.2.so.1.", 0) == 0 || base.rfind("libSDL2", 0) == 0) return "compat";
   }
+  for (const std::string& f : mappedFiles)
+    if (BaseName(f).rfind("libSDL-1.2", 0) == 0) {
+      const std::string kind = KindOfContents(f);
+      if (!kind.empty()) return kind;
+    }
   return "";
 }
 

@@ -1,5 +1,6 @@
 #include "stop_signals.h"
 
+#include "cpu_lock.h"
 #include "output_files.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 namespace {
 
 volatile sig_atomic_t childGroup = 0;
+pid_t lastChildGroup = 0;
 volatile sig_atomic_t serverPid = 0;
 // The write end of the keeper's pipe, or -1, and the keeper.
 int keeperFd = -1;
@@ -43,18 +46,37 @@ void Nap(int ms) {
 // The first stopping signal, or 0: the runner then ends the run that is
 // going and writes what finished.
 volatile sig_atomic_t stopRequested = 0;
+// When it came (monotonic ms), and whether the writing of what finished has
+// begun: only a signal after that stops the runner at once.
+std::atomic<long> firstStopMs{0};
+volatile sig_atomic_t writingBegan = 0;
+// Signals closer together than this are one: a hang-up comes twice, from the
+// shell and from the kernel, within a moment.
+constexpr long kOneSignalMs = 50;
+
+// The folders the runner made for its files, removed (when empty) by a stop
+// at once. Fixed room: a signal handler cannot allocate.
+constexpr int kMostMadeFolders = 16;
+char madeFolders[kMostMadeFolders][4096];
+volatile sig_atomic_t madeFolderCount = 0;
 
 // Only async-signal-safe calls from here on.
 // At once: the build and the server stopped, the temporary file removed,
 // and out.
+// The server is killed outright: a second signal does not wait out its
+// grace.
 void StopNow(int signal) {
   const pid_t group = childGroup, server = serverPid;
   if (group > 0) {
     kill(-group, SIGKILL);
     ReapWithin(group, kBuildGraceMs);
   }
-  if (server > 0) EndGroup(server, SIGTERM, kServerGraceMs);
+  if (server > 0) {
+    kill(-server, SIGKILL);
+    ReapWithin(server, kBuildGraceMs);
+  }
   RemoveTheTemporaryFile();
+  for (int i = madeFolderCount - 1; i >= 0; --i) rmdir(madeFolders[i]);
   StopKeeper();
   Say(signal == SIGINT    ? "\nemberlux-compare: interrupted; stopped the build and the server\n"
       : signal == SIGHUP  ? "\nemberlux-compare: hung up; stopped the build and the server\n"
@@ -76,9 +98,17 @@ void StopOnTerminalStop(int);
 // async-signal-safe calls here.
 // The first Ctrl-C (or SIGTERM, SIGHUP) ends the run that is going, and the
 // runner writes what finished; a second one stops it at once.
+// A later signal counts only once the writing has begun, and not when it
+// is a hang-up (the terminal going away says nothing more the second time)
+// or comes within kOneSignalMs of the first.
 void Stop(int signal) {
-  if (stopRequested) StopNow(signal);
+  if (stopRequested) {
+    if (writingBegan && signal != SIGHUP && NowMs() - firstStopMs >= kOneSignalMs)
+      StopNow(signal);
+    return;
+  }
   stopRequested = signal;
+  firstStopMs = NowMs();
   const pid_t group = childGroup;
   if (group > 0) kill(-group, SIGKILL);
   Say(signal == SIGINT ? "\nemberlux-compare: interrupted; writing what finished (Ctrl-C again "
@@ -209,6 +239,15 @@ void StopOnSignals() {
   StopOnTerminalStop(0);
 }
 
+void WritingWhatFinished() { writingBegan = 1; }
+
+void RemoveOnStopAtOnce(const std::string& folder) {
+  const int n = madeFolderCount;
+  if (n >= kMostMadeFolders || folder.size() >= sizeof madeFolders[0]) return;
+  memcpy(madeFolders[n], folder.c_str(), folder.size() + 1);
+  madeFolderCount = n + 1;
+}
+
 int StopsSoFar() { return stops; }
 int StopRequested() { return stopRequested; }
 double StoppedSecondsSoFar() { return stoppedMs / 1000.0; }
@@ -220,6 +259,7 @@ void StartKeeper() {
   if (pid == 0) {
     close(fds[1]);
     setpgid(0, 0);  // out of the terminal's reach: Ctrl-C and Ctrl-Z are the runner's
+    HandLocksToKeeper();
     for (int s : {SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGPIPE}) signal(s, SIG_IGN);
     Keep(fds[0]);
   }
@@ -233,8 +273,12 @@ void StartKeeper() {
   atexit([] { StopKeeper(); });
 }
 
+pid_t LastChildGroup() { return lastChildGroup; }
+pid_t KeeperPid() { return keeperPid; }
+
 void WatchChild(pid_t processGroup) {
   childGroup = processGroup;
+  if (processGroup > 0) lastChildGroup = processGroup;
   TellKeeper('g', processGroup);
 }
 

@@ -4,11 +4,17 @@
 // first such signal ends the run that is going; the runner then prints the
 // table of the runs that finished, writes every file asked for (marked
 // incomplete) and exits with 128 + the signal's number (130 for SIGINT, 143
-// for SIGTERM, 129 for SIGHUP). A second signal stops it at once. Killed outright (SIGKILL, which no handler
+// for SIGTERM, 129 for SIGHUP). A second signal, sent once that writing has
+// begun, stops it at once: the build and the server killed, the temporary
+// file and the folders it made removed. A hang-up again, or a signal within
+// a few milliseconds of the first (closing a terminal sends SIGHUP twice),
+// is the same stop. Killed outright (SIGKILL, which no handler
 // sees), a keeper process that outlives it does the same.
 #pragma once
 
 #include <sys/types.h>
+
+#include <string>
 
 // Installs the handlers for SIGINT, SIGTERM and SIGHUP, and for SIGTSTP
 // (Ctrl-Z: the build's group and the server stop with the runner and go on
@@ -20,6 +26,14 @@ void StopOnSignals();
 // How often the runner was stopped (Ctrl-Z) so far, and for how long in
 // all: a run during which this changed was interrupted.
 int StopsSoFar();
+
+// From now on a second stopping signal stops the runner at once: called
+// when the runs are over and the writing of what finished begins.
+void WritingWhatFinished();
+
+// A folder the runner made (for --save), removed by a stop at once when it
+// is empty then; the deepest last.
+void RemoveOnStopAtOnce(const std::string& folder);
 
 // The first stopping signal received, or 0.
 int StopRequested();
@@ -36,6 +50,11 @@ void StartKeeper();
 // none), and the server (0: none).
 void WatchChild(pid_t processGroup);
 void WatchServer(pid_t pid);
+
+// The process group of the last build watched (0: none yet), and the keeper
+// (0: none): what the search for a build's leftovers must know.
+pid_t LastChildGroup();
+pid_t KeeperPid();
 
 // Waits up to `ms` milliseconds for the child `pid` to end, reaping it;
 // false when it is still there. Async-signal-safe.

@@ -68,14 +68,17 @@ int main(int argc, char* argv[]) {
 #endif
   // A request for the totals that cannot be met is refused before a run is
   // spent on it.
-  char refusal[256];
+  char refusal[512];
   int totalsFd = -1;
   if (!ReadTotalsRequest(totalsFd, refusal, sizeof refusal)) FailRun(refusal, false);
   StartClock();
 
   if (RefuseWithoutDisplay(refusal, sizeof refusal)) FailRun(refusal, false);
   const StopActions stopActions = SaveStopActions();
-  if (SDL_Init(SDL_INIT_VIDEO) < 0) FailRun("cannot start SDL video", true);
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    DescribeVideoFailure(refusal, sizeof refusal);
+    FailRun(refusal, false);
+  }
   RestoreStopActions(stopActions);
   if (RefuseTextModeDriver(refusal, sizeof refusal)) FailRun(refusal, false);
   screen = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 0, 0);

@@ -31,6 +31,25 @@ bool Set(const char* name) {
 
 }  // namespace
 
+void DescribeVideoFailure(char* message, size_t size) {
+  const char* display = getenv("DISPLAY");
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  if (!display || !*display || !driver || strcmp(driver, "x11") != 0) {
+    snprintf(message, size, "cannot start SDL video: %s", SDL_GetError());
+    return;
+  }
+  // The display's name as the user gave it, but for its control bytes.
+  char shown[64];
+  size_t n = 0;
+  for (const char* c = display; *c && n + 1 < sizeof shown; ++c)
+    shown[n++] = (unsigned char)(*c) < 0x20 || *c == 0x7f ? '?' : *c;
+  shown[n] = '\0';
+  snprintf(message, size,
+           "cannot start SDL video on DISPLAY=%s: %s; is an X server running there? Run it on a "
+           "live display, under xvfb-run, or with SDL_VIDEODRIVER=dummy for no window",
+           shown, SDL_GetError());
+}
+
 bool RefuseWithoutDisplay(char* message, size_t size) {
   if (Set("SDL_VIDEODRIVER")) return false;  // the user's choice, honoured
   if (Set("DISPLAY")) {

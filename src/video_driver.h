@@ -18,3 +18,8 @@ bool RefuseTextModeDriver(char* message, size_t size);
 // `message` and returns true; with DISPLAY it names x11 for this process, so
 // that a display that does not answer fails SDL_Init instead.
 bool RefuseWithoutDisplay(char* message, size_t size);
+
+// After SDL_Init failed: why, into `message`, with SDL's words; on a
+// DISPLAY that no X server answers (one that has gone), what to do instead,
+// as without a display.
+void DescribeVideoFailure(char* message, size_t size);

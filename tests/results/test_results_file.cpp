@@ -45,7 +45,13 @@ BuildResult MadeUpBuild() {
     f.blitNs = 2004000004, f.frames = 10000;
     b.runs.push_back(r);
     b.wallSeconds.push_back(4.125 + k);
+    // The second run disturbed: half its time stolen from its CPU.
+    RunMeasures m;
+    m.wallSeconds = 4.125 + k;
+    m.stealSeconds = k == 1 ? m.wallSeconds / 2 : 0;
+    b.measures.push_back(m);
   }
+  b.failures = {"exit status 1"};  // and a third that failed
   return b;
 }
 
@@ -56,6 +62,7 @@ RunContext MadeUpContext() {
   c.version = "9.8.7", c.compiler = "GNU 99", c.flags = "-O9", c.sdlHeaders = "1.2.15";
   c.sdlLoaded = {"compat /usr/lib/libSDL-1.2.so.0"};
   c.runs = 2, c.warmupRuns = 1;
+  c.setId = "00112233445566778899aabbccddeeff";
   MachineContext& m = c.machine;
   m.startTime = "2026-12-23T19:45:19Z", m.label = "here", m.machineId = "0123456789abcdef";
   m.hostName = "host-a", m.physicalCores = "6", m.caches = "L1d 32K", m.memory = "1000 MiB";
@@ -79,6 +86,9 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   EXPECT_TRUE(b.presents);
   EXPECT_EQ(b.sources, 70);
   EXPECT_EQ(b.sdl, "compat");
+  EXPECT_EQ(set.setId, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(b.disturbed, (std::vector<std::string>{"", "steal 50% of its time"}));
+  EXPECT_EQ(b.failedRuns, 1);
   ASSERT_EQ(b.runs.size(), 2u);
   for (size_t k = 0; k < 2; ++k)
     for (const RunField& f : RunFields()) {
@@ -116,7 +126,8 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   }
   // Every entry of the context, read back where it was written.
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Started (UTC)", "2026-12-23T19:45:19Z"}, {"Label", "here"},
+      {"Started (UTC)", "2026-12-23T19:45:19Z"}, {"Set id", "00112233445566778899aabbccddeeff"},
+      {"Label", "here"},
       {"Machine id", "0123456789abcdef"}, {"Host name", "host-a"}, {"CPU", "Made-up CPU"},
       {"Logical CPUs", "12"}, {"Physical cores", "6"}, {"CPUs allowed", "0-11"},
       {"Caches", "L1d 32K"}, {"Memory", "1000 MiB"}, {"OS", "Made-up OS"},
@@ -223,7 +234,8 @@ TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
 }
 
 // The CSV: one column per field, under its own head, as the file holds it;
-// and the set's own columns before them, from the run's context.
+// the set's own columns before them, from the run's context, and after them
+// the set's identity, whether it is complete and how the run was disturbed.
 TEST(ResultsFile, CsvColumnsHoldTheirFields) {
   std::vector<BuildResult> results = {MadeUpBuild()};
   results[0].rounds = {2, 1};  // the second round ran it first: each run keeps its own
@@ -232,6 +244,7 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
     std::vector<std::string> out;
     std::stringstream s(line);
     for (std::string cell; std::getline(s, cell, ',');) out.push_back(cell);
+    if (!line.empty() && line.back() == ',') out.push_back("");  // an empty last cell
     return out;
   };
   std::string line;
@@ -240,7 +253,9 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
   const std::vector<std::string> setColumns = {"label", "machine", "cpu", "sdl", "version",
                                                "date", "build", "kernel", "presents", "sources",
                                                "run", "round"};
-  ASSERT_EQ(head.size(), setColumns.size() + RunFields().size());
+  const std::vector<std::string> after = {"set", "set_complete", "disturbed"};
+  ASSERT_EQ(head.size(), setColumns.size() + RunFields().size() + after.size());
+  EXPECT_EQ(std::vector<std::string>(head.end() - 3, head.end()), after);
   EXPECT_EQ(std::vector<std::string>(head.begin(), head.begin() + 12), setColumns);
   for (size_t k = 0; k < 2; ++k) {
     ASSERT_TRUE(std::getline(in, line));
@@ -258,6 +273,9 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
                                           "sse2", "1", "70", std::to_string(k + 1),
                                           std::to_string(results[0].rounds[k])};
     EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 12), own) << line;
+    const std::vector<std::string> last = {"00112233445566778899aabbccddeeff", "1",
+                                           k == 1 ? "steal 50% of its time" : ""};
+    EXPECT_EQ(std::vector<std::string>(row.end() - 3, row.end()), last) << line;
   }
   EXPECT_FALSE(std::getline(in, line)) << line;
 }

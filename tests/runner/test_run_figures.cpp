@@ -665,10 +665,13 @@ TEST(Glance, MarksTheFiguresTheTableMarks) {
 }
 
 // A build that did not run is refused when the processor lacks what it needs
-// (a made-up need that no processor offers), failed otherwise.
+// (a made-up need that no processor offers), failed when its runs failed,
+// and not run when the runner was stopped before its turn.
 TEST(Glance, RefusedByTheProcessorOrFailed) {
   std::vector<BuildResult> results = {Result("emberlux-scalar", {{0.9, 1.1, 0}}),
-                                      Result("emberlux-sse2", {}), Result("emberlux-avx2", {})};
+                                      Result("emberlux-sse2", {}), Result("emberlux-avx2", {}),
+                                      Result("emberlux-mmx", {})};
+  results[1].failures = {"exit status 1"};
   results[2].info.needs = "none-such";
   Summarise(results);
   EXPECT_EQ(RefusedFor(results[1]), "");
@@ -678,6 +681,12 @@ TEST(Glance, RefusedByTheProcessorOrFailed) {
   const Glance g = GlanceOfRuns(results, context);
   EXPECT_EQ(CaveatWords(g.builds[1], g), "failed");
   EXPECT_EQ(CaveatWords(g.builds[2], g), "refused");
+  EXPECT_EQ(CaveatWords(g.builds[3], g), "not run");
+  const std::string notes = GlanceText(g, 100);
+  EXPECT_NE(notes.find("failed: every run of sse2 failed"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("not run: the runner was stopped before mmx ran"), std::string::npos)
+      << notes;
+  EXPECT_EQ(notes.find("every run of mmx"), std::string::npos) << notes;
   // A build whose need the processor offers, failed, is failed: AVX2, on an
   // x86 processor whose /proc/cpuinfo lists it (under an emulator of another
   // processor the file is the host's, so the processor is asked as well).

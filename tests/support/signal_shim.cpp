@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,11 +31,16 @@ bool At(const char* moment) {
   return true;
 }
 
-// One signal, or two in a row.
+// One signal, or two a moment apart, as a hand presses a key twice (two
+// within a few milliseconds are one stop, as a hang-up's two are).
 void Stop() {
   const char* count = getenv("EMBERLUX_SIGNALS");
   raise(SIGTERM);
-  if (count && strcmp(count, "2") == 0) raise(SIGTERM);
+  if (count && strcmp(count, "2") == 0) {
+    const timespec moment{0, 150 * 1000000L};
+    nanosleep(&moment, nullptr);
+    raise(SIGTERM);
+  }
 }
 
 }  // namespace
@@ -60,7 +66,11 @@ int fsync(int fd) {
 }
 
 int rename(const char* from, const char* to) {
-  if (At("rename")) Stop();
+  // The rename over the old file, not a try of the folder with two
+  // temporary names before the runs.
+  const char* base = strrchr(to, '/');
+  base = base ? base + 1 : to;
+  if (base[0] != '.' && At("rename")) Stop();
   return Real<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
