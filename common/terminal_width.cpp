@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -56,4 +57,26 @@ std::string Wrap(const std::string& text, int width, int indent) {
   }
   if (!lineEmpty) out += '\n';
   return out;
+}
+
+std::string FittedLines(const std::string& message, int width) {
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = message.find('\n', start);
+    const std::string line = message.substr(start, end == std::string::npos ? end : end - start);
+    out += line.find_first_not_of(' ') == std::string::npos ? "\n" : Wrap(line, width);
+    if (end == std::string::npos || end + 1 == message.size()) return out;
+    start = end + 1;
+  }
+}
+
+void SayOnStderr(const char* tool, const std::string& message) {
+  const std::string line = std::string(tool) + ": " + message;
+  // A log or a pipe keeps each message on one line, for grep.
+  if (isatty(2))
+    fputs(FittedLines(line, OutputWidth(2)).c_str(), stderr);
+  else
+    fprintf(stderr, "%s\n", line.c_str());
+  fflush(stderr);
 }

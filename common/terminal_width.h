@@ -15,3 +15,12 @@ size_t DisplayWidth(const std::string& text);
 // characters, the lines after the first indented by `indent` blanks; a word
 // longer than a line stands alone on its line. Each line ends in '\n'.
 std::string Wrap(const std::string& text, int width, int indent = 2);
+
+// `message` (lines split at '\n') with each line wrapped to `width`, the
+// rows a line wraps onto indented by 2: what standard error shows of it.
+std::string FittedLines(const std::string& message, int width);
+
+// Prints "tool: message" on standard error: on a terminal fitted to its
+// width (OutputWidth(2)), so that a notice or a refusal reads whole at 80
+// columns; elsewhere (a log, a pipe) on one line.
+void SayOnStderr(const char* tool, const std::string& message);

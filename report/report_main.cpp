@@ -18,6 +18,7 @@
 #include "exit_status.h"
 #include "html_page.h"
 #include "machine_comparisons.h"
+#include "option_guess.h"
 #include "output_files.h"
 #include "report_outputs.h"
 #include "report_signals.h"
@@ -26,32 +27,34 @@
 #include "results_csv.h"
 #include "terminal_text.h"
 #include "terminal_width.h"
+#include "text.h"
 #include "version_text.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] [--margin M]\n"
-    "                       [--wide]\n"
-    "                       FILE_OR_FOLDER...\n"
-    "  reads results files of emberlux-compare (--json, --save); a folder: every *.json in it\n"
+    "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE]\n"
+    "                       [--margin M] [--wide] FILE_OR_FOLDER...\n"
+    "  reads the results files of emberlux-compare (--json, --save); of a folder,\n"
+    "  every *.json in it\n"
     "  --markdown FILE  also write the tables as Markdown to FILE\n"
-    "  --csv FILE       also write every run, one a row, with its set's label, machine, CPU,\n"
-    "                   SDL 1.2, version and date, to FILE\n"
+    "  --csv FILE       also write every run, one a row, with its set's label,\n"
+    "                   machine, CPU, SDL 1.2, version and date, to FILE\n"
     "  --html FILE      also write a self-contained web page of it all to FILE\n"
-    "  --margin M       two sets are \"the same\" on a row within +-M percent (default 5)\n"
-    "  --wide           every figure of every set and comparison (default: the answer\n"
-    "                   first, fitted to the terminal, COLUMNS or 80 columns)\n"
+    "  --margin M       two sets are \"the same\" on a row within +-M percent\n"
+    "                   (default 5)\n"
+    "  --wide           every figure of every set and comparison (default: the\n"
+    "                   answer first, fitted to the terminal, COLUMNS or 80 columns)\n"
+    "  --help, -h       show this text\n"
     "  --version        say how this program was built\n"
-    "exit status: 0 done; 1 an output could not be written at the end; 2 a usage error or a\n"
-    "refusal before anything is written (a bad input, an output that cannot be written or\n"
-    "names an input); 128 + the signal when stopped\n";
+    "Exit status: 0 done; 1 an output could not be written at the end; 2 a usage\n"
+    "error or a refusal before anything is written (a bad input, an output that\n"
+    "cannot be written or names an input); 128 + the signal when stopped.\n";
 
 [[noreturn]] void Usage(const std::string& problem) {
-  fprintf(stderr, "emberlux-report: %s\n"
-                  "usage: emberlux-report [--markdown FILE] [--csv FILE] [--html FILE] "
-                  "FILE_OR_FOLDER...\n(see emberlux-report --help)\n",
-          problem.c_str());
+  SayOnStderr("emberlux-report", problem);
+  fprintf(stderr, "%.*s(see emberlux-report --help)\n", int(strchr(kUsage, '\n') - kUsage + 1),
+          kUsage);
   exit(kExitRefused);
 }
 
@@ -75,6 +78,7 @@ Options ParseOptions(int argc, char** argv) {
   Options o;
   opterr = 0;
   for (;;) {
+    const int previous = optind;
     const int c = getopt_long(argc, argv, ":h", longOptions, nullptr);
     if (c == -1) break;
     auto file = [&](const char* name) {
@@ -101,7 +105,21 @@ Options ParseOptions(int argc, char** argv) {
         fputs(VersionText("emberlux-report").c_str(), stdout);
         exit(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
       case ':': Usage(std::string(argv[optind - 1]) + " needs a value");
-      default: Usage(std::string("unknown option ") + argv[optind - 1]);
+      default: {  // '?': unknown, ambiguous, or a value given to one that takes none
+        std::string arg = previous < argc ? argv[previous] : "";
+        arg = arg.substr(0, arg.find('='));
+        if (optopt >= kMarkdown) Usage(arg + " takes no value");
+        std::vector<std::string> names;
+        for (const option* l = longOptions; l->name; ++l) names.push_back(l->name);
+        if (optopt) arg = std::string("-") + char(optopt);
+        const std::vector<std::string> meant = MeantOptions(arg, names);
+        if (arg.rfind("--", 0) == 0 && meant.size() > 1 && meant.front().rfind(arg, 0) == 0) {
+          std::string candidates;
+          for (const std::string& m : meant) candidates += (candidates.empty() ? "" : ", ") + m;
+          Usage(arg + " is ambiguous: " + candidates);
+        }
+        Usage("unknown option " + arg + DidYouMean(arg, names));
+      }
     }
   }
   for (int i = optind; i < argc; ++i) o.inputs.push_back(argv[i]);
@@ -131,19 +149,20 @@ bool ListFiles(const std::vector<std::string>& inputs, std::vector<std::string>&
       struct stat st;
       if (!entry.is_regular_file(kind) && stat(entry.path().c_str(), &st) == 0 &&
           !S_ISREG(st.st_mode)) {
-        fprintf(stderr, "emberlux-report: %s: %s, not a results file; left out\n",
-                ShownEscaped(entry.path().string()).c_str(), KindOfFile(st.st_mode));
+        SayOnStderr("emberlux-report",
+                    Format("%s: %s, not a results file; left out",
+                           ShownEscaped(entry.path().string()).c_str(), KindOfFile(st.st_mode)));
         continue;
       }
       found.push_back(entry.path().string());
     }
     if (error) {
-      fprintf(stderr, "emberlux-report: %s: cannot be listed: %s\n", input.c_str(),
-              error.message().c_str());
+      SayOnStderr("emberlux-report",
+                  Format("%s: cannot be listed: %s", input.c_str(), error.message().c_str()));
       ok = false;
     } else if (found.empty()) {
-      fprintf(stderr, "emberlux-report: %s: a folder with no results file (*.json) in it\n",
-              input.c_str());
+      SayOnStderr("emberlux-report",
+                  Format("%s: a folder with no results file (*.json) in it", input.c_str()));
       ok = false;
     }
     std::sort(found.begin(), found.end());
@@ -161,17 +180,20 @@ bool ReadSets(const std::vector<std::string>& files, std::vector<ResultSet>& set
     ResultSet set;
     std::string error;
     if (!ReadResultsFile(file, set, error)) {
-      fprintf(stderr, "emberlux-report: %s: %s\n", ShownEscaped(file).c_str(), error.c_str());
+      SayOnStderr("emberlux-report", Format("%s: %s", ShownEscaped(file).c_str(), error.c_str()));
       ok = false;
       continue;
     }
     if (set.replacedBytes)
-      fprintf(stderr, "emberlux-report: %s: %zu byte%s not UTF-8, read as U+FFFD\n",
-              ShownEscaped(file).c_str(), set.replacedBytes, set.replacedBytes == 1 ? "" : "s");
+      SayOnStderr("emberlux-report",
+                  Format("%s: %zu byte%s not UTF-8, read as U+FFFD", ShownEscaped(file).c_str(),
+                         set.replacedBytes, set.replacedBytes == 1 ? "" : "s"));
     if (!seen.insert(SetIdentity(set)).second) {
-      fprintf(stderr, "emberlux-report: %s: the same set as an earlier file (%s, %s, started %s); "
-                      "counted once\n",
-              file.c_str(), set.label.c_str(), set.machineId.c_str(), set.startTime.c_str());
+      SayOnStderr(
+          "emberlux-report",
+          Format("%s: the same set as an earlier file (%s, %s, started %s); "
+                 "counted once",
+                 file.c_str(), set.label.c_str(), set.machineId.c_str(), set.startTime.c_str()));
       continue;
     }
     sets.push_back(std::move(set));
@@ -183,7 +205,7 @@ bool Write(const std::string& path, const std::string& text) {
   if (path.empty()) return true;
   std::string error;
   if (WriteFileAtomically(path, text, error)) return true;
-  fprintf(stderr, "emberlux-report: %s\n", error.c_str());  // "cannot write PATH: why"
+  SayOnStderr("emberlux-report", error);  // "cannot write PATH: why"
   return false;
 }
 
@@ -201,7 +223,7 @@ int main(int argc, char** argv) {
   bool usage = false;
   if (!CheckReportOutputs({{"--markdown", o.markdown}, {"--csv", o.csv}, {"--html", o.html}},
                           files, error, usage)) {
-    fprintf(stderr, "emberlux-report: %s\n", error.c_str());
+    SayOnStderr("emberlux-report", error);
     return kExitRefused;
   }
   if (!ReadSets(files, sets) || !listed) return kExitRefused;
@@ -215,7 +237,7 @@ int main(int argc, char** argv) {
                                                        &machines);
   fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "emberlux-report: cannot write the table: %s\n", strerror(errno));
+    SayOnStderr("emberlux-report", Format("cannot write the table: %s", strerror(errno)));
     written = false;
   }
   // Each output made only when asked for: over a thousand sets each costs time.

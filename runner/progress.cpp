@@ -1,24 +1,73 @@
 #include "progress.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "terminal_text.h"
+#include "terminal_width.h"
 #include "text.h"
 
 namespace {
 
 constexpr const char* kClearLine = "\r\033[K";
+constexpr const char* kPrefix = "emberlux-";
+
+std::string WithoutPrefix(std::string text) {
+  for (size_t at; (at = text.find(kPrefix)) != std::string::npos;) text.erase(at, 9);
+  return text;
+}
+
+// `text` cut after its last whole word that leaves room for "...".
+std::string CutAfterAWord(const std::string& text, size_t width) {
+  if (DisplayWidth(text) <= width) return text;
+  if (width < 4) return "";
+  std::string cut = text;
+  while (!cut.empty() && DisplayWidth(cut) + 3 > width) {
+    const size_t blank = cut.find_last_of(' ');
+    cut.resize(blank == std::string::npos ? 0 : blank);
+  }
+  while (!cut.empty() && (cut.back() == ',' || cut.back() == ';')) cut.pop_back();
+  return cut + "...";
+}
 
 }  // namespace
+
+std::string FitProgressLine(const ProgressLine& line, size_t width) {
+  const std::string tail = line.waiting.empty() ? "" : "; " + line.waiting;
+  const std::string shortTail = WithoutPrefix(tail);
+  const std::string head = line.count + " " + line.build + ", " + line.run;
+  const std::string shortHead = line.count + " " + WithoutPrefix(line.build) + ", " + line.run;
+  const std::string left = line.left.empty() ? "" : "; " + line.left;
+  const std::string times = "; " + line.elapsed + " so far" +
+                            (line.left.empty() ? "" : ", " + line.left);
+  // Each a line that says less than the one before it.
+  const std::string tries[] = {
+      head + times + tail,
+      head + left + tail,
+      shortHead + left + shortTail,
+      shortHead + shortTail,
+      line.count + " " + line.run + shortTail,
+  };
+  for (const std::string& t : tries)
+    if (DisplayWidth(t) <= width) return t;
+  if (line.waiting.empty()) return CutAfterAWord(shortHead, width);
+  const std::string waiting = WithoutPrefix(line.waiting);
+  if (DisplayWidth(line.count + " " + waiting) <= width) return line.count + " " + waiting;
+  return CutAfterAWord(waiting, width);
+}
 
 std::string Clock(double seconds) {
   const long s = long(seconds + 0.5);
   if (s >= 3600) return Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
   return Format("%ld:%02ld", s / 60, s % 60);
 }
+
+Progress::Progress() = default;
+
+Progress::~Progress() { StopTicking(); }
 
 void Progress::Begin(bool beQuiet, int builds, int runs) {
   quiet = beQuiet;
@@ -32,48 +81,91 @@ void Progress::Begin(bool beQuiet, int builds, int runs) {
   start = std::chrono::steady_clock::now();
 }
 
-void Progress::Starts(int, const std::string& label, int run, int runs) {
+void Progress::Starts(int build, const std::string& label, int run, int runs) {
   if (quiet) return;
-  const std::string head =
-      budgetSeconds > 0
-          ? Format("[%d] %s, round %d", done + 1, label.c_str(), run)
-          : Format("[%d/%d] %s, run %d of %d", done + 1, total, label.c_str(), run, runs);
+  line_.count = budgetSeconds > 0 ? Format("[%d]", done + 1) : Format("[%d/%d]", done + 1, total);
+  line_.build = label;
+  line_.run = budgetSeconds > 0 ? Format("round %d", run) : Format("run %d of %d", run, runs);
+  build_ = build;
+  runStart_ = std::chrono::steady_clock::now();
   if (!terminal) {
-    fprintf(stderr, "%s ... ", head.c_str());
+    fprintf(stderr, "%s %s, %s ... ", line_.count.c_str(), label.c_str(), line_.run.c_str());
     fflush(stderr);
     return;
   }
-  // Time left: each build's runs to come at the pace of its runs so far, or
-  // of all runs so far for a build that has not finished one.
-  const double elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  double all = 0;
-  int allDone = 0;
-  for (size_t i = 0; i < seconds.size(); ++i) all += seconds[i], allDone += finished[i];
-  std::string left = "time left not known yet";
+  std::lock_guard<std::mutex> lock(mutex_);
+  Draw();
+  StartTicking();
+}
+
+// Called with the mutex held.
+void Progress::Draw() {
+  const auto now = std::chrono::steady_clock::now();
+  const double elapsed = std::chrono::duration<double>(now - start).count();
+  const double thisRun = std::chrono::duration<double>(now - runStart_).count();
+  ProgressLine line = line_;
+  line.elapsed = Clock(elapsed);
   if (budgetSeconds > 0) {
-    left = "at most " + Clock(std::max(0.0, budgetSeconds - elapsed)) + " left" +
-           (waiting.empty() ? "" : "; " + waiting);
-  } else if (allDone > 0) {
-    double remaining = 0;
-    const int perBuild = total / int(seconds.size());
-    for (size_t i = 0; i < seconds.size(); ++i) {
-      const double pace = finished[i] > 0 ? seconds[i] / finished[i] : all / allDone;
-      remaining += pace * (perBuild - finished[i]);
+    // The plan's own time: the slow builds' runs count outside it.
+    const double planned = elapsed - outsideSeconds - (outside ? thisRun : 0);
+    line.left = outside ? "a slow build's round, outside the plan's time"
+                        : "at most " + Clock(std::max(0.0, budgetSeconds - planned)) + " left";
+    line.waiting = waiting;
+  } else {
+    // Time left: each build's runs to come at the pace of its runs so far,
+    // or of all runs so far for a build that has not finished one, less
+    // what the run going has already taken of its own.
+    double all = 0;
+    int allDone = 0;
+    for (size_t i = 0; i < seconds.size(); ++i) all += seconds[i], allDone += finished[i];
+    line.left = "time left not known yet";
+    if (allDone > 0) {
+      double remaining = 0, pace = 0;
+      const int perBuild = total / int(seconds.size());
+      for (size_t i = 0; i < seconds.size(); ++i) {
+        const double p = finished[i] > 0 ? seconds[i] / finished[i] : all / allDone;
+        remaining += p * (perBuild - finished[i]);
+        if (int(i) == build_) pace = p;
+      }
+      line.left = "about " + Clock(remaining - std::min(thisRun, pace)) + " left";
     }
-    left = "about " + Clock(remaining) + " left";
   }
-  // Cut to the terminal's width: a line that wraps is not rewritten whole,
+  // Fitted to the terminal's width: a line that wraps is not rewritten whole,
   // and leaves its first rows behind.
-  std::string line = head + "; " + Clock(elapsed) + " so far, " + left;
-  const size_t width = size_t(TerminalColumns(2));
-  if (width > 1 && line.size() > width - 1) line.resize(width - 1);
-  fprintf(stderr, "%s%s", kClearLine, line.c_str());
+  const size_t width = size_t(std::max(TerminalColumns(2), 2));
+  fprintf(stderr, "%s%s", kClearLine, FitProgressLine(line, width - 1).c_str());
   fflush(stderr);
   lineShown = true;
 }
 
+void Progress::StartTicking() {
+  if (ticker_) return;
+  ticking_ = true;
+  // The ticks take no signal: a stop or Ctrl-Z is the runner's to handle.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  ticker_ = std::make_unique<std::thread>([this] {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (ticking_)
+      if (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return !ticking_; })) Draw();
+  });
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void Progress::StopTicking() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ticker_) return;
+    ticking_ = false;
+  }
+  wake_.notify_all();
+  ticker_->join();
+  ticker_.reset();
+}
+
 void Progress::Ends(int build, double runSeconds, const std::string& outcome, bool final) {
+  StopTicking();
   if (final) {
     ++done;
     seconds[size_t(build)] += runSeconds;
@@ -89,12 +181,18 @@ void Progress::Ends(int build, double runSeconds, const std::string& outcome, bo
 
 void Progress::Say(const std::string& line) {
   if (quiet) return;
+  StopTicking();
   if (terminal && lineShown) fputs(kClearLine, stderr);
-  fprintf(stderr, "%s\n", line.c_str());
+  if (terminal)
+    fputs(FittedLines(line, OutputWidth(2)).c_str(), stderr);
+  else
+    fprintf(stderr, "%s\n", line.c_str());
+  fflush(stderr);
   lineShown = false;
 }
 
 void Progress::Finish() {
+  StopTicking();
   if (terminal && lineShown && !quiet) fputs(kClearLine, stderr);
   lineShown = false;
   fflush(stderr);

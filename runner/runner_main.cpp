@@ -67,14 +67,14 @@ bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 bool WriteFile(const std::string& path, const std::string& text) {
   std::string error;
   if (WriteFileAtomically(path, text, error)) return true;
-  fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+  SayOnStderr("emberlux-compare", error);
   return false;
 }
 
 bool ReadBaseline(const std::string& path, ResultSet& run) {
   std::string error;
   if (!ReadResultsFile(path, run, error)) {
-    fprintf(stderr, "emberlux-compare: the baseline %s: %s\n", path.c_str(), error.c_str());
+    SayOnStderr("emberlux-compare", Format("the baseline %s: %s", path.c_str(), error.c_str()));
     return false;
   }
   return true;
@@ -97,8 +97,8 @@ std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
         if (!Exists(bin + "/" + info.name)) continue;
         if (!CpuOffers(info.needs)) {
           if (&library == &sdl.front())
-            fprintf(stderr, "emberlux-compare: leaving out %s: this processor has no %s\n",
-                    info.name, UpperCase(info.needs).c_str());
+            SayOnStderr("emberlux-compare", Format("leaving out %s: this processor has no %s",
+                                                   info.name, UpperCase(info.needs).c_str()));
           continue;
         }
       }
@@ -189,13 +189,13 @@ bool SavePath(Session& s) {
   std::filesystem::create_directories(dir, error);
   for (const std::string& made : s.madeFolders) RemoveOnStopAtOnce(made);
   if (error) {
-    fprintf(stderr, "emberlux-compare: --save: cannot make %s: %s\n", dir.c_str(),
-            error.message().c_str());
+    SayOnStderr("emberlux-compare",
+                Format("--save: cannot make %s: %s", dir.c_str(), error.message().c_str()));
     return false;
   }
   s.saved = dir + "/" + s.context.machine.label + "-" + s.context.machine.fileTime + ".json";
   if (Exists(s.saved)) {
-    fprintf(stderr, "emberlux-compare: --save: %s is already there\n", s.saved.c_str());
+    SayOnStderr("emberlux-compare", Format("--save: %s is already there", s.saved.c_str()));
     return false;
   }
   return true;
@@ -215,13 +215,14 @@ void RefuseAFolderWithoutBuilds(const Session& s) {
   else if (access(s.bin.c_str(), R_OK | X_OK) != 0)
     problem = strerror(errno);
   if (!problem.empty()) {
-    fprintf(stderr, "emberlux-compare: %s: %s\n", named.c_str(), problem.c_str());
+    SayOnStderr("emberlux-compare", Format("%s: %s", named.c_str(), problem.c_str()));
     exit(kExitRefused);
   }
   for (const BuildResult& b : s.results)
     if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
-  fprintf(stderr, "emberlux-compare: %s holds none of the builds asked for (%s...)\n",
-          named.c_str(), s.results.empty() ? "emberlux-scalar" : s.results.front().info.name);
+  SayOnStderr("emberlux-compare",
+              Format("%s holds none of the builds asked for (%s...)", named.c_str(),
+                     s.results.empty() ? "emberlux-scalar" : s.results.front().info.name));
   exit(kExitRefused);
 }
 
@@ -243,14 +244,15 @@ bool CheckEverything(Session& s) {
     if (s.cpu < 0) Usage(error);
     std::string notice;
     s.cpu = TakeCpu(AllowedCpuSet(), s.cpu, o.cpu >= 0, notice);
-    if (!notice.empty()) fprintf(stderr, "emberlux-compare: %s\n", notice.c_str());
+    if (!notice.empty()) SayOnStderr("emberlux-compare", notice);
   }
   s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
   s.context.setId = NewSetId();
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
-  for (const std::string& m : missing) fprintf(stderr, "emberlux-compare: --sdl: %s\n", m.c_str());
+  for (const std::string& m : missing)
+    SayOnStderr("emberlux-compare", Format("--sdl: %s", m.c_str()));
   if (s.sdl.empty()) return false;
   s.results = ChooseBuilds(o, s.bin, s.sdl);
   RefuseAFolderWithoutBuilds(s);
@@ -261,7 +263,7 @@ bool CheckEverything(Session& s) {
   if (!CheckOutputs({{"--json", o.json}, {"--csv", o.csv}, {"--svg", o.svg},
                      {"--markdown", o.markdown}, {"--save", s.saved, true}},
                     error, usage)) {
-    fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+    SayOnStderr("emberlux-compare", error);
     if (usage) {
       RemoveMadeFolders(s);
       exit(kExitRefused);
@@ -274,7 +276,7 @@ bool CheckEverything(Session& s) {
                            o.baseline.empty() ? std::vector<std::string>()
                                               : std::vector<std::string>{o.baseline},
                            {"--json"}, error)) {
-    fprintf(stderr, "emberlux-compare: %s\n", error.c_str());
+    SayOnStderr("emberlux-compare", error);
     RemoveMadeFolders(s);
     exit(kExitRefused);
   }
@@ -301,21 +303,21 @@ std::string DisplayName(const Display& display) {
 void OpenTheDisplay(Session& s) {
   s.display = OpenDisplay(s.options.dummy, s.cpu);
   if (!s.display.refusal.empty()) {
-    fprintf(stderr, "emberlux-compare: %s\n", s.display.refusal.c_str());
+    SayOnStderr("emberlux-compare", s.display.refusal);
     CloseDisplay(s.display);
     RemoveMadeFolders(s);
     exit(kExitRefused);
   }
-  if (!s.display.notice.empty())
-    fprintf(stderr, "emberlux-compare: %s\n", s.display.notice.c_str());
+  if (!s.display.notice.empty()) SayOnStderr("emberlux-compare", s.display.notice);
   s.context.xServer = s.display.dummy ? std::string(kUnknown) : XServerOf(DisplayName(s.display));
   s.context.display = s.display.description;
   s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
   s.context.runs = s.options.runs;
   s.context.warmupRuns = s.options.warmup;
   if (!s.options.quiet)
-    fprintf(stderr, "emberlux-compare: running on %s; placement: %s\n",
-            s.display.description.c_str(), s.context.placement.c_str());
+    SayOnStderr("emberlux-compare",
+                Format("running on %s; placement: %s", s.display.description.c_str(),
+                       s.context.placement.c_str()));
 }
 
 // One run of one build, on the display and the CPU chosen.
@@ -375,8 +377,8 @@ void WarmUp(Session& s) {
       const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report) + left;
       if (s.options.quiet && failure.empty()) continue;
       if (s.options.quiet)
-        fprintf(stderr, "emberlux-compare: warm-up %d of %d: %s: FAILED: %s\n", run, runs,
-                b.Label().c_str(), failure.c_str());
+        SayOnStderr("emberlux-compare", Format("warm-up %d of %d: %s: FAILED: %s", run, runs,
+                                               b.Label().c_str(), failure.c_str()));
       else if (failure.empty())
         fprintf(stderr, "%.2f s\n", p.seconds);
       else
@@ -524,6 +526,8 @@ void MeasuredRuns(Session& s) {
       BuildResult& b = s.results[size_t(i)];
       if (b.slow && round > kSlowBuildRounds) continue;
       const auto began = std::chrono::steady_clock::now();
+      s.progress.outside = b.slow;
+      s.progress.outsideSeconds = slowSeconds();
       MeasuredRun(s, i, b, round);
       spent[size_t(i)] +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -551,7 +555,7 @@ bool SayFailures(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     for (const std::string& f : b.failures) {
       failed = true;
-      fprintf(stderr, "emberlux-compare: %s: %s\n", b.Label().c_str(), ShownText(f).c_str());
+      SayOnStderr("emberlux-compare", Format("%s: %s", b.Label().c_str(), ShownText(f).c_str()));
     }
   return failed;
 }
@@ -573,13 +577,15 @@ void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context)
 bool Save(const Session& s, const std::string& json) {
   std::string written, error;
   if (!WriteNewFile(s.saved, json, written, error)) {
-    fprintf(stderr, "emberlux-compare: --save: %s\n", error.c_str());
+    SayOnStderr("emberlux-compare", Format("--save: %s", error.c_str()));
     RemoveMadeFolders(s);
     return false;
   }
   if (written != s.saved)
-    fprintf(stderr, "emberlux-compare: --save: %s was taken meanwhile; saved as %s\n",
-            s.saved.c_str(), written.c_str());
+    SayOnStderr("emberlux-compare", "--save: " + s.saved + " was taken meanwhile; saved as " +
+                                        written + " (for emberlux-report)");
+  else if (!s.options.quiet)
+    SayOnStderr("emberlux-compare", "saved as " + written + " (for emberlux-report)");
   return true;
 }
 
@@ -597,14 +603,15 @@ bool WriteOutputs(const Session& s) {
                                           width);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
-    fprintf(stderr, "emberlux-compare: cannot write the table: %s\n", strerror(errno));
+    SayOnStderr("emberlux-compare", Format("cannot write the table: %s", strerror(errno)));
     written = false;
   }
   size_t replaced = 0;
   const std::string json = FormatJson(s.results, s.context, &replaced);
   if (replaced && (!o.json.empty() || !s.saved.empty()))
-    fprintf(stderr, "emberlux-compare: the results hold text that is not UTF-8 (a host name or a "
-                    "library's path); its odd bytes are written as U+FFFD\n");
+    SayOnStderr("emberlux-compare",
+                std::string("the results hold text that is not UTF-8 (a host name or a "
+                            "library's path); its odd bytes are written as U+FFFD"));
   if (!o.json.empty()) written &= WriteFile(o.json, json);
   if (!s.saved.empty()) written &= Save(s, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
@@ -623,7 +630,8 @@ bool WriteOutputs(const Session& s) {
 void GuardStandardStreams() {
   if (fcntl(1, F_GETFD) == -1) {
     if (fcntl(2, F_GETFD) != -1)
-      fprintf(stderr, "emberlux-compare: standard output is closed: the table has nowhere to go\n");
+      SayOnStderr("emberlux-compare",
+                  std::string("standard output is closed: the table has nowhere to go"));
     exit(kExitRefused);
   }
   for (int fd : {0, 2})

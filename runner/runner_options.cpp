@@ -9,55 +9,66 @@
 #include "exit_status.h"
 #include "run_figures.h"
 #include "machine_context.h"
+#include "option_guess.h"
 #include "precision_plan.h"
+#include "terminal_width.h"
 #include "version_text.h"
 
 namespace {
 
 const char* kUsage =
     "usage: emberlux-compare [--runs N] [--warmup N] [--only BUILD[,BUILD...]]\n"
-    "                        [--json FILE] [--csv FILE] [--svg FILE] [--baseline FILE]\n"
-    "                        [--sdl classic,compat] [--cpu N | --no-pin] [--timeout S]\n"
-    "                        [--bin DIR] [--dummy] [--retry N] [--quiet] [--markdown FILE]\n"
-    "                        [--save DIR] [--label NAME] [--anonymous] [--margin M]\n"
-    "                        [--seed N] [--precision P [--max-time D]] [--wide]\n"
-    "  --runs N       run every build N times, in rounds shuffled per round, and report\n"
-    "                 medians (default: the precision plan, --precision 1 --max-time 2m);\n"
-    "                 with 3 or more, every median comes with its spread\n"
-    "  --warmup N     run every build N times first, unrecorded (default 0)\n"
-    "  --only LIST    run only these builds (emberlux-mmx or just mmx), in the table's order\n"
-    "  --json, --csv, --svg FILE  also write every run's figures, or a chart, to FILE\n"
-    "  --baseline FILE  compare with an earlier run's --json file\n"
-    "  --margin M     with --baseline, a row within +-M percent is \"the same\" (default 5)\n"
-    "  --seed N       the seed of the rounds' shuffled orders (default: from the clock)\n"
-    "  --precision P  add rounds until the 95% interval of every speed-up of a build that\n"
-    "                 does not present (with --baseline, every row's) is within +-P percent\n"
-    "                 and what presenting costs within +-2P, or --max-time is up (default 1)\n"
-    "  --max-time D   the time a precision plan may take: 90s, 10m, 1h (default 2m); a\n"
-    "                 build far slower than the rest runs 3 rounds outside it\n"
-    "  --sdl LIST     run against each SDL 1.2 named: classic, compat (the layer over SDL 2)\n"
-    "  --cpu N        place the builds (and an Xvfb of ours) on CPU N\n"
-    "  --no-pin       leave the placement to the system\n"
-    "  --timeout S    kill a run that takes longer than S seconds (default 300)\n"
-    "  --bin DIR      take the builds from DIR instead of this program's own folder\n"
-    "  --dummy        use SDL's dummy video driver instead of a display or Xvfb\n"
+    "         [--json FILE] [--csv FILE] [--svg FILE] [--markdown FILE] [--save DIR]\n"
+    "         [--label NAME] [--anonymous] [--baseline FILE] [--margin M] [--seed N]\n"
+    "         [--precision P] [--max-time D] [--sdl classic,compat]\n"
+    "         [--cpu N | --no-pin] [--timeout S] [--bin DIR] [--dummy] [--retry N]\n"
+    "         [--quiet] [--wide]\n"
+    "  --runs N         run every build N times, in rounds shuffled per round, and\n"
+    "                   report medians (default: the precision plan, --precision 1\n"
+    "                   --max-time 2m); with 3 or more, each median with its spread\n"
+    "  --warmup N       run every build N times first, unrecorded (default 0)\n"
+    "  --only LIST      run only these builds (emberlux-mmx or just mmx)\n"
+    "  --json FILE      also write every run's figures to FILE, for --baseline\n"
+    "  --csv FILE       also write every run's figures to FILE, a run a row\n"
+    "  --svg FILE       also write the chart of the stage times to FILE\n"
     "  --markdown FILE  also write the table as Markdown to FILE\n"
-    "  --save DIR     also write the JSON as DIR/LABEL-DATE.json (UTC), making DIR if missing\n"
-    "  --label NAME   the machine's name in the results (default: the host name); letters,\n"
-    "                 digits, '.', '_' and '-', not starting with '.' or '-'\n"
-    "  --anonymous    leave the host name out of the results\n"
-    "  --retry N      run a run that the machine disturbed again, up to N times (default 0)\n"
-    "  --quiet        no progress on standard error, only failures\n"
-    "  --wide         the full table: every figure with its spread, the speed-ups' bounds\n"
-    "                 and the machine's part (default: the answer first, fitted to the\n"
-    "                 terminal, COLUMNS or 80 columns)\n"
-    "  --help, -h     show this text\n"
-    "  --version      say how this program was built\n"
+    "  --save DIR       also write the JSON as DIR/LABEL-DATE.json (UTC), making DIR\n"
+    "                   if missing, for emberlux-report\n"
+    "  --label NAME     the machine's name in the results and the table's first word\n"
+    "                   (default: the host name); letters, digits, '.', '_' and '-',\n"
+    "                   not starting with '.' or '-'\n"
+    "  --anonymous      leave the host name out of the results\n"
+    "  --baseline FILE  compare with an earlier run's --json file\n"
+    "  --margin M       with --baseline, a row within +-M percent is \"the same\"\n"
+    "                   (default 5)\n"
+    "  --seed N         seed the rounds' shuffled orders (default: from the clock)\n"
+    "  --precision P    add rounds until the 95% interval of every speed-up of a\n"
+    "                   build that does not present (with --baseline, every row's)\n"
+    "                   is within +-P percent and what presenting costs within +-2P,\n"
+    "                   or --max-time is up (default 1)\n"
+    "  --max-time D     the time a precision plan may take: 90s, 10m, 1h (default\n"
+    "                   2m); a build far slower than the rest runs 3 rounds of its\n"
+    "                   own, outside that time\n"
+    "  --sdl LIST       run against each SDL 1.2 named: classic, compat (the layer\n"
+    "                   over SDL 2)\n"
+    "  --cpu N          place the builds (and an Xvfb of ours) on CPU N\n"
+    "  --no-pin         leave the placement to the system\n"
+    "  --timeout S      kill a run that takes longer than S seconds (default 300)\n"
+    "  --bin DIR        take the builds from DIR instead of this program's folder\n"
+    "  --dummy          use SDL's dummy video driver instead of a display or Xvfb\n"
+    "  --retry N        run a run that the machine disturbed again, up to N times\n"
+    "                   (default 0)\n"
+    "  --quiet          no progress on standard error, only failures\n"
+    "  --wide           the full table: every figure with its spread, the speed-ups'\n"
+    "                   bounds and the machine's part (default: the answer first,\n"
+    "                   fitted to the terminal, COLUMNS or 80 columns)\n"
+    "  --help, -h       show this text\n"
+    "  --version        say how this program was built\n"
     "Options take their value as --runs 5 or --runs=5; -- ends the options.\n"
-    "Exit status: 0 every build ran and reported, and every file was written; 1 a build\n"
-    "failed, or a file could not be written at the end; 2 a usage error or a refusal before\n"
-    "the first run (an output that cannot be written, a bad baseline, a dead display);\n"
-    "128 + the signal when stopped (130 for Ctrl-C).\n";
+    "Exit status: 0 every build ran and reported, and every file was written;\n"
+    "1 a build failed, or a file could not be written at the end; 2 a usage error\n"
+    "or a refusal before the first run (an output that cannot be written, a bad\n"
+    "baseline, a dead display); 128 + the signal when stopped (130 for Ctrl-C).\n";
 
 double Percent(const std::string& option, const std::string& text, double low, double high) {
   char* end = nullptr;
@@ -102,8 +113,9 @@ std::string ValidBuilds() {
 
 void Usage(const std::string& problem) {
   // The one line that says what is wrong, and where the rest is.
-  fprintf(stderr, "emberlux-compare: %s\n%.*s(see emberlux-compare --help)\n", problem.c_str(),
-          int(strchr(kUsage, '\n') - kUsage + 1), kUsage);
+  SayOnStderr("emberlux-compare", problem);
+  fprintf(stderr, "%.*s(see emberlux-compare --help)\n", int(strchr(kUsage, '\n') - kUsage + 1),
+          kUsage);
   exit(kExitRefused);
 }
 
@@ -231,7 +243,11 @@ Options ParseOptions(int argc, char** argv) {
         Usage(arg + " needs a value");
       default:  // '?': unknown, ambiguous, or a value given to one that takes none
         if (optopt >= 256) Usage(arg + " takes no value");
-        if (optopt) Usage(std::string("unknown option -") + char(optopt));
+        std::vector<std::string> names;
+        for (const option* l = kLong; l->name; ++l) names.push_back(l->name);
+        if (optopt)
+          Usage(std::string("unknown option -") + char(optopt) +
+                DidYouMean(std::string(1, char(optopt)), names));
         if (arg.size() > 2) {
           std::string candidates;
           for (const option* l = kLong; l->name; ++l)
@@ -241,7 +257,7 @@ Options ParseOptions(int argc, char** argv) {
           if (candidates.find(',') != std::string::npos)
             Usage(arg + " is ambiguous: " + candidates);
         }
-        Usage("unknown option " + arg);
+        Usage("unknown option " + arg + DidYouMean(arg, names));
     }
   }
   if (optind < argc) Usage(std::string("unexpected argument ") + argv[optind]);

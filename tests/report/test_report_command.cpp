@@ -255,7 +255,10 @@ TEST(Report, UsageAndOutputs) {
     std::string says;
   } cases[] = {
       {{}, 2, "no results file or folder given"},
-      {{"--frobnicate", kVersion1}, 2, "unknown option --frobnicate"},
+      {{"--frobnicate", kVersion1}, 2, "unknown option --frobnicate\n"},
+      {{"--htlm", dir + "/r.html", kVersion1}, 2, "unknown option --htlm; did you mean --html?"},
+      {{"-w", kVersion1}, 2, "unknown option -w; did you mean --wide?"},
+      {{"--m", "x", kVersion1}, 2, "--m is ambiguous: --markdown, --margin"},
       {{kVersion1, "--csv"}, 2, "--csv needs a value"},
       {{kVersion1, "--csv", dir + "/same", "--html", dir + "/../" +
         std::filesystem::path(dir).filename().string() + "/same"}, 2, "name the same file"},

@@ -231,6 +231,87 @@ TEST(Terminal, TheAnswerFitsAnEightyColumnTerminal) {
     EXPECT_LE(line.size(), 80u) << line;
 }
 
+// The progress line in the terminal's width: it leaves out what matters
+// least first and keeps what the plan is waiting for whole where it fits;
+// a line is never cut inside a word.
+TEST(Terminal, TheProgressLineKeepsWhatItWaitsForInItsWidth) {
+  ProgressLine line;
+  line.count = "[53]";
+  line.build = "emberlux-auto-sse2-flip";
+  line.run = "round 4";
+  line.elapsed = "1:02";
+  line.left = "at most 0:58 left";
+  line.waiting = "waiting for emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more";
+  struct Case {
+    size_t width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {200, "[53] emberlux-auto-sse2-flip, round 4; 1:02 so far, at most 0:58 left; waiting for "
+            "emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
+      {130, "[53] emberlux-auto-sse2-flip, round 4; at most 0:58 left; waiting for "
+            "emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
+      {110, "[53] auto-sse2-flip, round 4; at most 0:58 left; waiting for auto-sse2 zoom "
+            "speed-up (+-74.9%) and 18 more"},
+      {90, "[53] auto-sse2-flip, round 4; waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 "
+           "more"},
+      {79, "[53] round 4; waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
+      {68, "[53] waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
+      {50, "waiting for auto-sse2 zoom speed-up (+-74.9%)..."},
+  };
+  for (const Case& c : cases) {
+    const std::string fitted = FitProgressLine(line, c.width);
+    EXPECT_EQ(fitted, c.expected) << "in " << c.width << " columns";
+    EXPECT_LE(fitted.size(), c.width) << fitted;
+  }
+  // Nothing waited for (a fixed count): the time left is kept before the name.
+  ProgressLine fixed = line;
+  fixed.count = "[3/20]";
+  fixed.run = "run 1 of 2";
+  fixed.left = "about 1:10 left";
+  fixed.waiting = "";
+  EXPECT_EQ(FitProgressLine(fixed, 79),
+            "[3/20] emberlux-auto-sse2-flip, run 1 of 2; 1:02 so far, about 1:10 left");
+  EXPECT_EQ(FitProgressLine(fixed, 50), "[3/20] auto-sse2-flip, run 1 of 2; about 1:10 left");
+  EXPECT_EQ(FitProgressLine(fixed, 30), "[3/20] run 1 of 2");
+}
+
+// What the runner writes on standard error in an 80-column terminal, a long
+// --save folder's name included, fits it, and --save names the file it wrote.
+TEST(Terminal, StandardErrorFitsEightyColumnsAndSaveNamesItsFile) {
+  if (access("/usr/bin/tmux", X_OK) != 0) {
+    if (getenv("CI")) FAIL() << "tmux is missing (scripts/install-deps test installs it)";
+    GTEST_SKIP() << "needs tmux (scripts/install-deps test)";
+  }
+  const std::string dir = UniqueFolder("terminal-stderr-80");
+  for (const char* b : {"emberlux-scalar", "emberlux-sse2"}) GoodStandIn(dir, b);
+  Terminal terminal({}, 80);
+  ASSERT_TRUE(terminal.started) << "tmux did not start";
+  const std::string saved = dir + "/results of the machine under the desk by the window";
+  std::ofstream(dir + "/go") << "unset COLUMNS; '" << kRunner << "' --dummy --bin '" << dir
+                             << "' --only scalar,sse2 --runs 2 --label desk --save '" << saved
+                             << "' > '" << dir << "/table'\n"
+                             << "echo \"ended $?\" > '" << dir << "/status'\n"
+                             << "'" << kRunner << "' -r 3; '" << kRunner << "' --help\n";
+  terminal.Keys({"clear; bash '" + dir + "/go'", "Enter"});
+  ASSERT_TRUE(Within(30000, [&] { return !Slurp(dir + "/status").empty(); }))
+      << terminal.Screen();
+  EXPECT_EQ(Trimmed(Slurp(dir + "/status")), "ended 0");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string history = terminal.History();
+  for (const std::string& line : Lines(history)) EXPECT_LE(line.size(), 80u) << line;
+  // The file's name, whole on its own line as the wrapping leaves it.
+  std::string joined;
+  for (const std::string& line : Lines(history)) {
+    const size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos) joined += " " + line.substr(text);
+  }
+  EXPECT_NE(joined.find("emberlux-compare: saved as " + saved + "/desk-"), std::string::npos)
+      << history;
+  EXPECT_NE(joined.find("unknown option -r; did you mean --runs or --retry?"), std::string::npos)
+      << history;
+}
+
 TEST(Terminal, PlainLinesElsewhereAndQuiet) {
   const std::string dir = UniqueFolder("terminal-plain");
   GoodStandIn(dir, "emberlux-mmx");
