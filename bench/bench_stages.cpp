@@ -23,7 +23,6 @@
 #include "fire_state.h"
 #include "bench_placement.h"
 #include "platform.h"
-#include "plain_kernels.h"
 #include "row_filter.h"
 #include "stage_setup.h"
 #include "version_text.h"
@@ -363,12 +362,14 @@ void SayContention(const ContentionTally& tally) {
     fprintf(stderr, "  %s: every repetition contended, all kept; run again\n", row.c_str());
 }
 
-// The rows of this processor: its forms beside the plain loops left to the
-// compiler, memset and memcpy; a form the processor lacks is left out, said so.
+// The rows of this processor: its forms beside the compiler's forms of each
+// set (auto-*: the scalar stages' own source, vectorised by the compiler, as
+// the emberlux-auto-* builds hold them), memset and memcpy; a form the
+// processor lacks is left out, said so.
 void RegisterTheRows() {
 #if defined(__aarch64__)
-  // 64-bit ARM: its forms, and the plain loops left to the compiler's NEON;
-  // the SVE forms where the processor has SVE.
+  // 64-bit ARM: its forms, and the compiler's NEON and SVE forms; the SVE
+  // ones where the processor has SVE.
   const bool sve = CpuHasSve();
   Register("SeedFire", Seed);
   Register("rand", Rand);
@@ -376,25 +377,28 @@ void RegisterTheRows() {
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterWith("SpreadFire/neon", Spread, SpreadFireNeon);
   RegisterIf(sve, "SpreadFire/sve", Spread, SpreadFireSve);
-  RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
+  RegisterWith("SpreadFire/auto-neon", Spread, SpreadFireAutoNeon);
+  RegisterIf(sve, "SpreadFire/auto-sve", Spread, SpreadFireAutoSve);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterWith("ZoomFire/neon", Zoom, ZoomPass(ZoomFireNeon), setup.offscreen);
   RegisterIf(sve, "ZoomFire/sve", Zoom, ZoomPass(ZoomFireSve), setup.offscreen);
-  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
+  RegisterWith("ZoomFire/auto-neon", Zoom, ZoomPass(ZoomFireAutoNeon), setup.offscreen);
+  RegisterIf(sve, "ZoomFire/auto-sve", Zoom, ZoomPass(ZoomFireAutoSve), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!sve) fprintf(stderr, "emberlux-bench: no SVE here, leaving out the SVE rows\n");
 #elif defined(__riscv)
-  // 64-bit RISC-V: its two forms, the RVV one where the processor has V.
+  // 64-bit RISC-V: its two forms and the compiler's RVV form, those two where
+  // the processor has V.
   const bool rvv = CpuHasRvv();
   Register("SeedFire", Seed);
   Register("rand", Rand);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterIf(rvv, "SpreadFire/rvv", Spread, SpreadFireRvv);
-  RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
+  RegisterIf(rvv, "SpreadFire/auto-rvv", Spread, SpreadFireAutoRvv);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterIf(rvv, "ZoomFire/rvv", Zoom, ZoomPass(ZoomFireRvv), setup.offscreen);
-  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
+  RegisterIf(rvv, "ZoomFire/auto-rvv", Zoom, ZoomPass(ZoomFireAutoRvv), setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);
   if (!rvv) fprintf(stderr, "emberlux-bench: no V here, leaving out the RVV rows\n");
@@ -411,8 +415,9 @@ void RegisterTheRows() {
   // The AVX2 form before its pairs went through VPMADDUBSW.
   RegisterIf(avx2, "SpreadFire/avx2-widening", Spread, SpreadFireAvx2Widening);
   RegisterIf(avx512, "SpreadFire/avx512", Spread, SpreadFireAvx512);
-  RegisterWith("SpreadFire/plain-O3", Spread, SpreadFirePlainBaseline);
-  RegisterIf(avx2, "SpreadFire/plain-O3-avx2", Spread, SpreadFirePlainAvx2);
+  RegisterWith("SpreadFire/auto-sse2", Spread, SpreadFireAutoSse2);
+  RegisterIf(avx2, "SpreadFire/auto-avx2", Spread, SpreadFireAutoAvx2);
+  RegisterIf(avx512, "SpreadFire/auto-avx512", Spread, SpreadFireAutoAvx512);
   RegisterWith("ZoomFire/scalar", Zoom, ZoomPass(ZoomFireScalar), setup.offscreen);
   RegisterWith("ZoomFire/mmx", Zoom, ZoomPass(ZoomFireMmx), setup.offscreen);
   RegisterWith("ZoomFire/sse2", Zoom, ZoomPass(ZoomFireSse2), setup.offscreen);
@@ -420,8 +425,9 @@ void RegisterTheRows() {
   RegisterIf(avx2, "ZoomFire/avx2-picture+16", Zoom, ZoomPass(ZoomFireAvx2),
              offsetPicture.surface);
   RegisterIf(avx512, "ZoomFire/avx512", Zoom, ZoomPass(ZoomFireAvx512), setup.offscreen);
-  RegisterWith("ZoomFire/plain-O3", Zoom, ZoomPass(ZoomFirePlainBaseline), setup.offscreen);
-  RegisterIf(avx2, "ZoomFire/plain-O3-avx2", Zoom, ZoomPass(ZoomFirePlainAvx2),
+  RegisterWith("ZoomFire/auto-sse2", Zoom, ZoomPass(ZoomFireAutoSse2), setup.offscreen);
+  RegisterIf(avx2, "ZoomFire/auto-avx2", Zoom, ZoomPass(ZoomFireAutoAvx2), setup.offscreen);
+  RegisterIf(avx512, "ZoomFire/auto-avx512", Zoom, ZoomPass(ZoomFireAutoAvx512),
              setup.offscreen);
   Register("memset-307200", Memset);
   Register("memcpy-307200", Memcpy);

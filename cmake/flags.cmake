@@ -22,18 +22,19 @@ set(EMBERLUX_ARM64 OFF)
 set(EMBERLUX_RISCV64 OFF)
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   set(EMBERLUX_X86_64 ON)
-  set(EMBERLUX_KERNELS scalar mmx sse2 avx2 avx512)
+  set(EMBERLUX_KERNELS scalar mmx sse2 avx2 avx512 auto-sse2 auto-avx2 auto-avx512)
   set(EMBERLUX_TARGET_FLAGS -march=x86-64 -mtune=generic)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
   set(EMBERLUX_ARM64 ON)
   # SVE's instructions are enabled inside its forms' own asm blocks alone:
   # -march=...+sve on a whole target would let the compiler vectorise plain
-  # loops with SVE, which dies on a processor that has NEON only.
-  set(EMBERLUX_KERNELS scalar neon sve)
+  # loops with SVE, which dies on a processor that has NEON only. The
+  # compiler's SVE form gets +sve on its own stage library, nothing else.
+  set(EMBERLUX_KERNELS scalar neon sve auto-neon auto-sve)
   set(EMBERLUX_TARGET_FLAGS -march=armv8-a -mtune=generic)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(riscv64|RISCV64)$")
   set(EMBERLUX_RISCV64 ON)
-  set(EMBERLUX_KERNELS scalar rvv)
+  set(EMBERLUX_KERNELS scalar rvv auto-rvv)
   set(EMBERLUX_TARGET_FLAGS -march=rv64gc -mabi=lp64d)
 else()
   message(FATAL_ERROR "Emberlux builds for x86-64, 64-bit ARM and 64-bit RISC-V, "
@@ -49,8 +50,10 @@ target_compile_options(emberlux_flags INTERFACE ${EMBERLUX_WARNING_FLAGS} ${EMBE
 # AddressSanitizer and UndefinedBehaviorSanitizer over everything, for the
 # tests (scripts/test builds this in out/sanitize). Any report stops the run.
 option(EMBERLUX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set(EMBERLUX_SANITIZE_FLAGS "")
 if(EMBERLUX_SANITIZE)
-  target_compile_options(emberlux_flags INTERFACE
+  set(EMBERLUX_SANITIZE_FLAGS
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(emberlux_flags INTERFACE ${EMBERLUX_SANITIZE_FLAGS})
   target_link_options(emberlux_flags INTERFACE -fsanitize=address,undefined)
 endif()

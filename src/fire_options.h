@@ -10,6 +10,15 @@
 #define FIRE_KERNEL_SVE 6   // 64-bit ARM, any vector length
 #define FIRE_KERNEL_RVV 7   // 64-bit RISC-V
 #define FIRE_KERNEL_AVX512 8
+// The compiler's forms: the plain stage code built with the vectoriser on for
+// a set. Their stage objects are built as FIRE_KERNEL_SCALAR; these values are
+// what the program and the tests around them see.
+#define FIRE_KERNEL_AUTO_SSE2 9
+#define FIRE_KERNEL_AUTO_AVX2 10
+#define FIRE_KERNEL_AUTO_AVX512 11
+#define FIRE_KERNEL_AUTO_NEON 12    // 64-bit ARM
+#define FIRE_KERNEL_AUTO_SVE 13     // 64-bit ARM, any vector length
+#define FIRE_KERNEL_AUTO_RVV 14     // 64-bit RISC-V
 
 #define FIRE_HEADER_COUNT 1
 #define FIRE_HEADER_PERCENT 2

@@ -21,6 +21,14 @@ void SpreadFireAvx512(uint8_t* fireBuffer);
 void SpreadFireNeon(uint8_t* fireBuffer);
 void SpreadFireSve(uint8_t* fireBuffer);
 void SpreadFireRvv(uint8_t* fireBuffer);
+// The compiler's forms: SpreadFireScalar's code vectorised by the compiler
+// for a set, each built from spread_fire.cpp under its own name.
+void SpreadFireAutoSse2(uint8_t* fireBuffer);
+void SpreadFireAutoAvx2(uint8_t* fireBuffer);
+void SpreadFireAutoAvx512(uint8_t* fireBuffer);
+void SpreadFireAutoNeon(uint8_t* fireBuffer);
+void SpreadFireAutoSve(uint8_t* fireBuffer);
+void SpreadFireAutoRvv(uint8_t* fireBuffer);
 
 // The shown rows of the buffer, doubled into the lower 384 rows of the
 // picture. zoom_fire.cpp:
@@ -33,6 +41,13 @@ void ZoomFireAvx512(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireSve(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 void ZoomFireRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+// The compiler's forms of ZoomFireScalar, from zoom_fire.cpp.
+void ZoomFireAutoSse2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireAutoAvx2(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireAutoAvx512(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireAutoNeon(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireAutoSve(const uint8_t* fireBuffer, SDL_Surface* offscreen);
+void ZoomFireAutoRvv(const uint8_t* fireBuffer, SDL_Surface* offscreen);
 
 // The form of this build: FIRE_SPREAD_FORM and FIRE_ZOOM_FORM name it
 // (SpreadFireSse2, ZoomFireSse2), set with FIRE_KERNEL from the build's kernel

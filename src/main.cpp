@@ -40,26 +40,27 @@ int main(int argc, char* argv[]) {
       fprintf(stderr, "emberlux: standard output is closed: the report has nowhere to go\n");
     return 1;
   }
-#if FIRE_KERNEL == FIRE_KERNEL_AVX2
-  // Before anything else, and without opening a window.
+#if FIRE_KERNEL == FIRE_KERNEL_AVX2 || FIRE_KERNEL == FIRE_KERNEL_AUTO_AVX2
+  // Before anything else, and without opening a window. The compiler's forms
+  // of a set need it as the hand-written ones do.
   if (!CpuHasAvx2()) {
     fprintf(stderr, "emberlux: this build needs a processor with AVX2, "
                     "and an operating system that saves its registers\n");
     return 1;
   }
-#elif FIRE_KERNEL == FIRE_KERNEL_AVX512
+#elif FIRE_KERNEL == FIRE_KERNEL_AVX512 || FIRE_KERNEL == FIRE_KERNEL_AUTO_AVX512
   if (!CpuHasAvx512()) {
     fprintf(stderr, "emberlux: this build needs a processor with AVX-512F and AVX-512BW, "
                     "and an operating system that saves their registers\n");
     return 1;
   }
-#elif FIRE_KERNEL == FIRE_KERNEL_SVE
+#elif FIRE_KERNEL == FIRE_KERNEL_SVE || FIRE_KERNEL == FIRE_KERNEL_AUTO_SVE
   if (!CpuHasSve()) {
     fprintf(stderr, "emberlux: this build needs a processor with SVE, "
                     "and an operating system that enables it\n");
     return 1;
   }
-#elif FIRE_KERNEL == FIRE_KERNEL_RVV
+#elif FIRE_KERNEL == FIRE_KERNEL_RVV || FIRE_KERNEL == FIRE_KERNEL_AUTO_RVV
   if (!CpuHasRvv()) {
     fprintf(stderr, "emberlux: this build needs a processor with the RISC-V vector "
                     "extension 1.0, and an operating system that saves its registers\n");

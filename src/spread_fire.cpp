@@ -28,8 +28,10 @@ inline void SpreadByte(uint8_t* p) {
 
 }  // namespace
 
-// Bytes 40000 to 118799 (rows 100 to 296), five bytes per step.
-void SpreadFireScalar(uint8_t* fireBuffer) {
+// Bytes 40000 to 118799 (rows 100 to 296), five bytes per step. The
+// compiler's forms are this same code built with the vectoriser on for a set,
+// under their own names (FIRE_SPREAD_FORM: SpreadFireAutoAvx2 and so on).
+void FIRE_SPREAD_FORM(uint8_t* fireBuffer) {
   uint8_t* p = fireBuffer + kSpreadFirst;
   for (int step = 0; step < kSpreadBytes / 5; ++step, p += 5) {
     SpreadByte(p);
@@ -40,14 +42,17 @@ void SpreadFireScalar(uint8_t* fireBuffer) {
   }
 }
 
-#else  // the packed forms share their two constants
+#else  // the packed forms share their constants
 
 namespace {
 
 // Bytes one pass writes; the packed loops count it down by their width.
 const int32_t spreadBytes = kSpreadBytes;
 // Four 16-bit lanes of 1 when read as one 8-byte value: 01 00 01 00 ...
+// (the AVX2 form has constants of its own)
+#if FIRE_KERNEL == FIRE_KERNEL_MMX || FIRE_KERNEL == FIRE_KERNEL_SSE2
 alignas(8) const uint32_t decayPair[2] = {0x00010001, 0x00010001};
+#endif
 
 }  // namespace
 

@@ -29,8 +29,10 @@ inline void ZoomByte(const uint8_t* s, uint8_t* d, int k) {
 
 }  // namespace
 
-// Five source bytes per step, each stored as four single bytes; 80 steps a row.
-void ZoomFireScalar(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
+// Five source bytes per step, each stored as four single bytes; 80 steps a
+// row. The compiler's forms build this same code under their own names
+// (FIRE_ZOOM_FORM: ZoomFireAutoAvx2 and so on).
+void FIRE_ZOOM_FORM(const uint8_t* fireBuffer, SDL_Surface* offscreen) {
   const uint8_t* s = fireBuffer + kZoomSourceFirst;
   uint8_t* d = static_cast<uint8_t*>(offscreen->pixels) + kZoomFirstPixel;
   for (int row = 0; row < kZoomRows; ++row) {

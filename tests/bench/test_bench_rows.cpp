@@ -51,13 +51,19 @@ const std::vector<Expected>& FamilyForms() {
 #if defined(__aarch64__)
       {"neon", "-", ""},
       {"sve", "sve", "no SVE here, leaving out the SVE rows"},
+      {"auto-neon", "-", ""},
+      {"auto-sve", "sve", "no SVE here, leaving out the SVE rows"},
 #elif defined(__riscv)
       {"rvv", "rvv", "no V here, leaving out the RVV rows"},
+      {"auto-rvv", "rvv", "no V here, leaving out the RVV rows"},
 #else
       {"mmx", "-", ""},
       {"sse2", "-", ""},
       {"avx2", "avx2", "no AVX2 here, leaving out the AVX2 rows"},
       {"avx512", "avx512", "no AVX-512F and BW here, leaving out the AVX-512 rows"},
+      {"auto-sse2", "-", ""},
+      {"auto-avx2", "avx2", "no AVX2 here, leaving out the AVX2 rows"},
+      {"auto-avx512", "avx512", "no AVX-512F and BW here, leaving out the AVX-512 rows"},
 #endif
   };
   return forms;

@@ -389,30 +389,44 @@ std::vector<StartUpFailure> StartUpFailures() {
       "emberlux: this build needs a processor with SVE, and an operating system that enables it\n";
   cases.push_back({"sve_refuses_without_it_pretend", "emberlux-sve-pretend-no-sve",
                    {"SDL_VIDEODRIVER=dummy"}, nullptr, noSve, false});
+  // The compiler's SVE form alike: its stage code holds whatever SVE the
+  // compiler made.
+  cases.push_back({"auto_sve_refuses_without_it_pretend", "emberlux-auto-sve-pretend-no-sve",
+                   {"SDL_VIDEODRIVER=dummy"}, nullptr, noSve, false});
 #if defined(EMBERLUX_EMULATOR)
   cases.push_back({"sve_refuses_a_cortex_a57", "emberlux-sve",
                    {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=cortex-a57"}, nullptr, noSve, false});
   cases.push_back({"sve_refuses_max_with_sve_off", "emberlux-sve-flip",
                    {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=max,sve=off"}, nullptr, noSve, false});
+  cases.push_back({"auto_sve_refuses_a_cortex_a57", "emberlux-auto-sve",
+                   {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=cortex-a57"}, nullptr, noSve, false});
 #endif
 #elif defined(__x86_64__)
   // An AVX2 build refuses an older processor before touching SDL: its test
-  // build links a processor check that finds no AVX2.
-  cases.push_back({"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu",
-                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
-                   "emberlux: this build needs a processor with AVX2, and an operating system "
-                   "that saves its registers\n",
-                   false});
-  // An AVX-512 build the same way, with a check that finds no AVX-512.
-  cases.push_back({"avx512_refuses_an_older_processor", "emberlux-avx512-pretend-old-cpu",
-                   {"SDL_VIDEODRIVER=dummy"}, nullptr,
-                   "emberlux: this build needs a processor with AVX-512F and AVX-512BW, and an "
-                   "operating system that saves their registers\n",
-                   false});
+  // build links a processor check that finds no AVX2. An AVX-512 build the
+  // same way, with a check that finds no AVX-512; and the compiler's forms of
+  // both sets as the hand-written ones.
+  const std::string noAvx2 = "emberlux: this build needs a processor with AVX2, and an "
+                             "operating system that saves its registers\n";
+  const std::string noAvx512 = "emberlux: this build needs a processor with AVX-512F and "
+                               "AVX-512BW, and an operating system that saves their registers\n";
+  const struct {
+    const char* name;
+    const char* executable;
+    const std::string& message;
+  } older[] = {
+      {"avx2_refuses_an_older_processor", "emberlux-avx2-pretend-old-cpu", noAvx2},
+      {"avx512_refuses_an_older_processor", "emberlux-avx512-pretend-old-cpu", noAvx512},
+      {"auto_avx2_refuses_an_older_processor", "emberlux-auto-avx2-pretend-old-cpu", noAvx2},
+      {"auto_avx512_refuses_an_older_processor", "emberlux-auto-avx512-pretend-old-cpu",
+       noAvx512},
+  };
+  for (const auto& o : older)
+    cases.push_back({o.name, o.executable, {"SDL_VIDEODRIVER=dummy"}, nullptr, o.message, false});
 #elif defined(__riscv) && defined(EMBERLUX_EMULATOR)
   // An RVV build refuses a processor without V before touching SDL: the
   // emulator runs it on one (its QEMU_CPU for this run alone).
-  for (const char* executable : {"emberlux-rvv", "emberlux-rvv-flip"}) {
+  for (const char* executable : {"emberlux-rvv", "emberlux-rvv-flip", "emberlux-auto-rvv"}) {
     std::string name = std::string("rvv_refuses_a_processor_without_v_") + (executable + 9);
     std::replace(name.begin(), name.end(), '-', '_');
     cases.push_back({name, executable, {"SDL_VIDEODRIVER=dummy", "QEMU_CPU=rv64,v=false"},

@@ -4,7 +4,9 @@
 #  - the NEON forms use the v registers, the SVE forms the z and p registers
 #    with WHILELO predicates only, the scalar forms no vector or
 #    floating-point register at all (the compiler's vectors would show here);
-#  - no code but the SVE forms holds an SVE instruction;
+#  - the compiler's forms use what their compiler made of each loop (none,
+#    NEON or SVE registers), as docs/compiler-forms.md tells;
+#  - no code but the SVE forms (the compiler's too) holds an SVE instruction;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
 bin=${1:?usage: check_arm_binaries.sh BIN_DIR [OBJDUMP] [NM]}
@@ -42,6 +44,33 @@ check_stage() {
   esac
 }
 
+# The compiler's forms (auto-neon, auto-sve): what the compiler put in each
+# routine, as docs/compiler-forms.md tells from its optimisation report:
+# none (the loop left scalar), neon (v registers) or sve (z registers). A
+# compiler not in the table is only held to its set (no SVE in auto-neon).
+auto_registers() {
+  case "$1 $2 $3" in
+    "GNU-12 auto-neon SpreadFire" | "GNU-12 auto-sve SpreadFire") echo none ;;
+    # GCC 12 finds no SVE loop here either: its 8-byte NEON vectors.
+    "GNU-12 auto-neon ZoomFire" | "GNU-12 auto-sve ZoomFire") echo neon ;;
+    *) echo unknown ;;
+  esac
+}
+
+check_auto_stage() {
+  local exe=$1 kernel=$2 form=$3 stage=$4 code widest
+  code=$(routine "$exe" "${stage}${form}") || { fail "$exe: cannot disassemble ${stage}${form}"; return; }
+  local where="$(basename "$exe"): ${stage}${form} (${compiler})"
+  widest=$(auto_registers "$compiler" "$kernel" "$stage")
+  case $widest in
+    none) grep -qE "$vector|\bz[0-9]+\." <<<"$code" && fail "$where uses vector registers, where the compiler left it scalar" ;;
+    neon)
+      grep -qE '\bv[0-9]+\.[0-9]*[bhsd]' <<<"$code" || fail "$where uses no v register"
+      grep -qE '\bz[0-9]+\.' <<<"$code" && fail "$where uses z registers, where the compiler made NEON" ;;
+    sve) grep -qE '\bz[0-9]+\.' <<<"$code" || fail "$where uses no z register" ;;
+  esac
+}
+
 # SVE instructions anywhere in an executable but in the SVE forms: the
 # compiler's own code must run on a processor that has NEON only.
 check_no_stray_sve() {
@@ -49,27 +78,35 @@ check_no_stray_sve() {
   listing=$("$objdump" -d --no-show-raw-insn "$exe") || { fail "$objdump failed on $exe"; return; }
   stray=$(awk -v operand="$scalable_operand" -v mnemonic="$scalable_mnemonic" '
       /^[0-9a-f]+ <.*>:$/ { routine = $2; sub(/:$/, "", routine); next }
-      /^ +[0-9a-f]+:/ && ($0 ~ operand || $2 ~ mnemonic) && routine !~ /(SpreadFire|ZoomFire)Sve/ {
+      /^ +[0-9a-f]+:/ && ($0 ~ operand || $2 ~ mnemonic) && routine !~ /(SpreadFire|ZoomFire)(Auto)?Sve/ {
         print routine ": " $0
       }
     ' <<<"$listing" | head -3)
   [ -z "$stray" ] || fail "$(basename "$exe") has SVE instructions outside the SVE forms: $stray"
 }
 
+# The compiler that built them (CMake's compiler id and major version).
+compiler=${COMPILER:-unknown}
 count=0
 while read -r name kernel present sources header needs; do
   count=$((count + 1))
   case $kernel in
     scalar) form=Scalar ;; neon) form=Neon ;; sve) form=Sve ;;
+    auto-neon) form=AutoNeon ;; auto-sve) form=AutoSve ;;
     *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
   esac
   exe="$bin/$name"
   [ -x "$exe" ] || { fail "$exe is missing"; continue; }
-  check_stage "$exe" "$form" SpreadFire
-  check_stage "$exe" "$form" ZoomFire
+  if [ "${kernel#auto-}" != "$kernel" ]; then
+    check_auto_stage "$exe" "$kernel" "$form" SpreadFire
+    check_auto_stage "$exe" "$kernel" "$form" ZoomFire
+  else
+    check_stage "$exe" "$form" SpreadFire
+    check_stage "$exe" "$form" ZoomFire
+  fi
   # Exactly one form of each stage is built in, and no x86 form at all.
   check_no_stray_sve "$exe"
-  check_forms_and_links "$exe" "$form" "$present" Scalar Neon Sve Mmx Sse2 Avx2
+  check_forms_and_links "$exe" "$form" "$present" Scalar Neon Sve AutoNeon AutoSve Mmx Sse2 Avx2
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 

@@ -5,7 +5,8 @@
 #    vectors would show here, and such a build must run without V);
 #  - the RVV builds hold vector instructions in their two stage forms and
 #    nowhere else, so that everything before the start-up check for V runs
-#    on a processor without it;
+#    on a processor without it; the compiler's RVV form in the routines its
+#    compiler vectorised, and nowhere else;
 #  - only the presenting builds reference SDL_UpperBlit and SDL_Flip.
 set -u
 bin=${1:?usage: check_riscv_binaries.sh BIN_DIR [OBJDUMP] [NM]}
@@ -27,22 +28,40 @@ vector_routines() {
        }' <<<"$listing" | sed 's/(.*//' | sort -u | paste -sd, -
 }
 
+# The compiler that built them (CMake's compiler id and major version).
+compiler=${COMPILER:-unknown}
+# The routines of the compiler's RVV form that its compiler vectorised, as
+# docs/compiler-forms.md tells: GCC 12 vectorises nothing for V (both loops
+# stay scalar). A compiler not listed may vectorise either routine or none.
+auto_rvv_routines() {
+  case $1 in
+    GNU-12) echo "" ;;
+    *) echo any ;;
+  esac
+}
+
 count=0
 while read -r name kernel present sources header needs; do
   count=$((count + 1))
   case $kernel in
-    scalar) want="" ;;
-    rvv) want=SpreadFireRvv,ZoomFireRvv ;;
+    scalar) want="" form=Scalar ;;
+    rvv) want=SpreadFireRvv,ZoomFireRvv form=Rvv ;;
+    auto-rvv) want=$(auto_rvv_routines "$compiler") form=AutoRvv ;;
     *) fail "$name: a kernel this check does not know: $kernel"; continue ;;
   esac
   exe="$bin/$name"
   [ -x "$exe" ] || { fail "$exe is missing"; continue; }
   got=$(vector_routines "$exe") || { fail "$exe: cannot disassemble"; continue; }
-  [ "$got" = "$want" ] ||
-    fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing})"
+  if [ "$want" = any ]; then
+    # Only the form's own routines may hold vector instructions.
+    [[ "$got" =~ ^((SpreadFireAutoRvv|ZoomFireAutoRvv),?)*$ ]] ||
+      fail "$name: vector instructions outside its stage routines: $got ($compiler)"
+  else
+    [ "$got" = "$want" ] ||
+      fail "$name: vector instructions in: ${got:-nothing} (expected: ${want:-nothing}; $compiler)"
+  fi
   # Exactly one form of each stage is built in, and no other processor's.
-  form=$(tr a-z A-Z <<<"${kernel:0:1}")${kernel:1}
-  check_forms_and_links "$exe" "$form" "$present" Scalar Rvv Neon Sve Mmx Sse2 Avx2
+  check_forms_and_links "$exe" "$form" "$present" Scalar Rvv AutoRvv Neon Sve Mmx Sse2 Avx2
 done < "$list"
 [ $count -gt 0 ] || fail "the list of builds $list is empty"
 

@@ -33,20 +33,29 @@ long VectorBits() {
 }
 #endif
 
+// The set each form needs, the hand-written one's and the compiler's alike.
+constexpr bool kAvx2 = FIRE_KERNEL == FIRE_KERNEL_AVX2 || FIRE_KERNEL == FIRE_KERNEL_AUTO_AVX2;
+constexpr bool kAvx512 =
+    FIRE_KERNEL == FIRE_KERNEL_AVX512 || FIRE_KERNEL == FIRE_KERNEL_AUTO_AVX512;
+constexpr bool kSve = FIRE_KERNEL == FIRE_KERNEL_SVE || FIRE_KERNEL == FIRE_KERNEL_AUTO_SVE;
+#if defined(__riscv)
+constexpr bool kRvv = FIRE_KERNEL == FIRE_KERNEL_RVV || FIRE_KERNEL == FIRE_KERNEL_AUTO_RVV;
+#endif
+
 class FormEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2 && !CpuinfoOffers("avx2"))
+    if (kAvx2 && !CpuinfoOffers("avx2"))
       GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx2 here";
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX512 && !CpuinfoOffers("avx512"))
+    if (kAvx512 && !CpuinfoOffers("avx512"))
       GTEST_SKIP() << "not run: /proc/cpuinfo lists no avx512f and avx512bw (or no avx2) here";
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX2) {
+    if (kAvx2) {
       ASSERT_TRUE(CpuHasAvx2()) << "the processor has AVX2, the program's check says not";
     }
-    if (FIRE_KERNEL == FIRE_KERNEL_AVX512) {
+    if (kAvx512) {
       ASSERT_TRUE(CpuHasAvx512()) << "the processor has AVX-512F and BW, the program's check says not";
     }
-    if (FIRE_KERNEL == FIRE_KERNEL_SVE) {
+    if (kSve) {
       if (!ProcessorHas("sve")) {
         if (AskedSveBytes() > 0) FAIL() << "no SVE, though a vector length was asked for";
         GTEST_SKIP() << "no SVE here (PR_SVE_GET_VL refused)";
@@ -54,7 +63,7 @@ class FormEnvironment : public testing::Environment {
       ASSERT_TRUE(CpuHasSve()) << "the processor has SVE, the program's check says not";
     }
 #if defined(__riscv)
-    if (FIRE_KERNEL != FIRE_KERNEL_RVV) return;
+    if (!kRvv) return;
     const char* cpu = getenv("QEMU_CPU");
     if (ProcessorHas("rvv")) {
       ASSERT_TRUE(CpuHasRvv()) << "the processor has V, the program's check says not";
