@@ -376,7 +376,7 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          Number(r.speedUp ? Format("%.2fx", r.medianBefore) : SecondsText(r.medianBefore)) +
          Number(r.speedUp ? Format("%.2fx", r.medianAfter) : SecondsText(r.medianAfter)) +
          Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.2f", r.ratio)) +
-         Number(interval ? IntervalText(r.ratioLow, r.ratioHigh, 2, " to ") : "-") +
+         Number(interval ? IntervalText(r.ratioLow, r.ratioHigh, 2, " to ", 1) : "-") +
          Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
          VerdictCell(r, margin) + "</tr>\n";
 }

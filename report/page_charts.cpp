@@ -147,7 +147,7 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
     bar.colour = style.colour;
     bar.valueText = Format("%.2f", r.ratio);
     bar.title = key + ", " + r.figure + ": " + Format("%.2f", r.ratio) +
-                (bar.low > 0 ? " (" + IntervalText(bar.low, bar.high, 2, "-") + ")" : "") + ", " +
+                (bar.low > 0 ? " (" + IntervalText(bar.low, bar.high, 2, "-", 1) + ")" : "") + ", " +
                 Verdict(r);
     row.bars.push_back(bar);
     byBuild[key].rows.push_back(row);

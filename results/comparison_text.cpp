@@ -17,7 +17,7 @@ namespace {
 std::string Percent(double ratio, double low, double high, bool below) {
   const double from = below ? 1 - high : low - 1, to = below ? 1 - low : high - 1;
   return FixedText((below ? 1 - ratio : ratio - 1) * 100, 0) + "% (" +
-         IntervalText(from * 100, to * 100, 0, "% to ") + "%)";
+         IntervalText(from * 100, to * 100, 0, "% to ", 0) + "%)";
 }
 
 // The machine's own change, said apart from the rows; and where times are
@@ -87,7 +87,7 @@ std::vector<std::string> RowCells(const ComparedRow& r, double margin, bool same
   else AppendFixed(cells[6], r.ratio, 2);
   if (tested) {
     std::string& interval = cells[7];
-    interval += IntervalText(r.ratioLow, r.ratioHigh, 2, "-");
+    interval += IntervalText(r.ratioLow, r.ratioHigh, 2, "-", 1);
     interval += " (";
     AppendFixed(interval, r.level * 100, 1);
     interval += "%)";

@@ -27,3 +27,25 @@ std::string HighEndText(double value, int decimals) {
 std::string IntervalText(double low, double high, int decimals, const std::string& between) {
   return LowEndText(low, decimals) + between + HighEndText(high, decimals);
 }
+
+namespace {
+
+// The most decimals added to keep an end off the boundary.
+constexpr int kMostAdded = 2;
+
+std::string EndText(double value, int decimals, bool high, double boundary) {
+  auto text = [&](int d) { return high ? HighEndText(value, d) : LowEndText(value, d); };
+  int d = decimals;
+  std::string shown = text(d);
+  while (d < decimals + kMostAdded && value != boundary && shown == FixedText(boundary, d))
+    shown = text(++d);
+  return shown;
+}
+
+}  // namespace
+
+std::string IntervalText(double low, double high, int decimals, const std::string& between,
+                         double boundary) {
+  return EndText(low, decimals, false, boundary) + between +
+         EndText(high, decimals, true, boundary);
+}

@@ -46,9 +46,10 @@ int RunsNeeded(const ComparedRow& row, double alpha, double margin) {
   const double fixed = std::min(row.fixedVariance, total);
   // The variance a run, shared as the sides' runs were: SE^2 = fixed + that / n.
   const double shrinking = (total - fixed) * (row.runsBefore + row.runsAfter) / 2.0;
-  const double call = RunsFor(d, StudentQuantile(1 - alpha / 2, 1000) + kZPower, shrinking, fixed);
-  const double same = RunsFor(std::log1p(margin) - d, StudentQuantile(1 - alpha, 1000) + kZPower,
-                              shrinking, fixed);
+  // Both by the two-sided interval the row is printed with.
+  const double z = StudentQuantile(1 - alpha / 2, 1000) + kZPower;
+  const double call = RunsFor(d, z, shrinking, fixed);
+  const double same = RunsFor(std::log1p(margin) - d, z, shrinking, fixed);
   const double n = call > 0 && same > 0 ? std::min(call, same) : std::max(call, same);
   const int now = std::max(row.runsBefore, row.runsAfter);
   if (!(n > 0) || !(n < kMostRunsNamed)) return kMostRunsNamed + 1;

@@ -14,6 +14,7 @@
 
 #include "comparison_text.h"
 #include "paired_ratios.h"
+#include "run_seconds.h"
 #include "set_statistics.h"
 #include "simulated_sets.h"
 
@@ -308,6 +309,163 @@ TEST(OperatingCharacteristics, AVerdictNeverContradictsItsInterval) {
   }
   // Every kind of verdict came up.
   for (int n : seen) EXPECT_GT(n, 50);
+}
+
+}  // namespace
+
+namespace {
+
+// The same figures on this machine's model, from its unrounded totals.
+
+// SSE2's Fire 3% slower in the second set, 20 rounds a side: its Fire row or
+// its Fire speed-up called in at least 90% of pairs, and no row that did not
+// change in more than 5%. (SSE2's run holds its Fire: it changed too.)
+TEST(OnTheTotals, OneBuildsFireThreePercentSlowerIsCalledThereAlone) {
+  const int rounds = 20, pairs = 200;
+  std::mt19937_64 random(303);
+  std::vector<SimulatedBuild> slower = EightBuilds();
+  slower[2].fireMs *= 1.03;
+  int found = 0, elsewhere = 0;
+  for (int k = 0; k < pairs; ++k) {
+    const ResultSet a = SimulatedSet(random, rounds, MachineModel());
+    const ResultSet b = SimulatedSet(random, rounds, MachineModel(), slower);
+    const SetComparison c = CompareSets(a, b);
+    found += Called(c, "emberlux-sse2", "fire") || Called(c, "emberlux-sse2", "fire speed-up");
+    elsewhere += AnyCalled(c, {"emberlux-sse2 fire", "emberlux-sse2 fire speed-up",
+                               "emberlux-sse2 run"});
+  }
+  printf("totals: SSE2's Fire 3%% slower, %d rounds a side: called in %d of %d pairs; another "
+         "row in %d\n",
+         rounds, found, pairs, elsewhere);
+  EXPECT_GE(found, pairs * 90 / 100);
+  EXPECT_LE(elsewhere, pairs * 5 / 100);
+}
+
+// A machine that wanders slowly, each run's speed 0.95 correlated with the
+// run before it and 10% its spread, against itself: the rounds of a set
+// move together, so their mean is hardly surer than one of them. The rows
+// of times take the machine's level as sure as one round's and call
+// something in at most 5% of pairs (taken over the rounds' count, as if
+// they were independent, they would in about a quarter).
+TEST(OnTheTotals, AWanderingMachineAgainstItselfCallsNothingInAtLeast95Percent) {
+  MachineModel wandering;
+  wandering.drift = 0;
+  wandering.wander = 0.95;
+  wandering.wanderSpread = 0.10;
+  for (int rounds : {6, 12}) {
+    std::mt19937_64 random(606 + rounds);
+    const int pairs = 400;
+    int falseCalls = 0;
+    for (int k = 0; k < pairs; ++k) {
+      const ResultSet a = SimulatedSet(random, rounds, wandering);
+      const ResultSet b = SimulatedSet(random, rounds, wandering);
+      falseCalls += AnyCalled(CompareSets(a, b));
+    }
+    printf("totals, a wandering machine against itself, %d rounds a side: a false call in %d of "
+           "%d pairs\n",
+           rounds, falseCalls, pairs);
+    EXPECT_LE(falseCalls, pairs * 5 / 100) << rounds;
+  }
+}
+
+// The machine itself 8% slower in the second set (every build alike): a
+// real change, which the rows of times may call and the speed-ups cancel
+// within their rounds; the notes say the machine's change apart, and that
+// times differ where speed-ups do not.
+TEST(OnTheTotals, TheMachinesOwnChangeIsSaidApartAndTheSpeedUpsCancelIt) {
+  std::mt19937_64 random(808);
+  const int pairs = 200;
+  int timesCalled = 0, speedUpsCalled = 0, said = 0;
+  for (int k = 0; k < pairs; ++k) {
+    const ResultSet a = SimulatedSet(random, 8, MachineModel());
+    const ResultSet b = Scaled(SimulatedSet(random, 8, MachineModel()), 1.08);
+    const SetComparison c = CompareSets(a, b);
+    bool times = false, speedUps = false;
+    for (const ComparedRow& r : c.rows) (r.speedUp ? speedUps : times) |= r.called;
+    timesCalled += times;
+    speedUpsCalled += speedUps;
+    const std::string notes = ComparisonNotes(c);
+    EXPECT_NEAR(c.machineRatio, 1.08, 0.02);
+    EXPECT_NE(notes.find("the machine: the later set's runs "), std::string::npos) << notes;
+    if (times && !speedUps) {
+      ++said;
+      EXPECT_NE(notes.find("times differ and the speed-ups do not: the machine's speed may have "
+                           "changed between the sets"),
+                std::string::npos)
+          << notes;
+    }
+  }
+  printf("totals, the machine 8%% slower: rows of times called in %d of %d pairs, speed-ups in "
+         "%d\n",
+         timesCalled, pairs, speedUpsCalled);
+  EXPECT_GE(timesCalled, pairs * 90 / 100);
+  EXPECT_LE(speedUpsCalled, pairs * 5 / 100);
+}
+
+// The paired speed-up's 95% interval holds the true speed-up in 94-96% of
+// sets, and is as narrow as measured here (+-0.8% to +-2.1% at 8 rounds for
+// the forms that do not present): no clock's floor widens it, and the
+// rounds' pairing cancels the drift.
+TEST(OnTheTotals, PairedSpeedUpsCoverTheTruthAndAreAsNarrowAsMeasured) {
+  struct Case {
+    const char* form;
+    size_t build;
+    const char* figure;
+  } const cases[] = {{"mmx fire", 1, "fire"}, {"sse2 fire", 2, "fire"}, {"mmx zoom", 1, "zoom"}};
+  for (const Case& k : cases) {
+    std::mt19937_64 random(1301);
+    const std::vector<SimulatedBuild> builds = EightBuilds();
+    const bool fire = std::string(k.figure) == "fire";
+    const double truth = fire ? builds[0].fireMs / builds[k.build].fireMs
+                              : builds[0].zoomMs / builds[k.build].zoomMs;
+    const int sets = 3000;
+    int covered = 0;
+    std::vector<double> halves;
+    for (int i = 0; i < sets; ++i) {
+      const ResultSet s = SimulatedSet(random, 8, MachineModel());
+      const PairedRatio r = SpeedUpOf(s.builds[0], s.builds[k.build], k.figure);
+      covered += r.low <= truth && truth <= r.high;
+      halves.push_back(std::exp((std::log(r.high) - std::log(r.low)) / 2) - 1);
+    }
+    std::nth_element(halves.begin(), halves.begin() + sets / 2, halves.end());
+    printf("totals: %s speed-up, 8 rounds: 95%% interval holds the truth in %.1f%% of sets; "
+           "median +-%.2f%%\n",
+           k.form, 100.0 * covered / sets, halves[sets / 2] * 100);
+    EXPECT_GE(covered, sets * 94 / 100) << k.form;
+    EXPECT_LE(covered, sets * 96 / 100) << k.form;
+    EXPECT_GE(halves[sets / 2], 0.008) << k.form;
+    EXPECT_LE(halves[sets / 2], 0.021) << k.form;
+  }
+}
+
+// What presenting costs (a presenting build's Blit less its twin's, round by
+// round): its 95% interval holds the true cost in 94-96% of sets.
+TEST(OnTheTotals, WhatPresentingCostsHoldsItsLevel) {
+  std::mt19937_64 random(1402);
+  const MachineModel model;
+  const SimulatedBuild flip = EightBuilds()[6];  // emberlux-sse2-flip; its twin has no Blit
+  const double small = model.stageNoiseMs / flip.blitMs;
+  const double variance = model.drift * model.drift + model.jitter * model.jitter +
+                          model.blitJitter * model.blitJitter + small * small;
+  const double truth = flip.blitMs / 1000 * std::exp(variance / 2) *
+                       (1 + model.disturbedShare * model.disturbedBy);
+  const int sets = 3000;
+  int covered = 0;
+  for (int i = 0; i < sets; ++i) {
+    const ResultSet s = SimulatedSet(random, 8, model);
+    const SetBuild& f = s.builds[6];
+    const SetBuild& twin = s.builds[2];
+    const PairedDifference d =
+        DifferenceOfRounds(FigureOf(f, "blit", Reading::Unrounded), f.rounds,
+                           FigureOf(twin, "blit", Reading::Unrounded), twin.rounds,
+                           Reading::Unrounded);
+    covered += d.low <= truth && truth <= d.high;
+  }
+  printf("totals: what presenting costs, 8 rounds: 95%% interval holds the truth in %.1f%% of "
+         "sets\n",
+         100.0 * covered / sets);
+  EXPECT_GE(covered, sets * 94 / 100);
+  EXPECT_LE(covered, sets * 96 / 100);
 }
 
 }  // namespace
