@@ -40,6 +40,10 @@ std::string MachineNote(const SetComparison& c) {
 
 std::string Needed(const ComparedRow& row) {
   const char* unit = row.speedUp ? "rounds" : "runs";
+  // A row of times whose machine's level alone keeps it from telling.
+  if (row.runsNeeded > 1000 && !row.speedUp && row.fixedVariance > 0)
+    return "cannot tell: the machine's level varies as much from round to round, whatever the "
+           "runs (the speed-ups cancel it)";
   if (row.runsNeeded > 1000)
     return std::string("cannot tell: over 1000 ") + unit + " a side would be needed";
   // What the count assumes: the difference and the spread the runs show.
