@@ -89,6 +89,29 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
   }
 }
 
+// A run the machine disturbed and --retry ran again counts in its own
+// round, once: the speed-ups pair it with its round's other runs. (These
+// stand-ins sleep through their report, so every run is off the CPU, and
+// every run is run again once.)
+TEST(PrecisionPlan, ARetriedRunCountsInItsOwnRound) {
+  const std::string dir = TwoStandIns();
+  const ProcessResult run =
+      RunProcess(kPlanRunner, {"--dummy", "--bin", dir, "--only", "scalar,mmx", "--runs", "3",
+                               "--retry", "1", "--json", dir + "/r.json"},
+                 {});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const json j = json::parse(Slurp(dir + "/r.json"));
+  for (const json& b : j["builds"]) {
+    ASSERT_EQ(b["runs"].size(), 3u) << b["name"];
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(b["runs"][k]["round"], int(k) + 1) << b["name"];
+      EXPECT_EQ(b["runs"][k]["retries"], 1) << b["name"];
+    }
+  }
+  // Three rounds paired: the speed-up has its interval from all three.
+  EXPECT_EQ(j["builds"][1]["summary"]["fireSpeedUp"]["rounds"], 3) << j["builds"][1]["summary"];
+}
+
 TEST(PrecisionPlan, RefusesWhatContradictsIt) {
   const std::string dir = TwoStandIns();
   for (const std::vector<std::string>& args :
