@@ -9,7 +9,9 @@
 // - different: the interval excludes 1 ("slower by X%");
 // - the same: not different, and the interval lies within +-margin (two one-
 //   sided tests at the same level: an equivalence test);
-// - cannot tell: neither, with about how many runs a side would tell.
+// - cannot tell: neither, with about how many runs a side would call it 4
+//   times in 5 (or show it the same), were its difference and spread what
+//   the runs show.
 #pragma once
 
 #include <vector>
@@ -39,5 +41,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
 // under kFamilyErrorRate keeps the family's error rate at it.
 std::vector<double> HolmAdjusted(const std::vector<double>& p);
 
-// The default margin of "the same": +-5%.
+// The default margin of "the same": +-5%. An unchanged build's speed-ups at
+// the default plan's six rounds reach it in most pairs; 2% they reach in
+// under 3% (docs/comparison.md).
 constexpr double kDefaultMargin = 0.05;
