@@ -25,9 +25,8 @@ std::string HtmlText(const std::string& text) {
 
 std::string SecondsText(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return "-";
-  // Hundredths where the figure is one (as the program prints them), the
-  // millisecond where a median falls between two.
-  const double hundredths = seconds * 100;
-  return FixedText(seconds, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3);
+  // Hundredths, as the terminal prints the same figure: one figure, one
+  // precision.
+  return FixedText(seconds, 2);
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 // Heights in viewBox units.
 constexpr int kAxisHeight = 22, kHeadingHeight = 20, kBarHeight = 11, kBarGap = 2, kRowGap = 6;
+// Under the rows: the axis' figures again, and what it measures.
+constexpr int kAxisTitleHeight = 18;
 // A standalone chart's band above the plot, for its title and key.
 constexpr int kBandHeight = 44;
 
@@ -95,13 +97,18 @@ int RowHeight(const ChartRow& row) {
   return bars * kBarHeight + (bars - 1) * kBarGap + kRowGap;
 }
 
-int Height(const Chart& chart) {
+// The bottom of the rows: where the grid ends and the lower axis begins.
+int RowsBottom(const Chart& chart) {
   int height = kAxisHeight;
   for (const ChartGroup& g : chart.groups) {
     if (!g.heading.empty()) height += kHeadingHeight;
     for (const ChartRow& r : g.rows) height += RowHeight(r);
   }
   return height + 4;
+}
+
+int Height(const Chart& chart) {
+  return RowsBottom(chart) + kAxisHeight - 6 + (chart.axisTitle.empty() ? 0 : kAxisTitleHeight);
 }
 
 double Highest(const Chart& chart) {
@@ -130,7 +137,7 @@ double Lowest(const Chart& chart) {
   return std::isfinite(lowest) ? lowest : 1;
 }
 
-// The grid and its figures, over the whole height.
+// The grid over the rows, its figures above and below them.
 std::string Grid(const Frame& f, double top, double step, const std::string& unit, int height) {
   std::string out;
   std::vector<double> ticks;
@@ -142,12 +149,22 @@ std::string Grid(const Frame& f, double top, double step, const std::string& uni
   for (const double v : ticks) {
     const double x = f.X(v, top);
     if (f.log) step = v;  // a figure with the places it needs
+    const std::string figure = Tick(v, step) + HtmlText(unit);
     out += Format("<line class=\"grid\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%d\" y2=\"%d\"/>"
-                  "<text class=\"tick\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s%s</text>\n",
-                  x, x, kAxisHeight - 6, height, x, kAxisHeight - 8, Tick(v, step).c_str(),
-                  HtmlText(unit).c_str());
+                  "<text class=\"tick\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s</text>"
+                  "<text class=\"tick\" x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%s</text>\n",
+                  x, x, kAxisHeight - 6, height, x, kAxisHeight - 8, figure.c_str(), x,
+                  height + kAxisHeight - 10, figure.c_str());
   }
   return out;
+}
+
+// What the axis measures, centred under its lower figures.
+std::string AxisTitle(const Frame& f, const Chart& chart, int rowsBottom) {
+  if (chart.axisTitle.empty()) return "";
+  return Format("<text class=\"axis\" x=\"%d\" y=\"%d\" text-anchor=\"middle\">%s</text>\n",
+                (f.plotLeft + f.plotRight) / 2, rowsBottom + kAxisHeight - 6 + kAxisTitleHeight - 4,
+                HtmlText(chart.axisTitle).c_str());
 }
 
 // One bar at y with its dots (offset up and down in turn, so that equal runs
@@ -212,6 +229,7 @@ const char* const kChartStyle =
     "font-size:12.5px;fill:#333}\n"
     "svg .heading{font-weight:600;font-size:13px;fill:#111}\n"
     "svg .tick{font-size:12.5px;fill:#666}\n"
+    "svg .axis{font-size:12.5px;fill:#333;font-style:italic}\n"
     "svg .interval{fill:none;stroke:#111;stroke-width:1.4}\n"
     "svg .grid{stroke:#e4e4e4;stroke-width:1}\n"
     "svg .reference{stroke:#444;stroke-width:1.2;stroke-dasharray:4 3}\n"
@@ -219,7 +237,7 @@ const char* const kChartStyle =
 
 std::string DrawChart(const Chart& chart) {
   Frame f = FrameOf(chart);
-  const int height = Height(chart);
+  const int height = Height(chart), rowsBottom = RowsBottom(chart);
   double top = 0, step = 0;
   if (f.log) {
     f.bottom = RoundDown125(Lowest(chart));
@@ -234,10 +252,9 @@ std::string DrawChart(const Chart& chart) {
           ? StandaloneHead(chart, f.width, height)
           : Format("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" "
                    "role=\"img\" preserveAspectRatio=\"xMinYMin meet\" "
-                   "style=\"min-width:%dpx;max-width:%dpx\"><title>%s</title>\n",
-                   f.width, height, f.width * 9 / 10, f.width * 6 / 5,
-                   HtmlText(chart.title).c_str());
-  out += Grid(f, top, step, chart.unit, height);
+                   "style=\"max-width:%dpx\"><title>%s</title>\n",
+                   f.width, height, f.width, HtmlText(chart.title).c_str());
+  out += Grid(f, top, step, chart.unit, rowsBottom) + AxisTitle(f, chart, rowsBottom);
   int y = kAxisHeight;
   for (const ChartGroup& g : chart.groups) {
     if (!g.heading.empty()) {
@@ -261,7 +278,7 @@ std::string DrawChart(const Chart& chart) {
   if (chart.reference > 0) {
     const double x = f.X(chart.reference, top);
     out += Format("<line class=\"reference\" x1=\"%.1f\" x2=\"%.1f\" y1=\"%d\" y2=\"%d\"/>\n", x, x,
-                  kAxisHeight - 6, height);
+                  kAxisHeight - 6, rowsBottom);
   }
   if (chart.standalone) out += "</g>\n";
   out += "</svg>";

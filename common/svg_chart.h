@@ -1,5 +1,7 @@
 // One kind of chart drawn as inline SVG: rows of horizontal bars under group
-// headings, every run as a dot on its bar, a value at the end of each bar.
+// headings, every run as a dot on its bar, a value at the end of each bar,
+// the axis' figures above and below the rows (a chart longer than a screen
+// keeps them in sight) and what the axis measures under it.
 // Horizontal bars keep the labels readable on a phone; the viewBox lets the
 // page scale the chart to its width.
 #pragma once
@@ -31,11 +33,11 @@ struct ChartGroup {
 struct Chart {
   std::string title;      // raw text: read out by screen readers
   std::string unit;       // after the axis' figures: "s", "x"
+  std::string axisTitle;  // what the axis measures, under it: "Blit seconds a run"
   double reference = 0;   // a line drawn at this value (1 for speed-ups), or 0; bars start there
   bool logAxis = false;   // figures on a log axis: ratios, and seconds of very different sizes
   int width = 640;        // of the viewBox; under 600, a narrow chart for half a page. The
-                          // chart is never drawn narrower than nine tenths of it, so that its
-                          // text (12 units) stays 11 px or more: a phone scrolls it instead
+                          // chart scales down to a phone's width, its text with it
   std::vector<ChartGroup> groups;
   // The colours' meanings (colour, words): a page says them in its own text.
   std::vector<std::pair<std::string, std::string>> key;

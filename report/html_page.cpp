@@ -32,6 +32,15 @@ namespace {
 constexpr size_t kScreenfulOfSets = 8;
 
 std::string Cell(const std::string& rawText) { return "<td>" + HtmlText(rawText) + "</td>"; }
+
+// A set's name ("desk 2027-01-04 10:00:00 UTC") on one line: a narrow
+// column would otherwise break it at every hyphen.
+std::string NameHtml(const std::string& name) {
+  return "<span class=\"name\">" + HtmlText(name) + "</span>";
+}
+std::string NameCell(const std::string& name) {
+  return "<td class=\"name\">" + HtmlText(name) + "</td>";
+}
 std::string Number(const std::string& text) { return "<td class=\"num\">" + text + "</td>"; }
 
 // A table in its box, which scrolls on a narrow screen and says so.
@@ -81,7 +90,7 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
   const Glance& glance = g.glances.back();
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
-                    Format("<a href=\"#set-%zu\">", index + 1) + HtmlText(names[index]) + "</a>" +
+                    Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
                     (g.sets.size() > 1 ? Format(", the latest of %zu sets", g.sets.size()) : "") +
                     "</p>\n" + MarksHtml(latest);
   const std::string chart = SpeedUpGlanceChart(glance);
@@ -137,10 +146,47 @@ std::string Glances(const std::vector<MachineGroup>& groups, const std::vector<R
     out += MachineGlance(groups[i], sets, names);
   out += "</div>\n";
   if (many) out += MachinesTable(groups, sets, names);
-  return out + "\n<p class=\"note\">Speed-ups: the scalar build's median seconds over the "
-               "form's, the scalar build presenting alike on the same SDL 1.2; the line on each "
-               "bar is its 95% interval (from 5 runs a side; the range the runs allow with fewer), "
-               "on a log axis from 1x.</p>\n";
+  return out + "\n<p class=\"note\">Speed-ups: the geometric mean over the rounds of the "
+               "scalar build's stage time over the form's in the same round (the scalar build "
+               "presenting alike, on the same SDL 1.2); the line on each bar is its 95% interval "
+               "(Student's t on the logarithms of the per-round ratios), on a log axis from "
+               "1x.</p>\n";
+}
+
+// What each machine's forms buy against the first machine's, in a line per
+// machine with the rows called, for the first screen: the question a report
+// of two machines or more is read for. The section below has every row.
+std::string MachineVerdicts(const MachinesCompared& machines, const std::vector<ResultSet>& sets,
+                            const std::vector<std::string>& names) {
+  if (!machines.first || machines.comparisons.empty()) return "";
+  std::string out = "<div class=\"verdicts\"><p><b>Across machines</b> (each form's speed-ups "
+                    "against the first machine's, <a href=\"#machines\">every row</a>):</p>\n<ul>\n";
+  size_t shown = 0;
+  for (const MachineComparison& m : machines.comparisons) {
+    if (++shown > kScreenfulOfSets) break;
+    out += "<li>" + HtmlText(m.set ? m.set->label : m.machine->heading) + " against " +
+           HtmlText(machines.first->label) + ": ";
+    if (!m.noRows.empty()) {
+      out += HtmlText(m.noRows) + "</li>\n";
+      continue;
+    }
+    std::string called;
+    for (const ComparedRow& r : m.speedUps.rows)
+      if (r.called)
+        called += std::string(called.empty() ? "" : "; ") + "<span class=\"" +
+                  VerdictStyleOf(r).kind + "\">" +
+                  HtmlText(ShortBuildName(r.build) + (r.sdl.empty() ? "" : " " + r.sdl) + " " +
+                           r.figure + " " + Verdict(r, m.speedUps.margin)) +
+                  "</span>";
+    out += HtmlText(VerdictCounts(m.speedUps)) + (called.empty() ? "" : ": " + called) +
+           "</li>\n";
+  }
+  if (machines.comparisons.size() > kScreenfulOfSets)
+    out += Format("<li><a href=\"#machines\">%zu more machines</a></li>\n",
+                  machines.comparisons.size() - kScreenfulOfSets);
+  (void)sets;
+  (void)names;
+  return out + "</ul></div>\n";
 }
 
 std::string Nav(bool acrossMachines) {
@@ -160,7 +206,7 @@ std::string PresentingTable(const std::vector<ResultSet>& sets,
     for (const SetBuild& b : sets[i].builds) {
       if (!b.presents) continue;
       const double blit = StageMedian(b, Stage::kBlit), run = StageMedian(b, Stage::kRun);
-      table += "<tr>" + Cell(names[i]) + Cell(BuildLabel(sets[i], b)) +
+      table += "<tr>" + NameCell(names[i]) + Cell(BuildLabel(sets[i], b)) +
                Number(SecondsText(blit)) + Number(SecondsText(run)) +
                Number(run > 0 ? Format("%.0f%%", 100 * blit / run) : "-") + "</tr>\n";
     }
@@ -176,8 +222,9 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
                            const std::vector<std::string>& names) {
   std::string out =
       "<section id=\"presenting\">\n<h2>What presenting costs</h2>\n"
-      "<p class=\"note\">Blit seconds of each build that presents, on a log axis: the bar is the "
-      "median, each dot a run.</p>\n";
+      "<p class=\"note\">Blit seconds of each build that presents, from 0: the bar is the "
+      "median, each dot a run; a chart for each SDL 1.2 library, whose costs differ "
+      "manyfold.</p>\n";
   std::vector<size_t> shown, copied;
   if (sets.size() > 4 * kScreenfulOfSets) {
     // Very many sets: a dot per set for each presenting build, those of the
@@ -198,15 +245,18 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
       (BlitIsSdlCopy(sets[i]) ? copied : shown).push_back(i);
     }
   }
-  const std::string chart = BlitChart(sets, names, shown);
-  if (!chart.empty())
-    out += "<div class=\"chart\">" + chart + "</div>\n" + PresentingTable(sets, names, shown);
-  const std::string copies = BlitChart(sets, names, copied);
+  std::string chart;
+  for (const std::string& library : PresentingLibraries(sets, shown))
+    chart += "<div class=\"chart\">" + BlitChart(sets, names, shown, library) + "</div>\n";
+  if (!chart.empty()) out += chart + PresentingTable(sets, names, shown);
+  std::string copies;
+  for (const std::string& library : PresentingLibraries(sets, copied))
+    copies += "<div class=\"chart\">" + BlitChart(sets, names, copied, library) + "</div>\n";
   if (!copies.empty())
     out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<p class=\"note\">Under SDL's "
            "dummy video driver the Blit copies the picture in memory and shows nothing: these "
-           "sets do not tell what presenting costs.</p>\n<div class=\"chart\">" +
-           copies + "</div>\n" + PresentingTable(sets, names, copied);
+           "sets do not tell what presenting costs.</p>\n" +
+           copies + PresentingTable(sets, names, copied);
   if (chart.empty() && copies.empty()) out += "<p>No set ran a build that presents.</p>\n";
   return out + "</section>\n";
 }
@@ -263,7 +313,7 @@ std::string SetSection(const ResultSet& set, const Glance& glance, const std::st
 // without their end tags (HTML closes them) and aligned by the table's style,
 // the words' notes said once in the machine's glance.
 std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
-  std::string out = "<table class=\"lean\">\n<tr><th>Build<th>SDL<th>Runs<th>Run ms<th>Fire ms"
+  std::string out = "<table class=\"lean set\">\n<tr><th>Build<th>SDL<th>Runs<th>Run ms<th>Fire ms"
                     "<th>Zoom ms<th>" + std::string(glance.blitIsSdlCopy ? "Copy ms" : "Blit ms") +
                     "<th>Fire x<th>Zoom x<th>Note\n";
   for (size_t i = 0; i < set.builds.size(); ++i) {
@@ -317,7 +367,7 @@ std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std:
       "<th class=\"num\">Builds</th><th>File</th></tr>\n";
   for (size_t i = 0; i < sets.size(); ++i) {
     const ResultSet& s = sets[i];
-    table += Format("<tr><td><a href=\"#set-%zu\">%s</a></td>", i + 1, HtmlText(names[i]).c_str()) +
+    table += Format("<tr><td><a href=\"#set-%zu\">%s</a></td>", i + 1, NameHtml(names[i]).c_str()) +
              Cell(s.machineId) + Cell(s.cpuModel) + Cell(s.version) +
              Number(std::to_string(s.builds.size())) + Cell(s.file) + "</tr>\n";
   }
@@ -558,6 +608,7 @@ std::string FormatHtml(const std::vector<ResultSet>& sets,
                  sets.size(), sets.size() == 1 ? "" : "s", groups.size(),
                  groups.size() == 1 ? "" : "s");
   const bool across = machines && (machines->first || !machines->leftOut.empty());
+  if (across) page += MachineVerdicts(*machines, sets, names);
   page += Glances(groups, sets, names) + Nav(across) + PresentingCost(groups, sets, names) +
           Comparisons(comparisons, sets, names) +
           (across ? Machines(*machines, sets, names) : std::string()) + Sets(groups, sets, names);

@@ -24,6 +24,10 @@ std::vector<std::string> SetNames(const std::vector<ResultSet>& sets) {
 
 namespace {
 
+// Narrow enough that a phone shows a chart whole with its text at 11 px or
+// more (12.5 units of text in 400 units across 370 px).
+constexpr int kPageChartWidth = 400;
+
 ChartBar SpeedBar(const GlanceSpeed& s, const char* stage, const char* colour,
                   const std::string& form) {
   ChartBar bar;
@@ -45,6 +49,7 @@ std::string SpeedUpGlanceChart(const Glance& glance) {
   Chart chart;
   chart.title = "Fire and Zoom speed-ups of each form over scalar, with their intervals";
   chart.unit = "x";
+  chart.axisTitle = "speed-up over scalar (log scale)";
   chart.reference = 1;
   chart.logAxis = true;
   chart.width = 380;
@@ -67,18 +72,29 @@ std::string SpeedUpGlanceChart(const Glance& glance) {
   return DrawChart(chart);
 }
 
+std::vector<std::string> PresentingLibraries(const std::vector<ResultSet>& sets,
+                                             const std::vector<size_t>& chosen) {
+  std::vector<std::string> libraries;
+  for (const size_t i : chosen)
+    for (const SetBuild& b : sets[i].builds)
+      if (b.presents && !b.runs.empty() &&
+          std::find(libraries.begin(), libraries.end(), b.sdl) == libraries.end())
+        libraries.push_back(b.sdl);
+  return libraries;
+}
+
 std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                      const std::vector<size_t>& chosen) {
+                      const std::vector<size_t>& chosen, const std::string& library) {
   Chart chart;
-  chart.title = "Blit seconds of the presenting builds, per set, on a log axis";
+  chart.title = "Blit seconds of the presenting builds on SDL 1.2 " + library + ", per set";
   chart.unit = "s";
-  chart.logAxis = true;
-  chart.width = 560;
+  chart.axisTitle = "Blit seconds a run, " + library;
+  chart.width = kPageChartWidth;
   for (const size_t i : chosen) {
     ChartGroup group;
     group.heading = names[i] + " (" + sets[i].cpuModel + ")";
     for (const SetBuild& b : sets[i].builds) {
-      if (!b.presents || b.runs.empty()) continue;
+      if (!b.presents || b.runs.empty() || b.sdl != library) continue;
       ChartRow row;
       row.label = BuildLabel(sets[i], b);
       row.bars.push_back(SecondsBar(b, Stage::kBlit, kBlitColour, names[i] + ", " + row.label));
@@ -122,9 +138,11 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
                                : "Each row's ratio, after over before, with its interval, on a log "
                                  "axis around 1";
   chart.unit = "";
+  chart.axisTitle = !title.empty() ? "speed-up there over speed-up here (log scale)"
+                                   : "ratio, after over before (log scale)";
   chart.reference = 1;
   chart.logAxis = true;
-  chart.width = 560;
+  chart.width = kPageChartWidth;
   std::map<std::string, ChartGroup> byBuild;
   std::vector<std::string> order;
   for (const ComparedRow& r : c.rows) {
@@ -163,8 +181,10 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage
                 " seconds of every build, a dot per set (its median), on a log axis; after "
                 "each row, how many sets";
   chart.unit = "s";
+  chart.axisTitle = std::string(stage == Stage::kBlit ? "Blit" : "run") +
+                    " seconds a run, each set's median (log scale)";
   chart.logAxis = true;
-  chart.width = 560;
+  chart.width = kPageChartWidth;
   std::vector<std::string> order;
   std::map<std::string, ChartRow> rows;
   for (const ResultSet* s : sets)

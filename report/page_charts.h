@@ -19,11 +19,17 @@ std::vector<std::string> SetNames(const std::vector<ResultSet>& sets);
 // on a log axis from 1: a narrow chart for the first screen.
 std::string SpeedUpGlanceChart(const Glance& glance);
 
-// The Blit seconds of the presenting builds of the sets at `chosen`, one group
-// per set, on a log axis (the compatibility layer's tens of seconds beside the
-// classic library's one or two).
+// The SDL 1.2 libraries the presenting builds of the sets at `chosen` ran
+// on ("classic", "compat"), in the order first met.
+std::vector<std::string> PresentingLibraries(const std::vector<ResultSet>& sets,
+                                             const std::vector<size_t>& chosen);
+
+// The Blit seconds of the presenting builds on SDL 1.2 `library` of the sets
+// at `chosen`, one group per set, on a linear axis from 0, so that a bar's
+// length is its time: one chart per library, since the compatibility
+// layer's tens of seconds would flatten the classic library's one or two.
 std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                      const std::vector<size_t>& chosen);
+                      const std::vector<size_t>& chosen, const std::string& library);
 
 // What a compared row's verdict is, for its colour: a kind of the table in
 // page_charts.cpp, which a new verdict joins as a row.

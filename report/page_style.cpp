@@ -26,6 +26,10 @@ table.lean td:last-child{text-align:left}
 .machine h2{margin-top:.6em}
 .machine .chart{margin:.2em 0 .3em}
 .presenting{font-weight:600}
+.name{white-space:nowrap}
+table.glance td{overflow-wrap:normal;white-space:nowrap}
+.verdicts{margin:.2em 0 .4em}
+.verdicts ul{margin:.1em 0;padding-left:1.2em}
 .caveat{font-style:italic}
 .differs{color:#8a4b00;font-weight:600}
 .chart svg{display:block;width:100%;height:auto}
@@ -40,7 +44,8 @@ table.lean td:last-child{text-align:left}
 details{margin:.4em 0 .8em}
 summary{cursor:pointer;font-weight:600}
 footer{margin-top:2em;color:#777;font-size:.85em}
-@media (max-width:600px){body{font-size:14px}main{padding:8px 10px 30px}nav ul{columns:1}th,td{padding:3px 5px}}
+@media (max-width:600px){body{font-size:14px}main{padding:8px 10px 30px}nav ul{columns:1}th,td{padding:3px 5px}
+table.glance tr>:nth-child(4),table.figures tr>:nth-child(-n+4):not(:first-child),table.figures tr>:last-child,table.lean.set tr>:nth-child(-n+4):not(:first-child),table.lean.set tr>:last-child{display:none}}
 @media print{
 body{font-size:9.5pt;color:#000}
 main{max-width:none;padding:0}

@@ -23,6 +23,7 @@ Chart StageChartOf(const ResultSet& set) {
   Chart chart;
   chart.title = "Stage seconds per build on " + set.label;
   chart.unit = "s";
+  chart.axisTitle = "seconds a run of 10000 frames";
   chart.key = {{kFireColour, "Fire"}, {kZoomColour, "Zoom"}, {kBlitColour, "Blit"}};
   ChartGroup group;
   for (const SetBuild& b : set.builds) {
@@ -37,7 +38,12 @@ Chart StageChartOf(const ResultSet& set) {
   return chart;
 }
 
-std::string StageChart(const ResultSet& set) { return DrawChart(StageChartOf(set)); }
+std::string StageChart(const ResultSet& set) {
+  // On the page: narrow enough for a phone to show whole, with its text.
+  Chart chart = StageChartOf(set);
+  chart.width = 400;
+  return DrawChart(chart);
+}
 
 std::string StageChartFile(const ResultSet& set) {
   Chart chart = StageChartOf(set);

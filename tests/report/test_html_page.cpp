@@ -75,6 +75,12 @@ std::string Between(const std::string& page, const std::string& from, const std:
 // figures, to the millisecond where it falls between two.
 // A median of printed seconds as the page shows it: whole milliseconds a run
 // (the runs of these sets have no unrounded totals).
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
 std::string AsMilliseconds(double seconds) { return Fixed(seconds * 1000, 0); }
 
 std::string HtmlEscaped(const std::string& text) {
@@ -304,7 +310,8 @@ TEST(Page, PresentingCostOfEachSetIsItsOwn) {
       }
       const std::string label = b.name.substr(std::string("emberlux-").size());
       const std::string row =
-          Between(table, "<tr><td>" + SetName(sets[i].label, sets[i].startTime) + "</td><td>" +
+          Between(table, "<tr><td class=\"name\">" + SetName(sets[i].label, sets[i].startTime) +
+                             "</td><td>" +
                              label + "</td>",
                   "</tr>");
       ASSERT_FALSE(row.empty()) << sets[i].label << " " << label << "\n" << table;
@@ -330,6 +337,67 @@ std::vector<int> DotsPerBar(const std::string& chart) {
     at = to;
   }
   return dots;
+}
+
+// What presenting costs is drawn to scale: a linear axis from 0, so that a
+// bar's length is its time, and a chart for each SDL 1.2 library, whose
+// costs differ manyfold; its figures to the hundredth, as the terminal's.
+TEST(Page, PresentingCostIsDrawnFromZeroOneChartPerLibrary) {
+  std::vector<ResultSet> sets = {MadeSet(30, "desk", 8, 5)};
+  ResultSet layer = MadeSet(31, "desk", 8, 5);
+  for (SetBuild& b : layer.builds) {
+    b.sdl = "compat";
+    for (RunFigures& r : b.runs) r.blit *= 30;
+  }
+  sets[0].builds.insert(sets[0].builds.end(), layer.builds.begin(), layer.builds.end());
+  for (RunFigures& r : sets[0].builds[4].runs) r.blit = 1.605;  // a median printed once so
+  const std::string page = FormatHtml(sets, {});
+  const std::string section = Between(page, "id=\"presenting\"", "</section>");
+  std::vector<std::string> charts;
+  for (size_t at = 0; (at = section.find("<svg", at)) != std::string::npos; ++at)
+    charts.push_back(section.substr(at, section.find("</svg>", at) - at));
+  ASSERT_EQ(charts.size(), 2u) << section;
+  const char* const libraries[] = {"classic", "compat"};
+  for (size_t i = 0; i < charts.size(); ++i) {
+    const std::string& chart = charts[i];
+    EXPECT_NE(chart.find(std::string("Blit seconds a run, ") + libraries[i]), std::string::npos);
+    // The first tick is 0, and the ticks are evenly spaced.
+    std::vector<double> x;
+    for (size_t at = 0; (at = chart.find("<line class=\"grid\" x1=\"", at)) != std::string::npos;)
+      x.push_back(std::stod(chart.substr(at += 25)));
+    ASSERT_GE(x.size(), 3u) << chart;
+    const std::string middle = "text-anchor=\"middle\">";
+    const size_t first = chart.find(middle);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(std::stod(chart.substr(first + middle.size())), 0.0) << chart.substr(0, 600);
+    for (size_t k = 2; k < x.size(); ++k) EXPECT_NEAR(x[k] - x[k - 1], x[1] - x[0], 0.11) << chart;
+    // Only the builds of its library: the layer's 30-fold Blit is in the other.
+    const size_t rows = std::count(chart.begin(), chart.end(), '\n');
+    EXPECT_GT(rows, 4u);
+  }
+  EXPECT_EQ(charts[0].find("compat"), std::string::npos) << charts[0];
+  for (const char* three : {"1.605", "0.485"}) EXPECT_EQ(page.find(three), std::string::npos);
+}
+
+// Every chart names what its axis measures and shows its figures below the
+// rows as well as above them, and none is held wider than a phone's screen.
+TEST(Page, EveryChartHasItsAxisTitledAboveAndBelow) {
+  const std::vector<ResultSet> sets = {MadeSet(40, "desk", 8, 5), MadeSet(90, "desk", 8, 5)};
+  std::vector<ResultSet> grouped = sets;
+  grouped[1].machineId = grouped[0].machineId;
+  const std::vector<MachineGroup> groups = GroupByMachine(grouped);
+  const std::string page = FormatHtml(grouped, ConsecutiveComparisons(groups, 0.05));
+  size_t charts = 0;
+  for (size_t at = 0; (at = page.find("<svg", at)) != std::string::npos; ++at) {
+    const std::string chart = page.substr(at, page.find("</svg>", at) - at);
+    ++charts;
+    EXPECT_NE(chart.find("<text class=\"axis\""), std::string::npos) << chart.substr(0, 300);
+    EXPECT_EQ(chart.find("min-width"), std::string::npos) << chart.substr(0, 300);
+    // Each tick's figure twice: at the top and at the bottom.
+    const size_t grid = Count(chart, "<line class=\"grid\""), ticks = Count(chart, "class=\"tick\"");
+    EXPECT_EQ(ticks, 2 * grid) << chart.substr(0, 600);
+  }
+  EXPECT_GE(charts, 5u);  // glances, presenting, a comparison, two sets' stages
 }
 
 TEST(Page, EveryRunIsADotOnItsBar) {

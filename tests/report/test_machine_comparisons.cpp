@@ -226,6 +226,33 @@ TEST(AcrossMachines, TheTextFitsTheTerminal) {
   }
 }
 
+// The page answers the question of two machines on its first screen: before
+// the first machine's glance, each machine against the first with its
+// verdicts counted and the rows called, in their words.
+TEST(AcrossMachines, ThePageSaysTheVerdictsBeforeTheMachinesGlances) {
+  const std::vector<ResultSet> sets = {Machine("desk", 15), Elsewhere(Machine("desk", 15), "laptop", 1.2)};
+  const std::vector<MachineGroup> groups = GroupByMachine(sets);
+  const MachinesCompared m = CompareMachines(groups, 0.05);
+  const std::string page = FormatHtml(sets, {}, &m);
+  const std::string top = page.substr(0, page.find("<section class=\"machine\">"));
+  const ComparedRow* sse2 = nullptr;
+  for (const ComparedRow& r : m.comparisons[0].speedUps.rows)
+    if (r.build == "emberlux-sse2" && r.figure == "fire speed-up") sse2 = &r;
+  ASSERT_NE(sse2, nullptr);
+  ASSERT_TRUE(sse2->called);
+  EXPECT_NE(top.find("laptop against desk: " + VerdictCounts(m.comparisons[0].speedUps)),
+            std::string::npos)
+      << top;
+  EXPECT_NE(top.find("<span class=\"more\">sse2 classic fire speed-up " + Verdict(*sse2)),
+            std::string::npos)
+      << top;
+  // One machine: nothing to say there.
+  const std::vector<ResultSet> one = {Machine("desk", 15)};
+  const std::vector<MachineGroup> alone = GroupByMachine(one);
+  const MachinesCompared none = CompareMachines(alone, 0.05);
+  EXPECT_EQ(FormatHtml(one, {}, &none).find("Across machines"), std::string::npos);
+}
+
 // The page: a section of its own after the comparisons, linked from the
 // contents, with the comparisons' chart (a dot a row on a log axis around 1,
 // coloured by its verdict: a form that buys more, not "slower") and every row.
