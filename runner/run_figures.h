@@ -59,8 +59,11 @@ struct Spread {
   double Relative() const { return median > 0 ? (max - min) / median : 0; }
   double Machine() const;  // the machine's share of cv, the floor taken out
   bool Noisy() const;
-  // Varies by over kNoisyCv, but no more than the clock's floor explains.
-  bool ClockBound() const { return count >= 3 && median > 0 && cv > kNoisyCv && !Noisy(); }
+  // Varies by over kNoisyCv, but no more than the clock's floor explains
+  // (only printed figures have one: the unrounded totals are read in ns).
+  bool ClockBound() const {
+    return count >= 3 && median > 0 && floorShare > 0 && cv > kNoisyCv && !Noisy();
+  }
 };
 
 // One figure per run, summarised; `figure` ("run", "fire", "zoom", "blit",

@@ -732,3 +732,46 @@ TEST(PlanNotes, TheGlanceCountsWhatTheFullTableNames) {
   c.shortFigures.clear();
   EXPECT_EQ(note(false), "precision: every interval within +-3% after 7 rounds");
 }
+
+namespace {
+
+// The same runs with their unrounded totals (the printed seconds' very
+// values, in ns): the build's figures are then the totals, with no clock's
+// floor.
+BuildResult WithTotals(BuildResult b) {
+  for (ParsedReport& r : b.runs) {
+    RunFigures& f = r.figures;
+    f.runNs = f.execution * 1e9, f.fireNs = f.fire * 1e9, f.zoomNs = f.zoom * 1e9;
+    f.blitNs = f.blit * 1e9, f.frames = 10000;
+  }
+  return b;
+}
+
+// A short stage whose runs spread by 6%: with printed figures the clock's
+// floor can explain it (the note says so, unmarked); with the totals nothing
+// but the machine can, and the speed-up's interval is the runs' own, narrower
+// than the floor allows the printed ones.
+TEST(Summarise, UnroundedTotalsHaveNoClocksFloor) {
+  const std::vector<std::vector<double>> scalar = {{0.50, 0.40, 0}, {0.51, 0.41, 0},
+                                                   {0.49, 0.40, 0}, {0.50, 0.39, 0}},
+                                         sse2 = {{0.10, 0.03, 0}, {0.104, 0.032, 0},
+                                                 {0.096, 0.028, 0}, {0.10, 0.031, 0}};
+  std::vector<BuildResult> printed = {Result("emberlux-scalar", scalar),
+                                      Result("emberlux-sse2", sse2)};
+  std::vector<BuildResult> unrounded = {WithTotals(printed[0]), WithTotals(printed[1])};
+  Summarise(printed);
+  Summarise(unrounded);
+  EXPECT_FALSE(Unrounded(printed[1]));
+  EXPECT_TRUE(Unrounded(unrounded[1]));
+  EXPECT_GT(printed[1].zoom.floorShare, 0);
+  EXPECT_EQ(unrounded[1].zoom.floorShare, 0);
+  EXPECT_TRUE(AnyClockBound(printed));
+  EXPECT_FALSE(AnyClockBound(unrounded));
+  const SpeedUp& p = printed[1].fireSpeedUp;
+  const SpeedUp& u = unrounded[1].fireSpeedUp;
+  ASSERT_TRUE(p.interval && u.interval);
+  EXPECT_NEAR(p.median, u.median, 1e-12);  // the same runs: the same ratios
+  EXPECT_LT(u.high - u.low, (p.high - p.low) / 2);
+}
+
+}  // namespace
