@@ -162,6 +162,45 @@ std::map<int, double> RoundLevels(const ResultSet& set, const SetFigures& figure
   return levels;
 }
 
+// Each run's log less its round's level, and how the levels vary.
+void RelativeToRounds(const ResultSet& set, SetFigures& out) {
+  const std::map<int, double> levels = RoundLevels(set, out);
+  std::vector<double> each;
+  for (const auto& level : levels) each.push_back(level.second);
+  out.levelRounds = int(each.size());
+  out.levelVariance = Variance(each);
+  for (size_t i = 0; i < set.builds.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      BuildFigures& f = out.builds[i];
+      f.relativeLogs[k] = f.logs[k];
+      for (size_t j = 0; j < f.logs[k].size(); ++j)
+        f.relativeLogs[k][j] -= levels.at(RoundOfRun(set.builds[i], j));
+    }
+}
+
+// Each build's Fire and Zoom speed-ups over its twin, once every build's
+// medians are known.
+void SpeedUpsOf(const ResultSet& set, SetFigures& out) {
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    BuildFigures& f = out.builds[i];
+    if (f.twin < 0) continue;
+    const BuildFigures& twin = out.builds[size_t(f.twin)];
+    const SetBuild& base = set.builds[size_t(f.twin)];
+    // Both sides by one reading; the clock's floor only for printed figures.
+    const bool unrounded = twin.unrounded && f.unrounded;
+    for (const char* figure : {"fire", "zoom"}) {
+      const int k = FigureIndex(figure), s = k - 1;
+      const double over = twin.median[k], under = f.median[k];
+      if (over <= 0 || under <= 0) continue;
+      f.speedUp[s] = true;
+      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure,
+                                     unrounded ? Reading::Unrounded : Reading::Printed);
+      f.speedUpFloor[s] = unrounded ? 0 : RatioFloorVariance(figure, over, under);
+      f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
+    }
+  }
+}
+
 }  // namespace
 
 SetFigures FiguresOf(const ResultSet& set) { return FiguresOf(set, Reading::Unrounded); }
@@ -187,37 +226,8 @@ SetFigures FiguresOf(const ResultSet& set, Reading reading) {
     }
     if (const SetBuild* twin = ScalarTwin(set, b)) f.twin = int(IndexOf(set, twin));
   }
-  const std::map<int, double> levels = RoundLevels(set, out);
-  std::vector<double> each;
-  for (const auto& level : levels) each.push_back(level.second);
-  out.levelRounds = int(each.size());
-  out.levelVariance = Variance(each);
-  for (size_t i = 0; i < set.builds.size(); ++i)
-    for (int k = 0; k < 4; ++k) {
-      BuildFigures& f = out.builds[i];
-      f.relativeLogs[k] = f.logs[k];
-      for (size_t j = 0; j < f.logs[k].size(); ++j)
-        f.relativeLogs[k][j] -= levels.at(RoundOfRun(set.builds[i], j));
-    }
-  // The speed-ups, once every build's medians are known.
-  for (size_t i = 0; i < set.builds.size(); ++i) {
-    BuildFigures& f = out.builds[i];
-    if (f.twin < 0) continue;
-    const BuildFigures& twin = out.builds[size_t(f.twin)];
-    const SetBuild& base = set.builds[size_t(f.twin)];
-    // Both sides by one reading; the clock's floor only for printed figures.
-    const bool unrounded = twin.unrounded && f.unrounded;
-    for (const char* figure : {"fire", "zoom"}) {
-      const int k = FigureIndex(figure), s = k - 1;
-      const double over = twin.median[k], under = f.median[k];
-      if (over <= 0 || under <= 0) continue;
-      f.speedUp[s] = true;
-      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure,
-                                     unrounded ? Reading::Unrounded : Reading::Printed);
-      f.speedUpFloor[s] = unrounded ? 0 : RatioFloorVariance(figure, over, under);
-      f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
-    }
-  }
+  RelativeToRounds(set, out);
+  SpeedUpsOf(set, out);
   return out;
 }
 
