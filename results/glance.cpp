@@ -1,6 +1,7 @@
 #include "glance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "interval_text.h"
@@ -177,9 +178,12 @@ int UsualSources(const Glance& g) {
 
 std::string SpeedText(const GlanceSpeed& s) {
   if (!(s.median > 0)) return "-";
-  std::string text = FixedText(s.median, 1) + "x";
-  if (!(s.low > 0 && s.high > 0)) return text;
-  const std::string low = LowEndText(s.low, 1), high = HighEndText(s.high, 1);
+  if (!(s.low > 0 && s.high > 0)) return FixedText(s.median, 1) + "x";
+  // A tenth, or a hundredth where the interval is narrower than a tenth:
+  // 1.81x (1.80-1.82), not 1.8x (1.8-1.9).
+  const int decimals = s.high > s.low && (s.high - s.low) * 10 < 1 ? 2 : 1;
+  std::string text = FixedText(s.median, decimals) + "x";
+  const std::string low = LowEndText(s.low, decimals), high = HighEndText(s.high, decimals);
   if (low != high) text += " (" + low + "-" + high + ")";
   return text;
 }

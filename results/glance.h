@@ -94,7 +94,8 @@ std::vector<HeadlineForm> HeadlineForms(const Glance& glance);
 std::vector<std::vector<std::string>> SpeedUpLines(const Glance& glance);
 // What presenting costs, in one paragraph.
 std::string PresentingLine(const Glance& glance);
-// "5.0x (4.8-5.2)", "5.0x" without bounds, "-" for none.
+// "5.0x (4.8-5.2)", to a hundredth where the interval is narrower than a
+// tenth ("1.81x (1.80-1.82)"); "5.0x" without bounds, "-" for none.
 std::string SpeedText(const GlanceSpeed& speed);
 
 // The whole of it for a terminal `width` characters wide.

@@ -167,6 +167,10 @@ TEST(Glance, SpeedUpsAndTheirBounds) {
   // The bounds rounded outward: 4.81 down, 5.22 up.
   EXPECT_EQ(SpeedText({5.04, 4.81, 5.22, true}), "5.0x (4.8-5.3)");
   EXPECT_EQ(SpeedText({5.0, 5.0, 5.0, false}), "5.0x");  // bounds that print alike
+  // An interval narrower than a tenth is shown to the hundredth, outward still.
+  EXPECT_EQ(SpeedText({1.8082, 1.8051, 1.8113, true}), "1.81x (1.80-1.82)");
+  EXPECT_EQ(SpeedText({12.76, 12.713, 12.804, true}), "12.76x (12.71-12.81)");
+  EXPECT_EQ(SpeedText({26.3, 25.8, 26.7, true}), "26.3x (25.8-26.7)");
   EXPECT_EQ(SpeedText({}), "-");
   Glance g = EightBuilds();
   g.builds.erase(g.builds.begin());  // no scalar: no speed-up for the forms that do not present
