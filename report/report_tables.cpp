@@ -133,9 +133,11 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
     g.heading = s.label + " (" + s.cpuModel + ")";
     if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
     const int sharing = machinesOfLabel[s.label];
-    if (sharing > 1)
-      g.heading += Format("; one of %d machines labelled %s, told apart by %s", sharing,
-                          s.label.c_str(), s.machineId != kUnknown ? "machine id" : "CPU");
+    if (sharing > 1) {
+      g.sharing = Format("one of %d machines labelled %s, told apart by %s", sharing,
+                         s.label.c_str(), s.machineId != kUnknown ? "machine id" : "CPU");
+      g.heading += "; " + g.sharing;
+    }
   }
   return groups;
 }

@@ -16,6 +16,9 @@
 // made from.
 struct MachineGroup {
   std::string heading;
+  // When another machine has its label: "one of 2 machines labelled desk,
+  // told apart by machine id" (in the heading too); else "".
+  std::string sharing;
   std::vector<const ResultSet*> sets;
   std::vector<Glance> glances;
   std::vector<SetFigures> figures;  // each set's, for its glance and its comparisons

@@ -72,8 +72,9 @@ std::vector<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
-// Two sets of one machine saved by the runner into one folder: the second
-// with a slower Fire in emberlux-mmx. Returns the folder.
+// Two sets of one machine saved by the runner into one folder under one
+// label, a second apart: the second with a slower Fire in emberlux-mmx.
+// Returns the folder.
 std::string TwoSavedSets(const std::string& dir) {
   const std::string before = dir + "/before", after = dir + "/after", results = dir + "/results";
   mkdir(before.c_str(), 0755);
@@ -83,10 +84,9 @@ std::string TwoSavedSets(const std::string& dir) {
     GoodStandIn(before, b, "", mmx ? 0.6 : 0.8);
     GoodStandIn(after, b, "", 0.8);
   }
-  for (const auto& [bin, label] : {std::pair<std::string, std::string>{before, "before"},
-                                   {after, "after"}}) {
+  for (const std::string& bin : {before, after}) {
     const ProcessResult run = Runner({"--dummy", "--bin", bin, "--only", "mmx,sse2", "--runs", "5",
-                                      "--save", results, "--label", label});
+                                      "--save", results, "--label", "desk"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     // a start time of its own, to the second, for the second set
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
@@ -101,21 +101,19 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   ASSERT_EQ(saved.size(), 2u);
   // LABEL-DATE.json, the date in UTC to the second
   for (const std::string& name : saved)
-    EXPECT_TRUE((name.rfind("before-", 0) == 0 && Shaped(name.substr(7), kFileTime)) ||
-                (name.rfind("after-", 0) == 0 && Shaped(name.substr(6), kFileTime)))
-        << name;
+    EXPECT_TRUE(name.rfind("desk-", 0) == 0 && Shaped(name.substr(5), kFileTime)) << name;
 
   const ProcessResult run = Report({results, "--wide", "--csv", dir + "/r.csv", "--markdown",
                                     dir + "/r.md", "--html", dir + "/r.html"});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   ResultSet first;
   std::string error;
-  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[1], first, error)) << error;  // "before"
+  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[0], first, error)) << error;  // the older
   EXPECT_NE(run.out.find("2 sets from 1 machine"), std::string::npos) << run.out;
-  // headed by the machine's latest label
-  EXPECT_NE(run.out.find("== after (" + first.cpuModel + ")"), std::string::npos) << run.out;
+  // headed by the machine's label
+  EXPECT_NE(run.out.find("== desk (" + first.cpuModel + ")"), std::string::npos) << run.out;
   ResultSet second;
-  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[0], second, error)) << error;  // "after"
+  ASSERT_TRUE(ReadResultsFile(results + "/" + saved[1], second, error)) << error;
   const std::string firstName = SetName(first.label, first.startTime);
   const std::string secondName = SetName(second.label, second.startTime);
   EXPECT_NE(run.out.find(firstName + ": started " + first.startTime), std::string::npos) << run.out;
@@ -153,8 +151,9 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   for (size_t i = 1; i < csv.size(); ++i) {
     const std::vector<std::string> row = Cells(csv[i]);
     ASSERT_EQ(row.size(), head.size()) << csv[i];
-    const bool isBefore = row[0] == "before";
-    EXPECT_TRUE(isBefore || row[0] == "after") << csv[i];
+    EXPECT_EQ(row[0], "desk") << csv[i];
+    const bool isBefore = row[5] == first.startTime;
+    EXPECT_TRUE(isBefore || row[5] == second.startTime) << csv[i];
     (isBefore ? beforeRows : afterRows)++;
     EXPECT_EQ(row[1], first.machineId) << csv[i];
     EXPECT_EQ(row[2], first.cpuModel) << csv[i];
@@ -167,7 +166,7 @@ TEST(Report, SetsOfOneMachineInEveryForm) {
   EXPECT_EQ(afterRows, 10);
 
   const std::string md = Slurp(dir + "/r.md");
-  EXPECT_NE(md.find("## after (" + first.cpuModel + ")"), std::string::npos) << md;
+  EXPECT_NE(md.find("## desk (" + first.cpuModel + ")"), std::string::npos) << md;
   EXPECT_NE(md.find("| build | sdl | runs |"), std::string::npos) << md;
   EXPECT_NE(md.find("| emberlux-mmx |"), std::string::npos) << md;
   EXPECT_NE(md.find("### " + secondName + " against " + firstName), std::string::npos) << md;

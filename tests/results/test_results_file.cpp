@@ -86,9 +86,15 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   EXPECT_TRUE(b.presents);
   EXPECT_EQ(b.sources, 70);
   EXPECT_EQ(b.sdl, "compat");
-  EXPECT_EQ(set.setId, "00112233445566778899aabbccddeeff");
-  EXPECT_EQ(b.disturbed, (std::vector<std::string>{"", "steal 50% of its time"}));
-  EXPECT_EQ(b.failedRuns, 1);
+  // The set's identity, each run's disturbance and the failed runs, by
+  // either reader.
+  ResultSet whole;
+  ASSERT_TRUE(ParseResultsWhole(FormatJson(results, c), "r.json", whole, error)) << error;
+  for (const ResultSet* read : {&set, &whole}) {
+    EXPECT_EQ(read->setId, "00112233445566778899aabbccddeeff");
+    EXPECT_EQ(read->builds[0].disturbed, (std::vector<std::string>{"", "steal 50% of its time"}));
+    EXPECT_EQ(read->builds[0].failedRuns, 1);
+  }
   ASSERT_EQ(b.runs.size(), 2u);
   for (size_t k = 0; k < 2; ++k)
     for (const RunField& f : RunFields()) {

@@ -38,6 +38,7 @@ std::string Difference(const ResultSet& a, const ResultSet& b) {
       a.startTime != b.startTime || a.cpuModel != b.cpuModel || a.version != b.version)
     return "who and when";
   if (a.context != b.context) return "context";
+  if (a.setId != b.setId) return "setId";
   if (a.complete != b.complete || a.roundsDone != b.roundsDone ||
       a.roundsPlanned != b.roundsPlanned || a.roundsRecorded != b.roundsRecorded)
     return "rounds";
@@ -50,6 +51,8 @@ std::string Difference(const ResultSet& a, const ResultSet& b) {
       return "build " + std::to_string(i);
     if (x.rounds != y.rounds || x.runs.size() != y.runs.size())
       return "rounds of build " + std::to_string(i);
+    if (x.disturbed != y.disturbed || x.failedRuns != y.failedRuns)
+      return "disturbed or failed runs of build " + std::to_string(i);
     for (size_t k = 0; k < x.runs.size(); ++k)
       for (const RunField& f : RunFields())
         if (!Same(x.runs[k].*f.member, y.runs[k].*f.member))
