@@ -144,8 +144,10 @@ std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
 }
 
 int FormRank(const std::string& kernel) {
-  static const char* const forms[] = {"scalar", "mmx", "sse2", "avx2", "avx512",
-                                      "neon",   "sve", "rvv"};
+  // Each set's hand-written form, then the compiler's form of the same set.
+  static const char* const forms[] = {
+      "scalar", "mmx",  "sse2",      "auto-sse2", "avx2", "auto-avx2", "avx512", "auto-avx512",
+      "neon",   "auto-neon", "sve", "auto-sve",  "rvv",  "auto-rvv"};
   for (size_t i = 0; i < sizeof forms / sizeof *forms; ++i)
     if (kernel == forms[i]) return int(i);
   return int(sizeof forms / sizeof *forms);
@@ -288,6 +290,11 @@ std::vector<std::string> HeadlineLines(const Glance& g) {
         lines.push_back(cells[0] + "  " + cells[1]);
       }
     }
+    // The compiler's forms sit under the hand-written form of their set.
+    bool compilers = false;
+    for (const HeadlineForm& f : HeadlineForms(g)) compilers |= f.kernel.rfind("auto-", 0) == 0;
+    if (compilers)
+      lines.push_back("  (auto-: the scalar code as the compiler vectorised it for that set)");
   }
   lines.push_back(PresentingLine(g));
   return lines;

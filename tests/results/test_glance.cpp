@@ -119,6 +119,43 @@ TEST(Glance, RowsInTheOrderOfTheForms) {
   }
 }
 
+// The compiler's forms, listed last as the build list has them, each come
+// under the hand-written form of its set, in the headline and in the table,
+// with a line that says what they are; in 80 columns still.
+TEST(Glance, TheCompilersFormsUnderTheHandFormOfTheirSet) {
+  Glance g = EightBuilds();
+  for (const char* set : {"sse2", "avx2", "avx512"}) {
+    GlanceBuild b = Build(std::string("auto-") + set, 0.85, 0.17, 0);
+    b.kernel = std::string("auto-") + set;
+    b.presents = false;
+    b.fireSpeed = {1.06, 1.02, 1.10, true};
+    b.zoomSpeed = {6.7, 6.5, 6.9, true};
+    g.builds.push_back(b);
+  }
+  const std::vector<std::string> lines = LinesOf(GlanceText(g, 80));
+  for (const std::string& line : lines) EXPECT_LE(DisplayWidth(line), 80u) << line;
+  const size_t headline = IndexOf(lines, "What each form buys over scalar");
+  const size_t table = IndexOf(lines, "build ");
+  ASSERT_LT(table, lines.size());
+  const std::vector<std::string> speeds = {"  mmx ",  "  sse2 ",   "  auto-sse2 ",
+                                           "  avx2 ", "  auto-avx2 ", "  avx512 ",
+                                           "  auto-avx512 "};
+  for (size_t i = 0; i < speeds.size(); ++i)
+    EXPECT_EQ(lines[headline + 1 + i].rfind(speeds[i], 0), 0u) << lines[headline + 1 + i];
+  EXPECT_NE(lines[headline + 3].find("Fire 1.06x (1.02-1.10)"), std::string::npos)
+      << lines[headline + 3];
+  EXPECT_EQ(lines[headline + 1 + speeds.size()].rfind("  (auto-: the scalar code as the compiler", 0),
+            0u)
+      << lines[headline + 1 + speeds.size()];
+  const char* const rows[] = {"scalar ", "mmx ", "sse2 ", "auto-sse2 ", "avx2 ", "auto-avx2 ",
+                              "avx512 ", "auto-avx512 ", "scalar-flip "};
+  for (size_t i = 0; i < sizeof rows / sizeof *rows; ++i)
+    EXPECT_EQ(lines[table + 1 + i].rfind(rows[i], 0), 0u) << lines[table + 1 + i];
+  // Without a compiler's form, no such line.
+  const std::vector<std::string> plain = HeadlineLines(EightBuilds());
+  for (const std::string& line : plain) EXPECT_EQ(line.find("auto-"), std::string::npos) << line;
+}
+
 // Each kind of build that is not what it seems, with its word on its row and
 // its note under the table.
 TEST(Glance, SaysWhatSetsABuildApart) {
