@@ -25,9 +25,13 @@ constexpr int kPlanMostRounds = 1000;
 // happen to agree: its intervals, at the stop, hold the truth less often
 // than they say (measured on the plan's own stop, per-round spreads of 1 to
 // 4 times the precision: 91-93% from round 3 on, 84-85% of plans stopping
-// by round 5, against 95% at a fixed count). From round 10 on the loss is
-// about a point (tests/runner/test_plan_stop.cpp).
-constexpr int kPlanLeastRoundsToStop = 10;
+// by round 5, against 95% at a fixed count). From round 7 on the loss is
+// under a point where the rounds spread by no more than the precision (the
+// only spreads at which the default plan stops before its time: 94.6-94.7%)
+// and two or three points at twice to three times it (92-93%; from round 10
+// on hardly less), and seven rounds of the thirteen x86-64 builds fit the
+// default two minutes where ten do not (tests/runner/test_plan_stop.cpp).
+constexpr int kPlanLeastRoundsToStop = 7;
 // What presenting costs is waited for at this many times the precision.
 constexpr double kPresentingCostShare = 2;
 

@@ -111,7 +111,7 @@ const ComparedRow* RowOf(const SetComparison& c, const std::string& build,
   return nullptr;
 }
 
-// When a plan may stop: within the precision, and from round 10 on; and
+// When a plan may stop: within the precision, and from round 7 on; and
 // when its time is up: the next round, as long as the mean one so far,
 // would end past it.
 TEST(PlanStop, ReachedFromItsLeastRoundsAndTimeUpBeforeOverrunning) {
@@ -147,7 +147,8 @@ TEST(PlanStop, ReachedFromItsLeastRoundsAndTimeUpBeforeOverrunning) {
 // a speed-up whose rounds vary by 0.5 to 4 times the precision. A stop from
 // round 3 on (the plan of before) held it in 90-93% of plans, 84-85% of
 // those that stopped by round 5; from round kPlanLeastRoundsToStop on, in
-// 92.5-96%, against 95% at a fixed count. (A stop that waits for rounds
+// 92-95% (94.6-94.7% at the spreads where the default plan stops before
+// its time), against 95% at a fixed count. (A stop that waits for rounds
 // that agree keeps some of the loss; only a rule that does not look at the
 // spread, or an interval from the rounds before the stop, would keep none.)
 TEST(PlanStop, TheIntervalAtTheStopHoldsItsLevel) {

@@ -46,7 +46,7 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
   } const cases[] = {
       // +-25%: the Zoom's ratio spreads by 14.7% a round, so its interval
       // (Student's t) is +-26% after four rounds and +-20% after five; a
-      // plan stops on its precision from round 10 on.
+      // plan stops on its precision from round 7 on.
       {"25", "60s", true, kPlanLeastRoundsToStop, kPlanLeastRoundsToStop},
       // +-1% of ratios that spread 8.6% and 15% a round: hundreds of rounds;
       // 6 s allow a few.
