@@ -48,7 +48,7 @@ std::string ScreenLine(const std::vector<BuildResult>& results) {
   for (const BuildResult& b : results)
     if (!b.runs.empty()) {
       const ParsedReport& r = b.runs.front();
-      return Format("Screen %dx%dx%dbps, on %s", r.width, r.height, r.bitsPerPixel,
+      return Format("Screen %dx%d, %d bits per pixel, on %s", r.width, r.height, r.bitsPerPixel,
                     r.videoMemory ? "Video Memory (VRAM)" : "System Memory (RAM)");
     }
   return "Screen: no build ran";
@@ -384,7 +384,7 @@ std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& resul
                (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
                (f.roundsNeeded > kPlanMostRoundsShown
                     ? std::string(", over 1000 rounds would be needed")
-                    : Format(", about %d rounds would", f.roundsNeeded));
+                    : Format(", about %d rounds would reach it", f.roundsNeeded));
       };
       std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
       if (wide) {

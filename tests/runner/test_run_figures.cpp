@@ -717,18 +717,18 @@ TEST(PlanNotes, TheGlanceCountsWhatTheFullTableNames) {
   c.shortFigures = {sse2, avx2};
   EXPECT_EQ(note(false),
             "precision +-3% not reached in the time for: emberlux-sse2 fire speed-up +-9.8%, "
-            "about 50 rounds would; emberlux-avx2 fire speed-up +-74.7%, over 1000 rounds "
+            "about 50 rounds would reach it; emberlux-avx2 fire speed-up +-74.7%, over 1000 rounds "
             "would be needed");
   c.shortFigures = {sse2, avx2, mmx};
   EXPECT_EQ(note(false),
             "precision +-3% not reached in the time for: 3 figures, from emberlux-sse2 fire "
-            "speed-up +-9.8%, about 50 rounds would, to emberlux-avx2 fire speed-up +-74.7%, "
+            "speed-up +-9.8%, about 50 rounds would reach it, to emberlux-avx2 fire speed-up +-74.7%, "
             "over 1000 rounds would be needed (--wide names each)");
   EXPECT_EQ(note(true),
             "precision +-3% not reached in the time for:\n"
-            "  emberlux-sse2 fire speed-up +-9.8%, about 50 rounds would\n"
+            "  emberlux-sse2 fire speed-up +-9.8%, about 50 rounds would reach it\n"
             "  emberlux-avx2 fire speed-up +-74.7%, over 1000 rounds would be needed\n"
-            "  emberlux-mmx zoom speed-up +-20.0%, about 300 rounds would");
+            "  emberlux-mmx zoom speed-up +-20.0%, about 300 rounds would reach it");
   c.shortFigures.clear();
   EXPECT_EQ(note(false), "precision: every interval within +-3% after 7 rounds");
 }
