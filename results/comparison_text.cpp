@@ -194,15 +194,31 @@ std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c
   return rows;
 }
 
+namespace {
+
+// A display as it bears on the figures: the runner's own Xvfb is "Xvfb"
+// whatever number it got (:0 in one set and :1 in the next tells nothing).
+std::string DisplayKind(const std::string& display) {
+  const std::string own = "Xvfb :";
+  if (display.compare(0, own.size(), own) != 0 || display.size() == own.size()) return display;
+  for (size_t i = own.size(); i < display.size(); ++i)
+    if (display[i] < '0' || display[i] > '9') return display;
+  return "Xvfb";
+}
+
+}  // namespace
+
 std::vector<std::string> ContextDifferences(const ResultSet& before, const ResultSet& after) {
   static const std::pair<const char*, const char*> kept[] = {{"Display", "display"},
+                                                             {"Placement", "placement"},
                                                              {"SDL loaded", "SDL 1.2"},
                                                              {"CPU", "CPU"},
                                                              {"Compiler", "compiler"},
                                                              {"Emberlux", "Emberlux version"}};
   std::vector<std::string> out;
   for (const auto& [shown, said] : kept) {
-    const std::string a = ContextValue(before, shown), b = ContextValue(after, shown);
+    std::string a = ContextValue(before, shown), b = ContextValue(after, shown);
+    if (std::string(shown) == "Display") a = DisplayKind(a), b = DisplayKind(b);
     if (a != b) out.push_back(std::string(said) + ": " + a + " -> " + b);
   }
   return out;

@@ -309,3 +309,31 @@ TEST(CompareSets, SpeedUpsAreTheSetsOwnAndKeepTheClocksFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+// What differs between two sets' runs, as a comparison says it: the
+// runner's own Xvfb by any number is one display, the CPU a set ran on is
+// named, and a display of the user's own is told from the runner's.
+TEST(ContextDifferences, NameWhatBearsOnTheFigures) {
+  auto set = [](const std::string& display, const std::string& placement) {
+    ResultSet s;
+    s.context = {{"Display", display}, {"Placement", placement}, {"CPU", "Made-up CPU"}};
+    return s;
+  };
+  struct Case {
+    ResultSet before, after;
+    std::vector<std::string> said;
+  } const cases[] = {
+      {set("Xvfb :0", "CPU 10, for Xvfb and every build"),
+       set("Xvfb :1", "CPU 10, for Xvfb and every build"), {}},
+      {set("Xvfb :0", "CPU 10, for Xvfb and every build"),
+       set("Xvfb :1", "CPU 11, for Xvfb and every build"),
+       {"placement: CPU 10, for Xvfb and every build -> CPU 11, for Xvfb and every build"}},
+      {set("Xvfb :0", "CPU 2, for every build"), set("display :0", "CPU 2, for every build"),
+       {"display: Xvfb -> display :0"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ContextDifferences(c.before, c.after), c.said);
+}
+
+}  // namespace
