@@ -92,8 +92,9 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
                     (g.sets.size() > 1 ? Format(", the latest of %zu sets", g.sets.size()) : "") +
-                    (g.sharing.empty() ? "" : "; machine " + HtmlText(latest.machineId.substr(0, 12)) +
-                                                  ", " + HtmlText(g.sharing)) +
+                    (g.sharing.empty() ? ""
+                                       : "; machine " + HtmlText(latest.machineId.substr(0, 12)) +
+                                             ", " + HtmlText(g.sharing)) +
                     "</p>\n" + MarksHtml(latest);
   const std::string chart = SpeedUpGlanceChart(glance);
   if (!chart.empty()) out += Key(false) + "<div class=\"chart\">" + chart + "</div>\n";

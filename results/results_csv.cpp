@@ -12,7 +12,8 @@ std::string FormatResultsCsv(const std::vector<ResultSet>& sets) {
     for (const SetBuild& b : s.builds)
       room += b.runs.size() * (s.label.size() + s.machineId.size() + s.cpuModel.size() +
                                b.sdl.size() + s.version.size() + s.startTime.size() +
-                               b.name.size() + b.kernel.size() + s.setId.size() + 96 + 24 * RunFields().size());
+                               b.name.size() + b.kernel.size() + s.setId.size() + 96 +
+                               24 * RunFields().size());
   out.reserve(room);
   out += "label,machine,cpu,sdl,version,date,build,kernel,presents,sources,run,round";
   for (const RunField& f : RunFields()) out += std::string(",") + f.csv;

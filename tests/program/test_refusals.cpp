@@ -127,14 +127,16 @@ TEST(Refusal, ATotalsLineThatCannotBeWrittenIsAFailure) {
 // classic library's libcaca switches the terminal to its alternate screen
 // and clears its title while it starts): the build names x11 itself, so the
 // start fails instead, with nothing sent to the terminal. With no display
-// at all it refuses before SDL starts, saying what would work. A driver the
-// user names is honoured: offscreen is SDL 2's (the layer's) alone.
+// at all it refuses before SDL starts, saying what would work, and so it
+// does on a display that no server answers. A driver the user names is
+// honoured: offscreen is SDL 2's (the layer's) alone.
 TEST(Refusal, NoTextModeDriverUnlessNamed) {
   struct Case {
     std::vector<std::string> settings;
     std::string says;
   } cases[] = {
-      {{"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"}, "emberlux: cannot start SDL video"},
+      {{"DISPLAY=:99", "SDL_VIDEODRIVER=", "TERM=xterm"},
+       "emberlux: cannot start SDL video on DISPLAY=:99: "},
       {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "TERM=xterm"},
        "emberlux: no display (DISPLAY is not set): run it on a display, under xvfb-run, or with "
        "SDL_VIDEODRIVER=dummy for no window\n"},
@@ -145,6 +147,9 @@ TEST(Refusal, NoTextModeDriverUnlessNamed) {
       EXPECT_EQ(run.exitStatus, 1) << name;
       EXPECT_EQ(run.signal, 0) << name;
       EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+      EXPECT_NE(run.err.find("under xvfb-run, or with SDL_VIDEODRIVER=dummy for no window"),
+                std::string::npos)
+          << run.err;
       EXPECT_EQ(run.out, "") << name;  // no report, and no escape code of a text-mode driver
     }
 }

@@ -58,7 +58,8 @@ TEST(ReportSets, NoneMergedNoneHidden) {
                                                                          std::to_string(i)));
   save("same-1-again.json", SetLike(base, "same", std::string(31, '0') + "1"));
   // Another host of that label; and this host under a label of its own.
-  save("same-elsewhere.json", SetLike(base, "same", std::string(31, '0') + "4", "feedfacefeedface"));
+  save("same-elsewhere.json",
+       SetLike(base, "same", std::string(31, '0') + "4", "feedfacefeedface"));
   save("laptop.json", SetLike(base, "laptop", std::string(31, '0') + "5"));
   json stopped = SetLike(base, "stopped", std::string(31, '0') + "6");
   stopped["complete"] = false;
@@ -96,10 +97,12 @@ TEST(ReportSets, NoneMergedNoneHidden) {
                                 "the machine (steal 50% of its time)";
   const std::string shared = "one of 2 machines labelled same, told apart by machine id";
   const std::string markdown = Slurp(dir + "/r.md"), page = Slurp(dir + "/r.html");
-  for (const auto& [what, text] : {std::pair<std::string, std::string>{"table", glance.out},
-                                   {"--wide", wide.out},
-                                   {"Markdown", markdown},
-                                   {"page", page}}) {
+  for (const auto& shown : {std::pair<std::string, std::string>{"table", glance.out},
+                            {"--wide", wide.out},
+                            {"Markdown", markdown},
+                            {"page", page}}) {
+    const std::string& what = shown.first;
+    const std::string& text = shown.second;
     for (const std::string& said : {incomplete, disturbed, shared})
       EXPECT_NE(text.find(said), std::string::npos) << what << " does not say: " << said;
     auto count = [&](const std::string& said) {

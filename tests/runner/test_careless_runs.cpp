@@ -2,7 +2,7 @@
 // under it, a second Ctrl-C, a results file named as another output, an
 // append-only folder, a build that leaves a process in a session of its
 // own, an SDL 1.2 loaded from a folder with control bytes in its name, a
-// stop before the first run ended, a runner killed outright, a dead display.
+// stop before the first run ended, a failed run, a runner killed outright.
 // Nothing that finished is lost, nothing is replaced, nothing is left.
 #include <gtest/gtest.h>
 
@@ -58,9 +58,10 @@ bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 void CountedStandIns(const std::string& dir) {
   for (const char* name : {"emberlux-mmx", "emberlux-sse2"})
     StandIn(dir, name,
-            "n=$(cat \"$LOG/count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$LOG/count\"\n"
-            "if [ \"$n\" = \"$(cat \"$LOG/hang-at\" 2>/dev/null)\" ]; then echo $$ > \"$LOG/hanging\"; "
-            "sleep 60; fi",
+            "n=$(cat \"$LOG/count\" 2>/dev/null || echo 0); n=$((n + 1));\n"
+            "echo $n > \"$LOG/count\"\n"
+            "if [ \"$n\" = \"$(cat \"$LOG/hang-at\" 2>/dev/null)\" ]; then\n"
+            "  echo $$ > \"$LOG/hanging\"; sleep 60\nfi",
             MadeUpReport(Known(name), 0.2, 0.1, 0.05, 0.0));
 }
 
@@ -242,7 +243,8 @@ TEST(CarelessRuns, AnOutputNeverReplacesWhatIsReadOrAResultsFile) {
   const std::string dir = UniqueFolder("careless-targets");
   GoodStandIn(bin, "emberlux-mmx", "echo ran >> \"$LOG/ran\"");
   const ProcessResult made = RunProcess(
-      kCareless, {"--dummy", "--runs", "1", "--bin", bin, "--only", "mmx", "--json", dir + "/base.json"},
+      kCareless,
+      {"--dummy", "--runs", "1", "--bin", bin, "--only", "mmx", "--json", dir + "/base.json"},
       {"LOG=" + dir});
   ASSERT_EQ(made.exitStatus, 0) << made.err;
   std::filesystem::copy_file(dir + "/base.json", dir + "/old.json");
@@ -430,6 +432,29 @@ TEST(CarelessRuns, WordsAfterAStopCountWhatRan) {
   }
 }
 
+// A build's failed run is said in the table, at a glance and in full, with
+// the runs it keeps beside the others'.
+TEST(CarelessRuns, AFailedRunIsSaidInTheTable) {
+  const std::string bin = UniqueFolder("careless-failed-bin");
+  const std::string dir = UniqueFolder("careless-failed");
+  StandIn(bin, "emberlux-mmx",
+          "n=$(cat \"$LOG/count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$LOG/count\"\n"
+          "if [ $n = 2 ]; then echo broken >&2; exit 1; fi",
+          MadeUpReport(Known("emberlux-mmx"), 0.2, 0.1, 0.05, 0.0));
+  StandIn(bin, "emberlux-sse2", "", MadeUpReport(Known("emberlux-sse2"), 0.2, 0.1, 0.05, 0.0));
+  for (const bool wide : {false, true}) {
+    unlink((dir + "/count").c_str());
+    std::vector<std::string> args = {"--dummy", "--runs", "3", "--bin", bin, "--only", "mmx,sse2"};
+    if (wide) args.push_back("--wide");
+    const ProcessResult run = RunProcess(kCareless, args, {"LOG=" + dir, "COLUMNS=1000"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.out.find("Failed: 1 run of emberlux-mmx, which keeps 2 runs where others have "
+                           "3; the failed runs have no figures"),
+              std::string::npos)
+        << run.out;
+  }
+}
+
 // A runner killed outright (SIGKILL) frees its CPU's lock at once; while its
 // keeper still stops its server, another runner that finds the CPU free waits
 // for the keeper instead of calling the CPU held by another runner.
@@ -476,25 +501,6 @@ TEST(CarelessRuns, AKilledRunnersCpuIsWaitedForNotCalledTaken) {
   EXPECT_EQ(notice.find("held by another"), std::string::npos) << notice;
   EXPECT_GT(Since(start), 0.5) << "did not wait for the keeper";
   kill(-server, SIGKILL);
-}
-
-// A build on a DISPLAY that no X server answers says what to do, as it does
-// with no display at all.
-TEST(CarelessRuns, ADeadDisplayIsSaidWithWhatToDo) {
-  const std::string build = std::string(EMBERLUX_BIN_DIR) + "/emberlux-scalar";
-  if (!Exists(build)) GTEST_SKIP() << "needs the built emberlux-scalar";
-  int number = 90;
-  while (number < 200 && (Exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
-                          Exists("/tmp/.X" + std::to_string(number) + "-lock")))
-    ++number;
-  const ProcessResult run = RunProcess(
-      build, {}, {"DISPLAY=:" + std::to_string(number), "SDL_VIDEODRIVER=", "WAYLAND_DISPLAY="});
-  EXPECT_EQ(run.exitStatus, 1) << run.err;
-  EXPECT_NE(run.err.find("cannot start SDL video on DISPLAY=:" + std::to_string(number)),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.err.find("under xvfb-run, or with SDL_VIDEODRIVER=dummy"), std::string::npos)
-      << run.err;
 }
 
 }  // namespace
