@@ -393,6 +393,7 @@ void RegisterTheRows() {
   const bool rvv = CpuHasRvv();
   Register("SeedFire", Seed);
   Register("rand", Rand);
+  Register("random_r", RandomR);
   RegisterWith("SpreadFire/scalar", Spread, SpreadFireScalar);
   RegisterIf(rvv, "SpreadFire/rvv", Spread, SpreadFireRvv);
   RegisterIf(rvv, "SpreadFire/auto-rvv", Spread, SpreadFireAutoRvv);
