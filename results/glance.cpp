@@ -42,6 +42,14 @@ std::string FigureText(const GlanceFigure& f, bool unrounded) {
   return MillisecondsText(f.median, unrounded) + (f.noisy ? "*" : "");
 }
 
+// The builds in the order of their forms (OrderedByForm), as pointers.
+std::vector<const GlanceBuild*> OrderedPointers(std::vector<const GlanceBuild*> builds) {
+  std::stable_sort(builds.begin(), builds.end(), [](const GlanceBuild* a, const GlanceBuild* b) {
+    return FormRank(a->kernel) < FormRank(b->kernel);
+  });
+  return builds;
+}
+
 // Whether any build that ran has its unrounded totals.
 bool AnyUnrounded(const Glance& g) {
   for (const GlanceBuild& b : g.builds)
@@ -241,19 +249,38 @@ std::string PresentingLine(const Glance& g) {
                                      : "Presenting costs";
   const bool manySdl = sdl.size() > 1;
   for (size_t i = 0; i < sdl.size(); ++i) {
-    std::vector<double> blit, share;
-    for (const GlanceBuild* b : Presenting(g, &sdl[i])) {
-      blit.push_back(b->blit.median);
-      if (b->run.median > 0) share.push_back(b->blit.median / b->run.median);
-    }
-    const auto [low, high] = std::minmax_element(blit.begin(), blit.end());
+    // Led by the first form's (scalar's) cost over its twin, round by round,
+    // with its interval; the other forms' said as a span of figures.
+    const std::vector<const GlanceBuild*> builds = Presenting(g, &sdl[i]);
+    const GlanceBuild* lead = nullptr;
+    std::vector<double> others;
+    for (const GlanceBuild* b : OrderedPointers(builds))
+      if (!lead && b->presentingCost.median > 0) lead = b;
+      else others.push_back(b->presentingCost.median > 0 ? b->presentingCost.median : b->blit.median);
     line += i ? ";" : "";
-    line += Format(" %.2f s a run", Median(blit));
-    if (manySdl) line += " on " + sdl[i];
-    line += Format(" (%s%zu build%s that present%s", blit.size() > 1 ? "median of the " : "",
-                   blit.size(), blit.size() == 1 ? "" : "s", blit.size() == 1 ? "s" : "");
-    if (blit.size() > 1) line += Format(": %.2f-%.2f s", *low, *high);
-    line += Format("), %.0f%% of their time", Median(share) * 100);
+    if (!lead) {  // no twin ran: the Blits themselves
+      std::vector<double> blit;
+      for (const GlanceBuild* b : builds) blit.push_back(b->blit.median);
+      line += " " + MillisecondsText(Median(blit), builds.front()->unrounded) + " ms a run" +
+              (manySdl ? " on " + sdl[i] : "") + " (the median Blit of the builds that present)";
+      continue;
+    }
+    const GlanceSpeed& c = lead->presentingCost;
+    const bool u = lead->unrounded;
+    line += " " + MillisecondsText(c.median, u) + " ms a run" + (manySdl ? " on " + sdl[i] : "");
+    if (c.interval)  // to the precision of the figure it bounds
+      line += " (95%: " +
+              IntervalText(c.low * 1000, c.high * 1000, u && c.median < 0.99995 ? 1 : 0, "-") +
+              ")";
+    line += ", " + Short(lead->name) + "'s Blit less its twin's round by round";
+    if (lead->run.median > 0) line += Format(", %.0f%% of its run", 100 * c.median / lead->run.median);
+    if (!others.empty()) {
+      const auto [low, high] = std::minmax_element(others.begin(), others.end());
+      line += others.size() == 1 ? "; the other form's " + MillisecondsText(*low, u) + " ms"
+                                 : Format("; the other %zu forms' ", others.size()) +
+                                       MillisecondsText(*low, u) + " to " +
+                                       MillisecondsText(*high, u) + " ms";
+    }
   }
   return line + ".";
 }

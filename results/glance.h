@@ -40,6 +40,9 @@ struct GlanceBuild {
   bool unrounded = false;
   GlanceFigure run, fire, zoom, blit, rest;  // seconds
   GlanceSpeed fireSpeed, zoomSpeed;
+  // A build that presents: its Blit less its twin's that does not (the same
+  // form and SDL 1.2), round by round, with the 95% interval; median 0: none.
+  GlanceSpeed presentingCost;
 };
 
 struct Glance {

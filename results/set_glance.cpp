@@ -36,6 +36,23 @@ std::vector<double> Rest(const SetBuild& b) {
 
 GlanceFigure MedianFigure(const std::vector<double>& v) { return {Median(v), false}; }
 
+// What presenting costs `flip`: its Blit less its twin's that does not
+// present, round by round, both by one reading.
+GlanceSpeed PresentingCostOf(const ResultSet& set, const SetBuild& flip) {
+  if (!flip.presents || flip.runs.empty()) return {};
+  for (const SetBuild& twin : set.builds) {
+    if (twin.presents || twin.kernel != flip.kernel || twin.sdl != flip.sdl || twin.runs.empty())
+      continue;
+    const Reading reading = Common(Unrounded(flip), Unrounded(twin));
+    const PairedDifference d =
+        DifferenceOfRounds(FigureOf(flip, "blit", reading), flip.rounds,
+                           FigureOf(twin, "blit", reading), twin.rounds, reading);
+    if (d.rounds == 0) return {};
+    return {d.mean, d.low, d.high, d.rounds >= 2};
+  }
+  return {};
+}
+
 }  // namespace
 
 bool BlitIsSdlCopy(const ResultSet& set) {
@@ -60,6 +77,7 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   g.zoom = {f.median[2], false};
   g.blit = {f.median[3], false};
   g.rest = MedianFigure(Rest(b));
+  g.presentingCost = PresentingCostOf(set, b);
   if (f.twin == int(index)) {  // the base over itself, run by run: 1 exactly
     g.fireSpeed = g.zoomSpeed = GlanceSpeed{1, 1, 1, false};
   } else if (f.twin >= 0) {

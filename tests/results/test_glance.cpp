@@ -66,6 +66,8 @@ Glance EightBuilds() {
                    base.fire.median / b.fire.median * 1.04, true};
     b.zoomSpeed = {base.zoom.median / b.zoom.median, base.zoom.median / b.zoom.median * 0.96,
                    base.zoom.median / b.zoom.median * 1.04, true};
+    // What presenting costs: its Blit (the twin's is none), within 1%.
+    if (b.presents) b.presentingCost = {b.blit.median, b.blit.median * 0.99, b.blit.median * 1.01, true};
   }
   g.builds[5].sources = 100;
   return g;
@@ -299,6 +301,23 @@ TEST(SetGlance, SpeedUpOverTheScalarBuild) {
   EXPECT_FALSE(single.interval);
   const ResultSet zero = set({1.0}, {0.0});
   EXPECT_EQ(GlanceOf(zero).builds[1].fireSpeed.median, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What presenting costs leads with scalar's pair, round by round with its
+// interval (not a span of builds that reads like one), and gives the other
+// forms' costs as a span of figures after it.
+TEST(Glance, WhatPresentingCostsLeadsWithScalarsPair) {
+  Glance g = EightBuilds();
+  EXPECT_EQ(PresentingLine(g),
+            "Presenting costs 3330 ms a run (95%: 3296-3364), scalar-flip's Blit less its twin's "
+            "round by round, 60% of its run; the other 3 forms' 3040 to 3200 ms.");
+  for (GlanceBuild& b : g.builds) b.presentingCost = GlanceSpeed{};  // no twin ran
+  EXPECT_EQ(PresentingLine(g),
+            "Presenting costs 3185 ms a run (the median Blit of the builds that present).");
 }
 
 }  // namespace
