@@ -179,4 +179,3 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
     return text;
   }
 }
-
