@@ -14,7 +14,6 @@
 
 #include "context_fields.h"
 #include "glance.h"
-#include "results_scan.h"
 #include "run_fields.h"
 #include "terminal_text.h"
 #include "text.h"
@@ -171,21 +170,6 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
 // its file's name and the bytes replaced.
 bool ParseValid(const std::string& text, ResultSet& set, std::string& error);
 
-// Whether the text is all ASCII, which is valid UTF-8 as it is: most files
-// are, and need no copy made valid.
-bool Ascii(const std::string& text) {
-  // Eight bytes at a time: most of a results file is read here first.
-  uint64_t any = 0;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    any |= word;
-  }
-  for (; i < text.size(); ++i) any |= static_cast<unsigned char>(text[i]);
-  return (any & 0x8080808080808080ull) == 0;
-}
-
 }  // namespace
 
 
@@ -201,24 +185,6 @@ const char* KindOfFile(unsigned mode) {
 
 bool ParseResults(const std::string& given, const std::string& file, ResultSet& set,
                   std::string& error) {
-  set = ResultSet();
-  set.file = file;
-  std::string valid;
-  if (!Ascii(given)) valid = ValidUtf8(given, &set.replacedBytes);
-  const std::string& text = valid.empty() ? given : valid;
-  if (!text.empty() && ScanResults(text, set))
-    return RunsPlausible(set, error);
-  // Anything the quick reading did not take, the whole reader reads again
-  // from the start, and says why it refuses what it refuses.
-  const size_t replaced = set.replacedBytes;
-  set = ResultSet();
-  set.file = file;
-  set.replacedBytes = replaced;
-  return ParseValid(text, set, error);
-}
-
-bool ParseResultsWhole(const std::string& given, const std::string& file, ResultSet& set,
-                       std::string& error) {
   set = ResultSet();
   set.file = file;
   // Bytes that are not UTF-8 (a label typed in another encoding) are read

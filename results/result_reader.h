@@ -27,17 +27,11 @@ constexpr int kResultsFormatVersion = 4;
 constexpr size_t kResultsMaxBytes = size_t(64) << 20;
 constexpr int kResultsMaxDepth = 32;
 
-// Reads `text` (the contents of `file`) into `set`. False with `error` set to
-// the reason, in words that follow the file's name ("not a JSON file", ...).
-// A file of the usual shape is read by ScanResults (results_scan.h); any
-// other goes to ParseResultsWhole, and both read a file alike.
+// Reads `text` (the contents of `file`) into `set`, through nlohmann-json.
+// False with `error` set to the reason, in words that follow the file's
+// name ("not a JSON file", ...).
 bool ParseResults(const std::string& text, const std::string& file, ResultSet& set,
                   std::string& error);
-
-// ParseResults by way of the whole JSON document: slower, and the one that
-// says why a file is refused.
-bool ParseResultsWhole(const std::string& text, const std::string& file, ResultSet& set,
-                       std::string& error);
 
 // What kind of file a stat mode is, in words ("a FIFO (named pipe)").
 const char* KindOfFile(unsigned mode);

@@ -86,15 +86,10 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   EXPECT_TRUE(b.presents);
   EXPECT_EQ(b.sources, 70);
   EXPECT_EQ(b.sdl, "compat");
-  // The set's identity, each run's disturbance and the failed runs, by
-  // either reader.
-  ResultSet whole;
-  ASSERT_TRUE(ParseResultsWhole(FormatJson(results, c), "r.json", whole, error)) << error;
-  for (const ResultSet* read : {&set, &whole}) {
-    EXPECT_EQ(read->setId, "00112233445566778899aabbccddeeff");
-    EXPECT_EQ(read->builds[0].disturbed, (std::vector<std::string>{"", "steal 50% of its time"}));
-    EXPECT_EQ(read->builds[0].failedRuns, 1);
-  }
+  // The set's identity, each run's disturbance and the failed runs.
+  EXPECT_EQ(set.setId, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(set.builds[0].disturbed, (std::vector<std::string>{"", "steal 50% of its time"}));
+  EXPECT_EQ(set.builds[0].failedRuns, 1);
   ASSERT_EQ(b.runs.size(), 2u);
   for (size_t k = 0; k < 2; ++k)
     for (const RunField& f : RunFields()) {
@@ -158,9 +153,8 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
 }
 
 // A run without its totals (a build that wrote none) has no totals' keys in
-// the file and empty cells in the CSV, and reads back without them, through
-// the quick reader and the whole one alike; with them, both read the same
-// nanoseconds, to the last digit.
+// the file and empty cells in the CSV, and reads back without them; with
+// them, the reader reads the same nanoseconds, to the last digit.
 TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
   std::vector<BuildResult> results = {MadeUpBuild()};
   RunFigures& bare = results[0].runs[1].figures;
@@ -170,11 +164,11 @@ TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
   EXPECT_EQ(file["builds"][0]["runs"][0]["fireNs"], 1108000002);
   for (const char* key : {"runNs", "fireNs", "zoomNs", "blitNs", "frames"})
     EXPECT_FALSE(file["builds"][0]["runs"][1].contains(key)) << key;
-  ResultSet quick, whole;
+  ResultSet read;
   std::string error;
-  ASSERT_TRUE(ParseResults(text, "r.json", quick, error)) << error;
-  ASSERT_TRUE(ParseResultsWhole(text, "r.json", whole, error)) << error;
-  for (const ResultSet* set : {&quick, &whole}) {
+  ASSERT_TRUE(ParseResults(text, "r.json", read, error)) << error;
+  {
+    const ResultSet* set = &read;
     const std::vector<RunFigures>& runs = set->builds[0].runs;
     EXPECT_TRUE(HasTotals(runs[0]));
     EXPECT_EQ(runs[0].runNs, 4003000001.0);
@@ -210,8 +204,7 @@ TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
   }
 }
 
-// Totals that are not of the printed figures' readings are refused, by
-// either reader: a run further from its printed time than a tick and the
+// Totals that are not of the printed figures' readings are refused: a run further from its printed time than a tick and the
 // rounding, stages past the run, frames that are not a run's, a negative.
 TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
   struct Case {
@@ -228,14 +221,10 @@ TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
   for (const Case& c : cases) {
     json file = json::parse(text);
     file["builds"][0]["runs"][0][c.key] = c.value;
-    for (bool quick : {true, false}) {
-      ResultSet set;
-      std::string error;
-      const bool read = quick ? ParseResults(file.dump(2), "r.json", set, error)
-                              : ParseResultsWhole(file.dump(2), "r.json", set, error);
-      EXPECT_FALSE(read) << c.key;
-      EXPECT_NE(error.find(c.says), std::string::npos) << c.key << ": " << error;
-    }
+    ResultSet set;
+    std::string error;
+    EXPECT_FALSE(ParseResults(file.dump(2), "r.json", set, error)) << c.key;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.key << ": " << error;
   }
 }
 
