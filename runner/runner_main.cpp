@@ -85,13 +85,37 @@ bool ReadBaseline(const std::string& path, ResultSet& run) {
 // pairs on ARM, the scalar pair on RISC-V), the ones that need more only when
 // built and offered by this processor; --only picks among them. Each once per SDL
 // 1.2 asked for.
+// The scalar builds that --only leaves out but a form it names needs as the
+// reference of its speed-ups (the scalar build that presents as it does),
+// where they are built in `bin`.
+std::vector<std::string> ScalarReferences(const std::vector<std::string>& only,
+                                          const std::string& bin) {
+  std::vector<std::string> added;
+  for (const std::string& name : only)
+    for (const BuildInfo& form : KnownBuilds()) {
+      if (form.name != name || strcmp(form.kernel, "scalar") == 0) continue;
+      for (const BuildInfo& base : KnownBuilds())
+        if (strcmp(base.kernel, "scalar") == 0 && base.presents == form.presents &&
+            Exists(bin + "/" + base.name) &&
+            std::find(only.begin(), only.end(), base.name) == only.end() &&
+            std::find(added.begin(), added.end(), base.name) == added.end())
+          added.push_back(base.name);
+    }
+  return added;
+}
+
 std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
                                       const std::vector<SdlChoice>& sdl) {
   std::vector<BuildResult> chosen;
+  const std::vector<std::string> references = ScalarReferences(o.only, bin);
+  for (const std::string& name : references)
+    SayOnStderr("emberlux-compare",
+                name + " runs too: the reference of the speed-ups of the forms --only names");
   for (const SdlChoice& library : sdl)
     for (const BuildInfo& info : KnownBuilds()) {
       bool wanted = o.only.empty();
       for (const std::string& name : o.only) wanted |= name == info.name;
+      for (const std::string& name : references) wanted |= name == info.name;
       if (!wanted) continue;
       if (info.Optional() && o.only.empty()) {
         if (!Exists(bin + "/" + info.name)) continue;

@@ -98,9 +98,17 @@ TEST(Runner, TwoRealBuildsTwice) {
       Runner({"--dummy", "--only", "mmx,emberlux-sse2-flip", "--runs", "2", "--json", jsonFile,
               "--csv", csvFile, "--svg", svgFile});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_NE(run.err.find("[4/4] emberlux-"), std::string::npos) << run.err;
+  // The scalar builds that present as the two named do run too, and it is
+  // said: they are the reference of the two forms' speed-ups.
+  EXPECT_NE(run.err.find("[8/8] emberlux-"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(", run 2 of 2 ... "), std::string::npos) << run.err;
-  EXPECT_EQ(RowOf(run.out, "emberlux-scalar"), "");
+  for (const char* scalar : {"emberlux-scalar", "emberlux-scalar-flip"}) {
+    EXPECT_NE(run.err.find(std::string(scalar) + " runs too: the reference of the speed-ups"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(RowOf(run.out, scalar), "") << run.out;
+  }
+  EXPECT_EQ(run.out.find("no scalar"), std::string::npos) << run.out;
 
   const json j = json::parse(Slurp(jsonFile));
   EXPECT_EQ(j["format"], "emberlux-compare results");
@@ -114,7 +122,8 @@ TEST(Runner, TwoRealBuildsTwice) {
   for (const json& order : j["roundOrders"]) {
     std::vector<std::string> names = order.get<std::vector<std::string>>();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"emberlux-mmx", "emberlux-sse2-flip"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"emberlux-mmx", "emberlux-scalar",
+                                               "emberlux-scalar-flip", "emberlux-sse2-flip"}));
   }
   for (const json& b : j["builds"])
     for (size_t k = 0; k < b["runs"].size(); ++k) EXPECT_EQ(b["runs"][k]["round"], k + 1);
@@ -125,7 +134,7 @@ TEST(Runner, TwoRealBuildsTwice) {
   EXPECT_GT(c["logicalCpus"].get<int>(), 0);
   EXPECT_NE(c["placement"].get<std::string>().find("CPU "), std::string::npos);
   ASSERT_EQ(c["sdlLoaded"].size(), 1u);
-  ASSERT_EQ(j["builds"].size(), 2u);
+  ASSERT_EQ(j["builds"].size(), 4u);
   for (const json& b : j["builds"]) {
     EXPECT_TRUE(b["sdl"] == "classic" || b["sdl"] == "compat") << b["sdl"];
     EXPECT_NE(b["sdlFile"].get<std::string>().find("libSDL-1.2.so"), std::string::npos);
@@ -160,7 +169,7 @@ TEST(Runner, TwoRealBuildsTwice) {
     if (!line.empty() && line.back() == ',') cells.push_back("");  // an empty last cell
     rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), 1u + 4u);
+  ASSERT_EQ(rows.size(), 1u + 8u);
   const std::vector<std::string> head = rows.front();
   auto cell = [&](const std::vector<std::string>& row, const std::string& column) {
     const size_t at = size_t(std::find(head.begin(), head.end(), column) - head.begin());
