@@ -21,7 +21,10 @@ namespace {
 
 constexpr int kPlanMostRoundsShown = 1000;
 
-std::string SpeedText(const SpeedUp& s) { return s.median > 0 ? Format("%.1fx", s.median) : "-"; }
+// A speed-up with its 95% interval, as at a glance (glance.h's SpeedText).
+std::string SpeedText(const SpeedUp& s) {
+  return SpeedText(GlanceSpeed{s.median, s.low, s.high, s.interval});
+}
 
 std::string SpeedRange(const SpeedUp& s) {
   return s.low > 0 && s.high > 0 ? IntervalText(s.low, s.high, 1, "-") + "x" : "-";

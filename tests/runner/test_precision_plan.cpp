@@ -135,7 +135,9 @@ TEST(PrecisionPlan, IsTheDefault) {
     double maxTime;
     bool reached;
   } const cases[] = {
-      {{"--only", "mmx"}, 120, true},
+      // Scalar alone has no speed-up to wait for (--only mmx would run its
+      // scalar twin too, and the stand-ins' printed figures never reach 1%).
+      {{"--only", "scalar"}, 120, true},
       {{"--only", "scalar,mmx", "--max-time", "4s"}, 4, false},
   };
   for (const Case& c : cases) {

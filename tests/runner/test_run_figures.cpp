@@ -444,7 +444,8 @@ TEST(Table, EachColumnHoldsItsFigure) {
   // Every figure of both builds' rows, read back under its header: the
   // medians in ms a run (run 1990 = 810 + 1070 + 10 + 100 of the middle run; fps
   // 10000 over each run, rounded, then the median), and the speeds over the
-  // scalar build (0.83 / 0.40 and 1.05 / 0.12).
+  // scalar build (0.83 / 0.40 and 1.05 / 0.12) with their 95% intervals, as
+  // at a glance.
   struct Row {
     std::string line;
     std::vector<std::pair<std::string, std::string>> cells;  // header, figure
@@ -453,11 +454,11 @@ TEST(Table, EachColumnHoldsItsFigure) {
       {lines[header + 2],
        {{"run ms", "1990"}, {"fps", "5025"}, {"fire ms", "830"}, {"zoom ms", "1050"},
         {"blit ms", "20"}, {"rest ms", "100"}},
-       " 1.0x   1.0x"},
+       "             1.0x             1.0x"},
       {lines[header + 3],
        {{"run ms", "620"}, {"fps", "16129"}, {"fire ms", "400"}, {"zoom ms", "120"},
         {"blit ms", "0"}, {"rest ms", "100"}},
-       " 2.1x   8.8x"},
+       "   2.1x (1.7-2.5)  8.8x (6.8-11.2)"},
   };
   for (const Row& r : rows) {
     for (const auto& c : r.cells) EXPECT_EQ(cell(r.line, c.first, header), c.second) << c.first << " in\n" << r.line;
