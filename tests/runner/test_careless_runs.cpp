@@ -380,8 +380,12 @@ TEST(CarelessRuns, TheSdlLoadedIsNamedEscapedFromAnyFolder) {
       std::vector<std::string> args = {"--dummy", "--runs", "1", "--bin", bin, "--only", "mmx",
                                        "--markdown", dir + "/r.md"};
       if (wide) args.push_back("--wide");
-      const ProcessResult run =
-          RunProcess(kCareless, args, {"LD_PRELOAD=" + folder + "/" + c.file, "COLUMNS=1000"});
+      // Under AddressSanitizer a library preloaded ahead of its runtime is
+      // refused unless its link-order check is off (no effect elsewhere).
+      const ProcessResult run = RunProcess(
+          kCareless, args,
+          {"LD_PRELOAD=" + folder + "/" + c.file, "COLUMNS=1000",
+           "ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0"});
       EXPECT_EQ(run.exitStatus, 0) << run.err;
       const std::string markdown = Slurp(dir + "/r.md");
       EXPECT_NE(run.out.find("SDL 1.2: the classic library (" + dir + "/" + c.shown + "/" +
