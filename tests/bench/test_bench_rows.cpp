@@ -127,7 +127,8 @@ TEST(BenchRows, RefusesAFilterThatLeavesNoRow) {
   for (const Expected& e : FamilyForms())
     if (!ProcessorHas(e.needs))
       cases.push_back({"^ZoomFire/" + std::string(e.form) + "$", 1,
-                       "asks only for rows this processor cannot run (such as ZoomFire/" +
+                       "--benchmark_filter=^ZoomFire/" + std::string(e.form) +
+                           "$ asks only for rows this processor cannot run (such as ZoomFire/" +
                            std::string(e.form) + ")"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
