@@ -203,14 +203,16 @@ std::string Nav(bool acrossMachines) {
 std::string PresentingTable(const std::vector<ResultSet>& sets,
                             const std::vector<std::string>& names,
                             const std::vector<size_t>& chosen) {
-  std::string table = "<table>\n<tr><th>Set</th><th>Build</th><th class=\"num\">Blit s</th>"
-                      "<th class=\"num\">Run s</th><th class=\"num\">Share of the run</th></tr>\n";
+  std::string table = "<table>\n<tr><th>Set</th><th>Build</th><th class=\"num\">Blit ms</th>"
+                      "<th class=\"num\">Run ms</th><th class=\"num\">Share of the run</th></tr>\n";
   for (const size_t i : chosen)
     for (const SetBuild& b : sets[i].builds) {
       if (!b.presents) continue;
       const double blit = StageMedian(b, Stage::kBlit), run = StageMedian(b, Stage::kRun);
       table += "<tr>" + NameCell(names[i]) + Cell(BuildLabel(sets[i], b)) +
-               Number(SecondsText(blit)) + Number(SecondsText(run)) +
+               // In milliseconds a run, as the tables and the glance give them.
+               Number(MillisecondsText(blit, Unrounded(b))) +
+               Number(MillisecondsText(run, Unrounded(b))) +
                Number(run > 0 ? Format("%.0f%%", 100 * blit / run) : "-") + "</tr>\n";
     }
   return "<details><summary>The figures</summary>\n" + Scroll(table + "</table>") +

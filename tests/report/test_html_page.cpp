@@ -318,8 +318,8 @@ TEST(Page, PresentingCostOfEachSetIsItsOwn) {
       const std::vector<std::string> cells = RowCells(row);
       ASSERT_EQ(cells.size(), 5u) << row;
       const double blitMedian = ReferenceMedian(blit), runMedian = ReferenceMedian(run);
-      EXPECT_EQ(cells[2], SecondsText(blitMedian)) << sets[i].label << " " << label;
-      EXPECT_EQ(cells[3], SecondsText(runMedian)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[2], AsMilliseconds(blitMedian)) << sets[i].label << " " << label;
+      EXPECT_EQ(cells[3], AsMilliseconds(runMedian)) << sets[i].label << " " << label;
       EXPECT_EQ(cells[4], Fixed(100 * blitMedian / runMedian, 0) + "%")
           << sets[i].label << " " << label;
     }
