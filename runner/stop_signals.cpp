@@ -253,21 +253,35 @@ int StopRequested() { return stopRequested; }
 double StoppedSecondsSoFar() { return stoppedMs / 1000.0; }
 
 void StartKeeper() {
-  int fds[2];
+  int fds[2], handed[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
+  if (pipe2(handed, O_CLOEXEC) != 0) {
+    close(fds[0]), close(fds[1]);
+    return;
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[1]);
+    close(handed[0]);
     setpgid(0, 0);  // out of the terminal's reach: Ctrl-C and Ctrl-Z are the runner's
     HandLocksToKeeper();
+    close(handed[1]);  // the runner's locks are its own again
     for (int s : {SIGINT, SIGHUP, SIGTERM, SIGTSTP, SIGPIPE}) signal(s, SIG_IGN);
     Keep(fds[0]);
   }
   close(fds[0]);
+  close(handed[1]);
   if (pid < 0) {
     close(fds[1]);
+    close(handed[0]);
     return;
   }
+  // Until the keeper has let go of the locks it was forked with, they would
+  // outlive the runner: a runner that ended would leave its CPU held.
+  char byte;
+  while (read(handed[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(handed[0]);
   keeperFd = fds[1];
   keeperPid = pid;
   atexit([] { StopKeeper(); });
