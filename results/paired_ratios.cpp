@@ -21,20 +21,6 @@ std::map<int, double> ByRound(const std::vector<double>& values, const std::vect
   return by;
 }
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / double(v.size());
-}
-
-double SampleVariance(const std::vector<double>& v) {
-  if (v.size() < 2) return 0;
-  const double mean = Mean(v);
-  double squares = 0;
-  for (double x : v) squares += (x - mean) * (x - mean);
-  return squares / double(v.size() - 1);
-}
-
 // The round of the value at `i`, as ByRound takes it.
 int RoundAt(const std::vector<int>& rounds, size_t count, size_t i) {
   return rounds.size() != count ? int(i) + 1 : rounds[i];

@@ -12,6 +12,9 @@
 // The median of the values (the mean of the middle two for an even count);
 // 0 for none.
 double Median(std::vector<double> v);
+// Their mean (0 for none), and their sample variance (0 under two values).
+double Mean(const std::vector<double>& v);
+double SampleVariance(const std::vector<double>& v);
 // Times as the report prints them are rounded to 0.01 s, so a 0.00 means
 // under 0.005 s: the ratios and their logarithms take it as that.
 constexpr double kSmallestTime = 0.005;

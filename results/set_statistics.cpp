@@ -28,20 +28,6 @@ const SetBuild* MatchingBuild(const SetBuild& b, const ResultSet& after, const R
 
 namespace {
 
-double Mean(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / double(v.size());
-}
-
-double Variance(const std::vector<double>& v) {
-  if (v.size() < 2) return 0;
-  const double mean = Mean(v);
-  double squares = 0;
-  for (double x : v) squares += (x - mean) * (x - mean);
-  return squares / double(v.size() - 1);
-}
-
 std::vector<double> Logs(const std::vector<double>& v) {
   std::vector<double> logs;
   for (double x : v) logs.push_back(std::log(std::max(x, kSmallestTime)));
@@ -71,8 +57,8 @@ void TimesOfParts(const BuildFigures& old, const BuildFigures& fresh, const SetF
   const std::vector<double>& y = fresh.relativeLogs[f];
   const double n1 = double(x.size()), n2 = double(y.size());
   std::vector<VariancePart> parts = {
-      {std::max(Variance(x), old.logFloor[f]) / n1, n1 - 1},
-      {std::max(Variance(y), fresh.logFloor[f]) / n2, n2 - 1}};
+      {std::max(SampleVariance(x), old.logFloor[f]) / n1, n1 - 1},
+      {std::max(SampleVariance(y), fresh.logFloor[f]) / n2, n2 - 1}};
   for (const SetFigures* s : {&before, &after})
     if (s->levelRounds > 1) parts.push_back({s->levelVariance, double(s->levelRounds - 1)});
   WelchOfParts(Mean(fresh.logs[f]) - Mean(old.logs[f]), parts, row);
@@ -168,7 +154,7 @@ void RelativeToRounds(const ResultSet& set, SetFigures& out) {
   std::vector<double> each;
   for (const auto& level : levels) each.push_back(level.second);
   out.levelRounds = int(each.size());
-  out.levelVariance = Variance(each);
+  out.levelVariance = SampleVariance(each);
   for (size_t i = 0; i < set.builds.size(); ++i)
     for (int k = 0; k < 4; ++k) {
       BuildFigures& f = out.builds[i];

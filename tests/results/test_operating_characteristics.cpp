@@ -16,6 +16,7 @@
 #include "paired_ratios.h"
 #include "run_seconds.h"
 #include "set_statistics.h"
+#include "called_rows.h"
 #include "simulated_sets.h"
 
 namespace {
@@ -25,16 +26,6 @@ namespace {
 ResultSet EarlierSet(std::mt19937_64& random, int rounds,
                      std::vector<SimulatedBuild> builds = EarlierBuilds()) {
   return Printed(SimulatedSet(random, rounds, BusyMachine(), builds));
-}
-
-// Whether any row of `c` (times or speed-ups) is called, leaving out the
-// rows of `except` ("emberlux-sse2 fire", ...).
-bool AnyCalled(const SetComparison& c, const std::vector<std::string>& except = {}) {
-  for (const ComparedRow& r : c.rows)
-    if (r.called &&
-        std::find(except.begin(), except.end(), r.build + " " + r.figure) == except.end())
-      return true;
-  return false;
 }
 
 bool Called(const SetComparison& c, const std::string& build, const std::string& figure) {

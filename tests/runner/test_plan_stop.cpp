@@ -20,6 +20,8 @@
 #include "run_figures.h"
 #include "runner_options.h"
 #include "set_statistics.h"
+#include "runner_results.h"
+#include "called_rows.h"
 #include "simulated_sets.h"
 #include "standin_builds.h"
 #include "verdicts.h"
@@ -45,32 +47,6 @@ ResultSet FirstRounds(const ResultSet& set, int rounds) {
   return s;
 }
 
-// A simulated set as the runner holds its runs, summarised as after a round.
-std::vector<BuildResult> AsRunnerResults(const ResultSet& set) {
-  std::vector<BuildResult> results;
-  for (const SetBuild& b : set.builds) {
-    BuildResult r;
-    r.info = Known(b.name);
-    for (size_t k = 0; k < b.runs.size(); ++k) {
-      const RunFigures& f = b.runs[k];
-      ParsedReport p;
-      p.executionSeconds = f.execution;
-      p.framesPerSecond = int(f.framesPerSecond);
-      p.stageSeconds = f.stageSeconds;
-      p.fireSeconds = f.fire;
-      p.zoomSeconds = f.zoom;
-      p.blitSeconds = f.blit;
-      p.figures = f;
-      r.runs.push_back(p);
-      r.rounds.push_back(b.rounds[k]);
-      r.wallSeconds.push_back(f.wall);
-    }
-    results.push_back(r);
-  }
-  Summarise(results);
-  return results;
-}
-
 struct PlanEnd {
   ResultSet set;
   int rounds = 0;
@@ -94,14 +70,6 @@ PlanEnd RunPlan(std::mt19937_64& random, const MachineModel& model,
     if (PlanTimeUp(elapsed, n, maxTime)) return {now, n, false};
   }
   return {FirstRounds(all, kMostDrawn), kMostDrawn, false};
-}
-
-bool AnyCalled(const SetComparison& c, const std::vector<std::string>& except = {}) {
-  for (const ComparedRow& r : c.rows)
-    if (r.called &&
-        std::find(except.begin(), except.end(), r.build + " " + r.figure) == except.end())
-      return true;
-  return false;
 }
 
 const ComparedRow* RowOf(const SetComparison& c, const std::string& build,

@@ -19,6 +19,7 @@
 #include "text.h"
 #include "runner_output.h"
 #include "round_plan.h"
+#include "runner_results.h"
 #include "simulated_sets.h"
 #include "runner_glance.h"
 #include "baseline.h"
@@ -302,32 +303,6 @@ TEST(Summarise, PresentingCostsPerRoundOverTheTwin) {
   EXPECT_NE(table.find("What presenting costs"), std::string::npos) << table;
   EXPECT_NE(table.find(Format("3000 (%.0f to %.0f)", b.runCost.low * 1000, b.runCost.high * 1000)),
             std::string::npos) << table;
-}
-
-// A simulated set (simulated_sets.h) as the runner holds its runs.
-std::vector<BuildResult> AsRunnerResults(const ResultSet& set) {
-  std::vector<BuildResult> results;
-  for (const SetBuild& b : set.builds) {
-    BuildResult r;
-    r.info = Known(b.name);
-    for (size_t k = 0; k < b.runs.size(); ++k) {
-      const RunFigures& f = b.runs[k];
-      ParsedReport p;
-      p.executionSeconds = f.execution;
-      p.framesPerSecond = int(f.framesPerSecond);
-      p.stageSeconds = f.stageSeconds;
-      p.fireSeconds = f.fire;
-      p.zoomSeconds = f.zoom;
-      p.blitSeconds = f.blit;
-      p.figures = f;
-      r.runs.push_back(p);
-      r.rounds.push_back(b.rounds[k]);
-      r.wallSeconds.push_back(f.wall);
-    }
-    results.push_back(r);
-  }
-  Summarise(results);
-  return results;
 }
 
 // The noise mark tells the clock from the machine. On a quiet machine the
