@@ -472,10 +472,9 @@ TEST(CarelessRuns, AKilledRunnersCpuIsWaitedForNotCalledTaken) {
   ASSERT_EQ(pipe(ready), 0);
   const pid_t killed = fork();
   if (killed == 0) {
-    // A runner's part: the lock, a server that ignores SIGTERM in a group of
-    // its own, and the keeper told of it.
-    std::string notice;
-    if (TakeCpu(allowed, cpu, true, notice) != cpu || !notice.empty()) _exit(1);
+    // A runner's part: a server that ignores SIGTERM in a group of its own,
+    // the lock, and the keeper told of the server. The server is started
+    // first, so that it never holds the lock between its fork and its exec.
     const pid_t server = fork();
     if (server == 0) {
       setpgid(0, 0);
@@ -484,6 +483,8 @@ TEST(CarelessRuns, AKilledRunnersCpuIsWaitedForNotCalledTaken) {
       _exit(127);
     }
     setpgid(server, server);
+    std::string notice;
+    if (TakeCpu(allowed, cpu, true, notice) != cpu || !notice.empty()) _exit(1);
     StartKeeper();
     WatchServer(server);
     if (write(ready[1], &server, sizeof server) != ssize_t(sizeof server)) _exit(1);
