@@ -13,7 +13,6 @@
 #include <nlohmann/json.hpp>
 
 #include "context_fields.h"
-#include "glance.h"
 #include "run_fields.h"
 #include "terminal_text.h"
 #include "text.h"
