@@ -28,37 +28,25 @@ long Argument(int argc, char** argv, int i, long fallback, long low, long high) 
   return n;
 }
 
-// One run's report with the stages' seconds to the hundredth, as the program prints them.
-ParsedReport MadeRun(double fire, double zoom, double blit) {
+// One run's figures with the stages' seconds to the hundredth, as the program prints them.
+RunFigures MadeRun(double fire, double zoom, double blit) {
   auto hundredths = [](double s) { return double(long(s * 100 + 0.5)) / 100; };
-  ParsedReport r;
-  r.width = 800;
-  r.height = 600;
-  r.bitsPerPixel = 8;
-  r.fireSeconds = hundredths(fire);
-  r.zoomSeconds = hundredths(zoom);
-  r.blitSeconds = hundredths(blit);
-  r.stageSeconds = hundredths(r.fireSeconds + r.zoomSeconds + r.blitSeconds);
-  r.executionSeconds = hundredths(r.stageSeconds + 0.03);
-  r.framesPerSecond = int(10000 / r.executionSeconds + 0.5);
-  const double sum = r.stageSeconds > 0 ? r.stageSeconds : 1;
-  r.firePercent = int(r.fireSeconds * 100 / sum);
-  r.zoomPercent = int(r.zoomSeconds * 100 / sum);
-  r.blitPercent = int(r.blitSeconds * 100 / sum);
-  RunFigures& f = r.figures;
-  f.width = r.width;
-  f.height = r.height;
-  f.bitsPerPixel = r.bitsPerPixel;
-  f.execution = r.executionSeconds;
-  f.framesPerSecond = r.framesPerSecond;
-  f.stageSeconds = r.stageSeconds;
-  f.fire = r.fireSeconds;
-  f.firePercent = r.firePercent;
-  f.zoom = r.zoomSeconds;
-  f.zoomPercent = r.zoomPercent;
-  f.blit = r.blitSeconds;
-  f.blitPercent = r.blitPercent;
-  return r;
+  RunFigures f;
+  f.width = 800;
+  f.height = 600;
+  f.bitsPerPixel = 8;
+  f.fire = hundredths(fire);
+  f.zoom = hundredths(zoom);
+  f.blit = hundredths(blit);
+  f.stageSeconds = hundredths(f.fire + f.zoom + f.blit);
+  f.execution = hundredths(f.stageSeconds + 0.03);
+  f.framesPerSecond = int(10000 / f.execution + 0.5);
+  const double sum = f.stageSeconds > 0 ? f.stageSeconds : 1;
+  f.firePercent = int(f.fire * 100 / sum);
+  f.zoomPercent = int(f.zoom * 100 / sum);
+  f.blitPercent = int(f.blit * 100 / sum);
+  f.wall = f.execution + 0.1;
+  return f;
 }
 
 RunContext MadeContext(int set, int machine, int runs, std::mt19937& random) {
@@ -112,28 +100,32 @@ int main(int argc, char** argv) {
   for (int s = 0; s < sets; ++s) {
     if (int(slowness.size()) <= s % machines) slowness.push_back(0.5 + (random() % 1000) / 400.0);
     const double machine = slowness[size_t(s % machines)];  // how slow this machine is
-    std::vector<BuildResult> results;
+    ResultSet set;
     for (int b = 0; b < builds; ++b) {
-      BuildResult r;
-      r.info = KnownBuilds()[size_t(b)];
-      r.sdlLoaded = "classic";
+      const BuildInfo& info = KnownBuilds()[size_t(b)];
+      SetBuild r;
+      r.name = info.name;
+      r.kernel = info.kernel;
+      r.presents = info.presents;
+      r.sources = info.sources;
+      r.sdl = "classic";
       r.sdlFile = "/usr/lib/libSDL-1.2.so.0";
       r.placed = true;
-      const std::string kernel = r.info.kernel;
+      r.failedRuns = 0;
+      const std::string kernel = info.kernel;
       const double fire = machine * (kernel == "scalar" ? 2.4 : kernel == "mmx" ? 0.8 : 0.5);
       const double zoom = machine * (kernel == "scalar" ? 3.0 : 0.2);
       for (int k = 0; k < runs; ++k) {
         r.runs.push_back(MadeRun(fire * noise(random), zoom * noise(random),
-                                 r.info.presents ? machine * 1.5 * noise(random) : 0));
-        r.wallSeconds.push_back(r.runs.back().executionSeconds + 0.1);
+                                 info.presents ? machine * 1.5 * noise(random) : 0));
+        r.rounds.push_back(k + 1);
       }
-      results.push_back(r);
+      set.builds.push_back(r);
     }
-    Summarise(results);
-    const RunContext context = MadeContext(s, s % machines, runs, random);
+    set.runContext = MadeContext(s, s % machines, runs, random);
     const std::string path = Format("%s/set-%05d.json", dir.c_str(), s);
     FILE* out = fopen(path.c_str(), "w");
-    const std::string text = FormatJson(results, context);
+    const std::string text = FormatJson(set);
     if (!out || fwrite(text.data(), 1, text.size(), out) != text.size() || fclose(out) != 0) {
       fprintf(stderr, "emberlux-make-sets: %s: cannot be written\n", path.c_str());
       return 1;

@@ -62,6 +62,44 @@ std::string Text(const json& object, const char* key) {
   return ShownEscaped(it->dump());
 }
 
+// A text of the file as it was written, for the run context ("" when
+// missing or not a text).
+std::string Raw(const json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+// A number of the file, or `otherwise` when missing or not a number.
+double Number(const json& object, const char* key, double otherwise) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : otherwise;
+}
+
+std::vector<std::string> Texts(const json& object, const char* key) {
+  std::vector<std::string> texts;
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_array()) return texts;
+  for (const json& item : *it)
+    if (item.is_string()) texts.push_back(item.get<std::string>());
+  return texts;
+}
+
+// What the machine did during a run, where the file holds it (written since
+// the runner measured it). The run's presenting and printed time are those
+// the runner judged it by.
+bool ReadMeasures(const json& r, const RunFigures& run, RunMeasures& m) {
+  if (r.find("cpuSeconds") == r.end()) return false;
+  m.wallSeconds = run.wall;
+  m.cpuSeconds = Number(r, "cpuSeconds", -1);
+  m.serverCpuSeconds = Number(r, "serverCpuSeconds", -1);
+  m.stealSeconds = Number(r, "stealSeconds", -1);
+  m.involuntarySwitches = long(Number(r, "involuntarySwitches", -1));
+  m.retries = int(Number(r, "retries", 0));
+  m.interruptions = int(Number(r, "interruptions", 0));
+  m.reportedSeconds = run.execution;
+  return true;
+}
+
 RunFigures ReadRun(const json& r) {
   RunFigures run;
   for (const RunField& f : RunFields()) {
@@ -103,8 +141,16 @@ SetBuild ReadBuild(const json& b) {
   // Written since the runner says so; an older file's refused build reads as failed.
   const auto refused = b.find("refused");
   if (refused != b.end() && refused->is_string()) build.refused = OneLine(refused->get<std::string>(), 40);
+  build.sdlAsked = Raw(b, "sdlAsked");
+  build.sdlFile = Raw(b, "sdlFile");
+  build.placed = b.value("placed", json()).is_boolean() && b.at("placed").get<bool>();
+  build.failures = Texts(b, "failures");
+  bool measured = true;
   for (const json& r : b.at("runs")) {
     build.runs.push_back(ReadRun(r));
+    RunMeasures m;
+    measured &= ReadMeasures(r, build.runs.back(), m);
+    if (measured) build.measures.push_back(m);
     const json disturbed = r.value("disturbed", json());
     build.disturbed.push_back(disturbed.is_string() ? OneLine(Shown(disturbed), 80) : "");
     // Before rounds were recorded the runs were interleaved in a fixed
@@ -116,7 +162,77 @@ SetBuild ReadBuild(const json& b) {
     else
       build.rounds.push_back(int(build.runs.size()));
   }
+  if (!measured) build.measures.clear();
   return build;
+}
+
+// The run context as the runner wrote it, and what follows from it for
+// each build: whether its runs presented (not under SDL's dummy driver) and
+// whether it was one of a plan's slow builds.
+void ReadRunContext(const json& in, ResultSet& set) {
+  const json& c = in.at("context");
+  RunContext& r = set.runContext;
+  MachineContext& m = r.machine;
+  m.startTime = Raw(c, "startTime");
+  r.setId = Raw(c, "setId");
+  m.label = Raw(c, "label");
+  m.machineId = Raw(c, "machineId");
+  m.hostName = Raw(c, "hostName");
+  r.processor = Raw(c, "processor");
+  m.physicalCores = Raw(c, "physicalCores");
+  m.caches = Raw(c, "caches");
+  m.memory = Raw(c, "memory");
+  m.os = Raw(c, "os");
+  m.virtualisation = Raw(c, "virtualisation");
+  m.governor = Raw(c, "governor");
+  m.boost = Raw(c, "boost");
+  m.loadAverage = Raw(c, "loadAverage");
+  r.xServer = Raw(c, "xServer");
+  r.logicalCpus = int(Number(c, "logicalCpus", 0));
+  r.allowedCpus = Raw(c, "allowedCpus");
+  r.kernel = Raw(c, "kernel");
+  r.display = Raw(c, "display");
+  r.placement = Raw(c, "placement");
+  r.version = Raw(c, "version");
+  r.compiler = Raw(c, "compiler");
+  r.flags = Raw(c, "flags");
+  r.sdlHeaders = Raw(c, "sdlHeaders");
+  r.sdlLoaded = Texts(c, "sdlLoaded");
+  r.runs = int(Number(in, "runsPerBuild", 0));
+  r.warmupRuns = int(Number(in, "warmupRuns", 0));
+  r.complete = set.complete;
+  r.roundsDone = std::max(0, set.roundsDone);
+  r.roundSeed = (unsigned long)(Number(in, "roundSeed", 0));
+  const auto orders = in.find("roundOrders");
+  if (orders != in.end() && orders->is_array())
+    for (const json& order : *orders)
+      if (order.is_array()) {
+        r.roundOrders.emplace_back();
+        for (const json& label : order)
+          if (label.is_string()) r.roundOrders.back().push_back(label.get<std::string>());
+      }
+  const json plan = in.value("plan", json());
+  if (plan.is_object()) {
+    r.precision = Number(plan, "precision", 0);
+    r.maxTimeSeconds = Number(plan, "maxTimeSeconds", 0);
+    r.slowBuilds = Texts(plan, "slowBuilds");
+    const auto shortOf = plan.find("short");
+    if (shortOf != plan.end() && shortOf->is_array())
+      for (const json& f : *shortOf) {
+        if (!f.is_object()) continue;
+        ShortFigure figure;
+        figure.what = Raw(f, "figure");
+        figure.halfWidth = Number(f, "halfWidth", INFINITY);
+        figure.roundsNeeded = int(Number(f, "roundsNeeded", 0));
+        figure.slow = f.value("slowBuild", json()).is_boolean() && f.at("slowBuild").get<bool>();
+        r.shortFigures.push_back(figure);
+      }
+  }
+  const bool dummy = r.display.find("dummy") != std::string::npos;
+  for (SetBuild& b : set.builds) {
+    for (RunMeasures& m : b.measures) m.presents = b.presents && !dummy;
+    b.slow = std::find(r.slowBuilds.begin(), r.slowBuilds.end(), BuildLabel(b)) != r.slowBuilds.end();
+  }
 }
 
 // Whether every run read holds figures a run can have.
@@ -158,6 +274,7 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.roundsDone = count("roundsDone");
     set.roundsPlanned = count("roundsPlanned");
     set.roundsRecorded = set.formatVersion >= 3;
+    ReadRunContext(in, set);
   } catch (const std::exception& e) {
     error = std::string("a results file with a part missing or mistyped: ") + OneLine(e.what());
     return false;

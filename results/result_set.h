@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "run_disturbance.h"
+#include "set_context.h"
 
 // The word for what a file did not record or the machine did not show.
 constexpr const char kUnknown[] = "unknown";
@@ -49,7 +51,23 @@ struct SetBuild {
   // the runs of the build that failed, which have no figures here.
   std::vector<std::string> disturbed;
   int failedRuns = -1;  // -1: not recorded
+  // What the runner knew of the build beside its figures, and its file
+  // holds: the SDL 1.2 asked for ("classic", "compat"; "" for whichever
+  // loads), the file its runs loaded, whether they ran on the chosen CPU,
+  // whether it was one of a plan's slow builds, each failed run's message,
+  // and beside each run what the machine did (empty: not recorded).
+  std::string sdlAsked;
+  std::string sdlFile;
+  bool placed = false;
+  bool slow = false;
+  std::vector<std::string> failures;
+  std::vector<RunMeasures> measures;
 };
+
+// The build's name, and the SDL 1.2 asked for when one was.
+inline std::string BuildLabel(const SetBuild& b) {
+  return b.sdlAsked.empty() ? b.name : b.name + " (" + b.sdlAsked + ")";
+}
 
 struct ResultSet {
   std::string file;       // the file it was read from
@@ -73,6 +91,9 @@ struct ResultSet {
   bool complete = true;
   int roundsDone = -1, roundsPlanned = -1;
   bool roundsRecorded = false;  // the rounds are the runner's own, not the runs' places
+  // Where and how it ran, as the runner wrote it: its texts as they came,
+  // not shown escaped as the fields above are.
+  RunContext runContext;
   // Bytes of the file that were not UTF-8, read as U+FFFD (0: none).
   size_t replacedBytes = 0;
 };

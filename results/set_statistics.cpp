@@ -174,13 +174,19 @@ void SpeedUpsOf(const ResultSet& set, SetFigures& out) {
     const SetBuild& base = set.builds[size_t(f.twin)];
     // Both sides by one reading; the clock's floor only for printed figures.
     const bool unrounded = twin.unrounded && f.unrounded;
+    const Reading reading = unrounded ? Reading::Unrounded : Reading::Printed;
     for (const char* figure : {"fire", "zoom"}) {
       const int k = FigureIndex(figure), s = k - 1;
-      const double over = twin.median[k], under = f.median[k];
+      // The medians by the reading the ratios are of: a side read by its own
+      // totals has another median than its printed one, and another floor.
+      const double over = twin.unrounded == unrounded ? twin.median[k]
+                                                      : Median(FigureOf(base, figure, reading));
+      const double under = f.unrounded == unrounded
+                               ? f.median[k]
+                               : Median(FigureOf(set.builds[i], figure, reading));
       if (over <= 0 || under <= 0) continue;
       f.speedUp[s] = true;
-      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure,
-                                     unrounded ? Reading::Unrounded : Reading::Printed);
+      f.speedUpLogs[s] = SpeedUpLogs(base, set.builds[i], figure, reading);
       f.speedUpFloor[s] = unrounded ? 0 : RatioFloorVariance(figure, over, under);
       f.speedUpRatio[s] = RatioOfRounds(f.speedUpLogs[s], f.speedUpFloor[s]);
     }

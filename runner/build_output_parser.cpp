@@ -142,21 +142,8 @@ bool ParseReport(const std::string& text, ParsedReport& r, std::string& error) {
     f.*field.member = field.reportValue < 0 ? double(alternative[line] == 0)
                                             : v[line][size_t(field.reportValue)];
   }
-  r.width = int(f.width);
-  r.height = int(f.height);
-  r.bitsPerPixel = int(f.bitsPerPixel);
-  r.videoMemory = f.videoMemory != 0;
-  r.executionSeconds = f.execution;
-  r.framesPerSecond = int(f.framesPerSecond);
-  r.stageSeconds = f.stageSeconds;
   r.percentHeader = alternative[6] == 1;
   r.fireNumber = r.percentHeader ? 0 : int(v[6][1]);
-  r.fireSeconds = f.fire;
-  r.firePercent = int(f.firePercent);
-  r.zoomSeconds = f.zoom;
-  r.zoomPercent = int(f.zoomPercent);
-  r.blitSeconds = f.blit;
-  r.blitPercent = int(f.blitPercent);
   if (!r.percentHeader && (r.fireNumber < 1 || r.fireNumber > 100000)) {
     error = "report line 7 (header): not a number of fire sources";
     return false;

@@ -8,25 +8,13 @@
 #include "result_set.h"
 
 struct ParsedReport {
-  int width = 0;
-  int height = 0;
-  int bitsPerPixel = 0;
-  bool videoMemory = false;
-  double executionSeconds = 0;
-  int framesPerSecond = 0;
-  double stageSeconds = 0;    // the header's sum of the three stages
-  bool percentHeader = false;
-  int fireNumber = 0;         // only in the count form of the header
-  double fireSeconds = 0;
-  int firePercent = 0;
-  double zoomSeconds = 0;
-  int zoomPercent = 0;
-  double blitSeconds = 0;
-  int blitPercent = 0;
   // Every figure, as the table of run fields (run_fields.h) reads them from
-  // the report's lines; the named members above are copies for the checks
-  // and the tables.
+  // the lines.
   RunFigures figures;
+  // What is no figure: the header's form, and its fire number (only in the
+  // count form), which the runner checks against the build.
+  bool percentHeader = false;
+  int fireNumber = 0;
 };
 
 // Returns true and fills `report` when `text` is a whole report; otherwise

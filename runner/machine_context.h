@@ -8,21 +8,8 @@
 #include <ctime>
 #include <string>
 
-struct MachineContext {
-  std::string startTime;      // UTC, ISO 8601: "2026-12-23T19:45:19Z"
-  std::string fileTime;       // the same for a file name: "20261223T194519Z"
-  std::string label;          // --label, or the host name made fit for a file name
-  std::string machineId;      // a hash of /etc/machine-id, never the id itself
-  std::string hostName;       // withheld with --anonymous
-  std::string physicalCores;
-  std::string caches;         // "L1d 32K, L1i 32K, L2 512K, L3 16384K" (of CPU 0)
-  std::string memory;         // "15990 MiB"
-  std::string os;             // os-release's PRETTY_NAME
-  std::string virtualisation; // "kvm", "a hypervisor (QEMU)", "none", ...
-  std::string governor;       // the frequency governor of the CPU the runs go on
-  std::string boost;          // "on", "off", kUnknown
-  std::string loadAverage;    // "0.52 0.61 0.70", before the first run
-};
+#include "set_context.h"
+
 
 // `label`: the one asked for, or "" for the host name (or, with
 // `anonymous`, "anonymous-" and the start of the machine id's hash).

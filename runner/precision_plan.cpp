@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
-#include "baseline.h"
+#include "build_speed_ups.h"
 #include "set_statistics.h"
 #include "text.h"
 
@@ -40,44 +39,44 @@ int RoundsFor(double now, double goal, int rounds) {
 
 }  // namespace
 
-std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& results,
+std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
                                           const ResultSet* baseline, double precision,
                                           double margin, int rounds) {
   std::vector<ShortFigure> out;
-  for (const BuildResult& b : results) {
+  const SetFigures figures = FiguresOf(set);
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
     if (b.runs.empty()) continue;
-    if (b.info.presents) {
+    if (b.presents) {
       // What presenting costs, as a share of itself; its speed-ups not waited for.
-      const PairedDifference& d = b.blitCost;
+      const PairedDifference d = PresentingCost(set, b, "blit");
       if (d.rounds == 0) continue;
       const double goal = precision * kPresentingCostShare;
       const double half = d.rounds >= 2 && d.mean > 0 ? (d.high - d.low) / 2 / d.mean : INFINITY;
       if (PlanReached(half, goal, rounds)) continue;
-      out.push_back({b.Label() + " what presenting costs", half, RoundsFor(half, goal, rounds),
+      out.push_back({BuildLabel(b) + " what presenting costs", half, RoundsFor(half, goal, rounds),
                      b.slow, goal});
       continue;
     }
-    if (strcmp(b.info.kernel, "scalar") == 0) continue;
-    const std::pair<const char*, const SpeedUp*> speedUps[] = {{"fire", &b.fireSpeedUp},
-                                                               {"zoom", &b.zoomSpeedUp}};
-    for (const auto& [figure, s] : speedUps) {
-      if (s->median <= 0) continue;  // no scalar twin ran, or a stage under 0.005 s
-      const double half = s->interval ? HalfWidth(s->low, s->high) : INFINITY;
+    if (b.kernel == "scalar") continue;
+    for (const char* figure : {"fire", "zoom"}) {
+      const SpeedUp s = BuildSpeedUp(figures, i, figure);
+      if (s.median <= 0) continue;  // no scalar twin ran, or a stage under 0.005 s
+      const double half = s.interval ? HalfWidth(s.low, s.high) : INFINITY;
       if (PlanReached(half, precision, rounds)) continue;
-      out.push_back({b.Label() + " " + figure + " speed-up", half,
+      out.push_back({BuildLabel(b) + " " + figure + " speed-up", half,
                      RoundsFor(half, precision, rounds), b.slow, precision});
     }
   }
   if (baseline) {
-    const ResultSet now = CurrentSet(results);
-    const SetComparison c = CompareSets(*baseline, now, margin);
+    const SetComparison c = CompareSets(*baseline, set, margin);
     for (const ComparedRow& r : c.rows) {
       if (r.bothZero) continue;
       const double half = r.tooFewRuns ? INFINITY : HalfWidth(r.ratioLow, r.ratioHigh);
       if (PlanReached(half, precision, rounds)) continue;
       bool slow = false;
-      for (const BuildResult& b : results)
-        slow |= b.slow && r.build == b.info.name && (r.sdl == b.sdl || r.sdl == b.sdlLoaded);
+      for (const SetBuild& b : set.builds)
+        slow |= b.slow && r.build == b.name && (r.sdl == b.sdlAsked || (b.sdl != kUnknown && r.sdl == b.sdl));
       out.push_back({r.build + " " + r.figure + " against the baseline", half,
                      RoundsFor(half, precision, rounds), slow, precision});
     }

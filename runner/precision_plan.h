@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "run_figures.h"
 #include "result_set.h"
-#include "run_context.h"
 
 // The fewest rounds a plan runs: two give the first interval, three a
 // spread that means something.
@@ -32,8 +30,6 @@ constexpr int kPlanMostRounds = 1000;
 // on hardly less), and seven rounds of the thirteen x86-64 builds fit the
 // default two minutes where ten do not (tests/runner/test_plan_stop.cpp).
 constexpr int kPlanLeastRoundsToStop = 7;
-// What presenting costs is waited for at this many times the precision.
-constexpr double kPresentingCostShare = 2;
 
 // Whether a figure whose interval has half-width `halfWidth` after
 // `rounds` rounds lets the plan stop, for `precision`.
@@ -50,7 +46,7 @@ bool PlanTimeUp(double elapsed, int rounds, double maxTime);
 // kPresentingCostShare times the precision), then (with `baseline`, compared
 // at `margin`) each row tested against it. A figure with no interval yet,
 // or one within the precision before kPlanLeastRoundsToStop, counts as short.
-std::vector<ShortFigure> ShortOfPrecision(const std::vector<BuildResult>& results,
+std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
                                           const ResultSet* baseline, double precision,
                                           double margin, int rounds);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "clock_text.h"
 #include "terminal_text.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -57,12 +58,6 @@ std::string FitProgressLine(const ProgressLine& line, size_t width) {
   const std::string waiting = WithoutPrefix(line.waiting);
   if (DisplayWidth(line.count + " " + waiting) <= width) return line.count + " " + waiting;
   return CutAfterAWord(waiting, width);
-}
-
-std::string Clock(double seconds) {
-  const long s = long(seconds + 0.5);
-  if (s >= 3600) return Format("%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  return Format("%ld:%02ld", s / 60, s % 60);
 }
 
 Progress::Progress() = default;

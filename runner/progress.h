@@ -80,6 +80,3 @@ struct Progress {
   bool ticking_ = false;
   std::unique_ptr<std::thread> ticker_;
 };
-
-// "0:07", "12:30", "1:02:03".
-std::string Clock(double seconds);

@@ -1,54 +1,8 @@
-// What a comparison of two sets needs to know about the run it is compared
-// with: the machine, where the builds ran, how they were built and which
-// SDL 1.2 they loaded.
+// The run context (set_context.h) as this machine and this build of the
+// tools show it.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "machine_context.h"
-
-// A figure whose interval is still wider than the precision asked for.
-struct ShortFigure {
-  std::string what;      // "emberlux-sse2 fire speed-up", "emberlux-mmx fire against the baseline"
-  double halfWidth = 0;  // the interval's half-width now, as a share (0.072: +-7.2%); inf: none
-  int roundsNeeded = 0;  // about how many rounds in all would bring it to the precision
-  bool slow = false;     // a slow build's: its rounds are its own, the plan does not wait for it
-  double goal = 0;       // the half-width it is waited for at
-};
-
-struct RunContext {
-  std::string processor;     // the model, as /proc/cpuinfo names it
-  int logicalCpus = 0;
-  std::string allowedCpus;   // those this run could use
-  std::string kernel;        // the kernel's release
-  std::string display;
-  std::string placement;
-  std::string version;       // the project's, with git describe where known
-  std::string compiler;
-  std::string flags;
-  std::string sdlHeaders;    // the SDL 1.2 headers the tools were built against
-  std::vector<std::string> sdlLoaded;  // "classic /usr/lib/...so", one per library seen
-  int runs = 0, warmupRuns = 0;
-  // The rounds: the seed of their orders, each round's order (build labels),
-  // how many finished, and whether all planned did (false: stopped by a
-  // signal after roundsDone).
-  unsigned long roundSeed = 0;
-  std::vector<std::vector<std::string>> roundOrders;
-  int roundsDone = 0;
-  bool complete = true;
-  // Stopped: the fewest and the most runs a build kept (a round may have
-  // been cut short half-way); -1 until counted.
-  int fewestRuns = -1, mostRuns = -1;
-  // Run to a precision (--precision; 0: a fixed count): the share asked for,
-  // the time allowed, and what did not get there.
-  double precision = 0, maxTimeSeconds = 0;
-  std::vector<ShortFigure> shortFigures;
-  std::vector<std::string> slowBuilds;  // the plan's slow builds (labels), on rounds of their own
-  MachineContext machine;    // who, when, and the rest of the machine
-  std::string setId;         // this set's own identity (set_identity.h), made as it starts
-  std::string xServer;       // the display's server: vendor and release, or unknown
-};
+#include "set_context.h"
 
 // The machine's and the build's part; the caller fills in the rest.
 RunContext ReadContext();

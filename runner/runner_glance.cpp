@@ -1,9 +1,5 @@
 #include "runner_glance.h"
 
-#include <cstring>
-
-#include "baseline.h"
-#include "cpu_features.h"
 #include "runner_output.h"
 #include "set_glance.h"
 #include "set_marks.h"
@@ -13,9 +9,9 @@
 namespace {
 
 // Whether the machine took time from any run, in one line.
-std::string MachineNote(const std::vector<BuildResult>& results) {
+std::string MachineNote(const ResultSet& set) {
   int disturbed = 0, runs = 0, again = 0;
-  for (const BuildResult& b : results)
+  for (const SetBuild& b : set.builds)
     for (const RunMeasures& m : b.measures) {
       ++runs;
       disturbed += !Disturbance(m).empty();
@@ -34,22 +30,15 @@ std::string MachineNote(const std::vector<BuildResult>& results) {
 
 }  // namespace
 
-// A build that stopped at its start because the processor lacks what it
-// needs: told by the processor's flags, not by the build's words.
-std::string RefusedFor(const BuildResult& b) {
-  if (!b.runs.empty() || !b.info.Optional() || CpuOffers(b.info.needs)) return "";
-  return UpperCase(b.info.needs);
-}
-
-Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c) {
-  const ResultSet set = CurrentSet(results, c);
+Glance GlanceOfRuns(const ResultSet& set) {
+  const RunContext& c = set.runContext;
   Glance g;
   g.context.push_back(SetName(c.machine.label, c.machine.startTime) + ": " + RunsLine(c));
   if (!c.complete) g.context.push_back(StoppedLine(c));
   g.context.push_back(Format("Machine: %s, %d logical CPUs, %s; placement: %s",
                              c.processor.c_str(), c.logicalCpus, c.kernel.c_str(),
                              c.placement.c_str()));
-  g.context.push_back(SdlLine(results));
+  g.context.push_back(SdlLine(set));
   g.context.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
   const std::string failed = FailedLine(set);
   if (!failed.empty()) g.context.push_back(failed);
@@ -58,27 +47,16 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
   for (std::string& line : g.context) line = ShownText(line);
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   const SetFigures figures = FiguresOf(set);
-  for (size_t i = 0; i < set.builds.size(); ++i) {
-    GlanceBuild build = GlanceBuildOf(set, i, figures.builds[i]);
-    // The marks weigh each figure's spread against its clock's floor, which
-    // the runner's summaries hold.
-    const BuildResult& b = results[i];
-    build.run.noisy = b.execution.Noisy();
-    build.fire.noisy = b.fire.Noisy();
-    build.zoom.noisy = b.zoom.Noisy();
-    build.blit.noisy = b.blit.Noisy();
-    build.rest.noisy = b.uncovered.Noisy();
-    g.builds.push_back(build);
-  }
-  for (const std::string& note : NoiseAndPlanNotes(results, c, false)) g.notes.push_back(note);
-  const std::string machine = MachineNote(results);
+  for (size_t i = 0; i < set.builds.size(); ++i)
+    g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i], true));
+  for (const std::string& note : NoiseAndPlanNotes(set, false)) g.notes.push_back(note);
+  const std::string machine = MachineNote(set);
   if (!machine.empty()) g.notes.push_back(machine);
   g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds and "
                     "the machine's part in each build's runs.");
   return g;
 }
 
-std::string FormatGlance(const std::vector<BuildResult>& results, const RunContext& context,
-                         int width) {
-  return GlanceText(GlanceOfRuns(results, context), width);
+std::string FormatGlance(const ResultSet& set, int width) {
+  return GlanceText(GlanceOfRuns(set), width);
 }

@@ -1,13 +1,14 @@
 #include "runner_json.h"
 
-#include "slow_builds.h"
-
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "build_speed_ups.h"
 #include "run_fields.h"
-#include "runner_glance.h"
+#include "run_spread.h"
+#include "set_statistics.h"
+#include "slow_builds.h"
 
 using nlohmann::json;
 
@@ -59,7 +60,7 @@ json RunJson(const RunFigures& run) {
 
 // What the machine did during one run, beside its report's figures: kept
 // apart so that the run's own fields read as before. null: not known.
-json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
+json MeasuresJson(const RunMeasures& m, const RunFigures& r) {
   auto known = [](double v) { return v < 0 ? json(nullptr) : json(v); };
   const std::string disturbed = Disturbance(m);
   return {{"cpuSeconds", known(m.cpuSeconds)},
@@ -72,13 +73,13 @@ json MeasuresJson(const RunMeasures& m, const ParsedReport& r) {
           {"disturbed", disturbed.empty() ? json(nullptr) : json(disturbed)},
           {"retries", m.retries},
           {"interruptions", m.interruptions},
-          {"uncoveredSeconds", UncoveredSeconds(r)}};
+          {"uncoveredSeconds", RestSeconds(r.execution, r.stageSeconds)}};
 }
 
 }  // namespace
 
-std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& c,
-                       size_t* replacedBytes) {
+std::string FormatJson(const ResultSet& set, size_t* replacedBytes) {
+  const RunContext& c = set.runContext;
   json out;
   out["format"] = kJsonFormat;
   out["formatVersion"] = kJsonFormatVersion;
@@ -133,38 +134,38 @@ std::string FormatJson(const std::vector<BuildResult>& results, const RunContext
   out["roundSeed"] = c.roundSeed;
   out["roundOrders"] = c.roundOrders;
   json builds = json::array();
-  for (const BuildResult& b : results) {
+  const SetFigures figures = FiguresOf(set);
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
     json runs = json::array();
     for (size_t k = 0; k < b.runs.size(); ++k) {
-      RunFigures figures = b.runs[k].figures;
-      figures.wall = b.wallSeconds[k];
-      json run = RunJson(figures);
+      json run = RunJson(b.runs[k]);
       if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
       if (k < b.rounds.size()) run["round"] = b.rounds[k];
       runs.push_back(run);
     }
-    builds.push_back({{"name", b.info.name},
-                      {"kernel", b.info.kernel},
-                      {"presents", b.info.presents},
-                      {"sources", b.info.sources},
-                      {"sdlAsked", b.sdl},
-                      {"sdl", b.sdlLoaded},
+    builds.push_back({{"name", b.name},
+                      {"kernel", b.kernel},
+                      {"presents", b.presents},
+                      {"sources", b.sources},
+                      {"sdlAsked", b.sdlAsked},
+                      {"sdl", b.sdl == kUnknown ? std::string() : b.sdl},
                       {"sdlFile", b.sdlFile},
                       {"placed", b.placed},
                       {"runs", runs},
                       {"failures", b.failures},
-                      {"refused", RefusedFor(b).empty() ? json(nullptr) : json(RefusedFor(b))},
+                      {"refused", b.refused.empty() ? json(nullptr) : json(b.refused)},
                       {"summary",
-                       {{"executionSeconds", SpreadJson(b.execution)},
-                        {"framesPerSecond", SpreadJson(b.frameRate)},
-                        {"fireSeconds", SpreadJson(b.fire)},
-                        {"zoomSeconds", SpreadJson(b.zoom)},
-                        {"blitSeconds", SpreadJson(b.blit)},
-                        {"fireSpeedUp", SpeedJson(b.fireSpeedUp)},
-                        {"zoomSpeedUp", SpeedJson(b.zoomSpeedUp)},
+                       {{"executionSeconds", SpreadJson(SpreadOf(b, "run"))},
+                        {"framesPerSecond", SpreadJson(SpreadOf(b, "fps"))},
+                        {"fireSeconds", SpreadJson(SpreadOf(b, "fire"))},
+                        {"zoomSeconds", SpreadJson(SpreadOf(b, "zoom"))},
+                        {"blitSeconds", SpreadJson(SpreadOf(b, "blit"))},
+                        {"fireSpeedUp", SpeedJson(BuildSpeedUp(figures, i, "fire"))},
+                        {"zoomSpeedUp", SpeedJson(BuildSpeedUp(figures, i, "zoom"))},
                         {"presentingCost",
-                         {{"runSeconds", CostJson(b.runCost)},
-                          {"blitSeconds", CostJson(b.blitCost)}}}}}});
+                         {{"runSeconds", CostJson(PresentingCost(set, b, "run"))},
+                          {"blitSeconds", CostJson(PresentingCost(set, b, "blit"))}}}}}});
   }
   out["builds"] = builds;
   // Checked strictly first, to tell whether any byte is replaced.

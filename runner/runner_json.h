@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "run_figures.h"
 #include "result_reader.h"
-#include "run_context.h"
+#include "result_set.h"
 
 // What names the file's kind, and the version of its layout.
 constexpr const char* kJsonFormat = kResultsFormat;
@@ -17,6 +16,5 @@ constexpr int kJsonFormatVersion = kResultsFormatVersion;
 // Never throws on text: a byte that is not UTF-8 (a host name or a library's
 // path in another encoding) is written as U+FFFD, and `replacedBytes`, when
 // given, says how many were.
-std::string FormatJson(const std::vector<BuildResult>& results, const RunContext& context,
-                       size_t* replacedBytes = nullptr);
+std::string FormatJson(const ResultSet& set, size_t* replacedBytes = nullptr);
 

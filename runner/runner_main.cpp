@@ -37,6 +37,7 @@
 #include "round_plan.h"
 #include "result_reader.h"
 #include "results_csv.h"
+#include "set_runs.h"
 #include "results_targets.h"
 #include "run_context.h"
 #include "run_process.h"
@@ -104,9 +105,8 @@ std::vector<std::string> ScalarReferences(const std::vector<std::string>& only,
   return added;
 }
 
-std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
-                                      const std::vector<SdlChoice>& sdl) {
-  std::vector<BuildResult> chosen;
+void ChooseBuilds(const Options& o, const std::string& bin, const std::vector<SdlChoice>& sdl,
+                  std::vector<BuildResult>& chosen, ResultSet& set) {
   const std::vector<std::string> references = ScalarReferences(o.only, bin);
   for (const std::string& name : references)
     SayOnStderr("emberlux-compare",
@@ -126,29 +126,33 @@ std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
           continue;
         }
       }
-      BuildResult result;
-      result.info = info;
-      result.sdl = library.name;
-      result.environment = library.environment;
-      chosen.push_back(result);
+      chosen.push_back({info, library.environment});
+      SetBuild build;
+      build.name = info.name;
+      build.kernel = info.kernel;
+      build.presents = info.presents;
+      build.sources = info.sources;
+      build.sdl = kUnknown;  // until a run loads one
+      build.sdlAsked = library.name;
+      build.failedRuns = 0;
+      set.builds.push_back(build);
     }
-  return chosen;
 }
 
 // The layer presents through SDL 2's renderer, whose software OpenGL runs
 // several threads: one CPU would slow it down, so its runs on a display are
 // left where the system puts them.
-bool Placeable(const BuildResult& b, const Display& display) {
-  return display.dummy || b.sdl != "compat";
+bool Placeable(const SetBuild& b, const Display& display) {
+  return display.dummy || b.sdlAsked != "compat";
 }
 
 std::string DescribePlacement(const Options& o, int cpu, const Display& display,
-                              const std::vector<BuildResult>& results) {
+                              const ResultSet& set) {
   if (!o.pin) return "not placed (--no-pin): the system puts each run where it likes";
   std::string text = "CPU " + std::to_string(cpu) + ", for ";
   text += display.serverPid > 0 ? "Xvfb and every build" : "every build";
   if (display.serverPid <= 0 && !display.dummy) text += " (the display's server is not placed)";
-  for (const BuildResult& b : results)
+  for (const SetBuild& b : set.builds)
     if (!Placeable(b, display)) {
       text += "; the compatibility layer's runs are not placed (SDL 2's renderer runs threads)";
       break;
@@ -172,10 +176,11 @@ std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeou
     return "bad totals: " + error;
   // The report's run lies inside the process's life, which the runner timed
   // itself; printed to hundredths, it may read up to 0.005 s more.
-  if (report.executionSeconds > p.seconds + 0.005)
+  const double printed = report.figures.execution;
+  if (printed > p.seconds + 0.005)
     return Format("bad report: report line 5 (execution time): %.2f s, in a process that lived "
                   "%.3f s; no run could print it",
-                  report.executionSeconds, p.seconds);
+                  printed, p.seconds);
   if (report.percentHeader != b.info.percentHeader)
     return std::string("bad report: report line 7 (header): the ") +
            (report.percentHeader ? "percent" : "count") + " form, which this build does not print";
@@ -193,9 +198,9 @@ struct Session {
   ResultSet baseline;
   std::vector<SdlChoice> sdl;
   int cpu = -1;  // where the runs go, or -1: not placed
-  std::vector<BuildResult> results;
+  std::vector<BuildResult> builds;  // as set.builds
+  ResultSet set;                    // the runs as they are measured, and their context
   Display display;
-  RunContext context;
   std::time_t start = 0;  // when this invocation began
   std::string saved;      // the file --save writes
   std::vector<std::string> madeFolders;  // by --save, deepest last
@@ -217,7 +222,8 @@ bool SavePath(Session& s) {
                 Format("--save: cannot make %s: %s", dir.c_str(), error.message().c_str()));
     return false;
   }
-  s.saved = dir + "/" + s.context.machine.label + "-" + s.context.machine.fileTime + ".json";
+  const MachineContext& machine = s.set.runContext.machine;
+  s.saved = dir + "/" + machine.label + "-" + machine.fileTime + ".json";
   if (Exists(s.saved)) {
     SayOnStderr("emberlux-compare", Format("--save: %s is already there", s.saved.c_str()));
     return false;
@@ -242,11 +248,11 @@ void RefuseAFolderWithoutBuilds(const Session& s) {
     SayOnStderr("emberlux-compare", Format("%s: %s", named.c_str(), problem.c_str()));
     exit(kExitRefused);
   }
-  for (const BuildResult& b : s.results)
+  for (const BuildResult& b : s.builds)
     if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
   SayOnStderr("emberlux-compare",
               Format("%s holds none of the builds asked for (%s...)", named.c_str(),
-                     s.results.empty() ? "emberlux-scalar" : s.results.front().info.name));
+                     s.builds.empty() ? "emberlux-scalar" : s.builds.front().info.name));
   exit(kExitRefused);
 }
 
@@ -261,7 +267,8 @@ void RemoveMadeFolders(const Session& s) {
 bool CheckEverything(Session& s) {
   const Options& o = s.options;
   s.bin = o.bin.empty() ? OwnFolder() : o.bin;
-  s.context = ReadContext();
+  s.set.file = "this run";
+  s.set.runContext = ReadContext();
   std::string error;
   if (o.pin) {
     s.cpu = ChooseCpu(o.cpu, error);
@@ -270,15 +277,15 @@ bool CheckEverything(Session& s) {
     s.cpu = TakeCpu(AllowedCpuSet(), s.cpu, o.cpu >= 0, notice);
     if (!notice.empty()) SayOnStderr("emberlux-compare", notice);
   }
-  s.context.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
-  s.context.setId = NewSetId();
+  s.set.runContext.machine = ReadMachineContext(s.start, o.label, o.anonymous, s.cpu);
+  s.set.runContext.setId = NewSetId();
   if (!o.baseline.empty() && !ReadBaseline(o.baseline, s.baseline)) return false;
   std::vector<std::string> missing;
   s.sdl = ChooseSdl(o.sdl, missing);
   for (const std::string& m : missing)
     SayOnStderr("emberlux-compare", Format("--sdl: %s", m.c_str()));
   if (s.sdl.empty()) return false;
-  s.results = ChooseBuilds(o, s.bin, s.sdl);
+  ChooseBuilds(o, s.bin, s.sdl, s.builds, s.set);
   RefuseAFolderWithoutBuilds(s);
   // The folder --save writes into is made last, so that what is refused
   // above leaves none behind.
@@ -333,25 +340,28 @@ void OpenTheDisplay(Session& s) {
     exit(kExitRefused);
   }
   if (!s.display.notice.empty()) SayOnStderr("emberlux-compare", s.display.notice);
-  s.context.xServer = s.display.dummy ? std::string(kUnknown) : XServerOf(DisplayName(s.display));
-  s.context.display = s.display.description;
-  s.context.placement = DescribePlacement(s.options, s.cpu, s.display, s.results);
-  s.context.runs = s.options.runs;
-  s.context.warmupRuns = s.options.warmup;
+  RunContext& c = s.set.runContext;
+  c.xServer = s.display.dummy ? std::string(kUnknown) : XServerOf(DisplayName(s.display));
+  c.display = s.display.description;
+  c.placement = DescribePlacement(s.options, s.cpu, s.display, s.set);
+  c.runs = s.options.runs;
+  c.warmupRuns = s.options.warmup;
   if (!s.options.quiet)
     SayOnStderr("emberlux-compare",
                 Format("running on %s; placement: %s", s.display.description.c_str(),
-                       s.context.placement.c_str()));
+                       c.placement.c_str()));
 }
 
 // One run of one build, on the display and the CPU chosen.
-ProcessResult RunOnce(const Session& s, BuildResult& b) {
+ProcessResult RunOnce(Session& s, size_t index) {
+  const BuildResult& b = s.builds[index];
+  SetBuild& build = s.set.builds[index];
   LaunchRequest request;
   request.path = s.bin + "/" + b.info.name;
   request.environment = s.display.environment;
   request.environment.insert(request.environment.end(), b.environment.begin(), b.environment.end());
-  b.placed = s.options.pin && Placeable(b, s.display);
-  request.cpu = b.placed ? s.cpu : -1;
+  build.placed = s.options.pin && Placeable(build, s.display);
+  request.cpu = build.placed ? s.cpu : -1;
   request.timeoutSeconds = s.options.timeoutSeconds;
   request.serverPid = s.display.serverPid;
   // The build's unrounded totals, beside its report.
@@ -388,13 +398,15 @@ RunMeasures MeasuresOf(const ProcessResult& p, const BuildResult& b, const Displ
 void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
-    for (BuildResult& b : s.results) {
+    for (size_t i = 0; i < s.builds.size(); ++i) {
+      const BuildResult& b = s.builds[i];
+      const std::string label = BuildLabel(s.set.builds[i]);
       if (StopRequested()) return;
       if (!s.options.quiet) {
-        fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, b.Label().c_str());
+        fprintf(stderr, "warm-up %d of %d: %s ... ", run, runs, label.c_str());
         fflush(stderr);
       }
-      const ProcessResult p = RunOnce(s, b);
+      const ProcessResult p = RunOnce(s, i);
       const std::string left = ShownText(StopWhatWasLeft(s));
       if (StopRequested()) return;
       ParsedReport report;
@@ -402,7 +414,7 @@ void WarmUp(Session& s) {
       if (s.options.quiet && failure.empty()) continue;
       if (s.options.quiet)
         SayOnStderr("emberlux-compare", Format("warm-up %d of %d: %s: FAILED: %s", run, runs,
-                                               b.Label().c_str(), failure.c_str()));
+                                               label.c_str(), failure.c_str()));
       else if (failure.empty())
         fprintf(stderr, "%.2f s\n", p.seconds);
       else
@@ -410,24 +422,21 @@ void WarmUp(Session& s) {
     }
 }
 
-// Keeps one measured run's report, or its failure; returns the outcome for
-// the progress line.
-std::string Record(const Session& s, const ProcessResult& p, const RunMeasures& m,
-                   BuildResult& b, int round) {
-  ParsedReport report;
-  const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
-  if (b.sdlLoaded.empty() && !p.sdlLibraries.empty()) {
-    b.sdlLoaded = SdlKindOf(p.sdlLibraries);
+// Keeps one measured run's figures, or its failure (`failure`, as CheckRun
+// found it); returns the outcome for the progress line.
+std::string Record(const ProcessResult& p, const ParsedReport& report, const std::string& failure,
+                   const RunMeasures& m, SetBuild& b, int round) {
+  if (b.sdl == kUnknown && !p.sdlLibraries.empty()) {
+    b.sdl = SdlKindOf(p.sdlLibraries);
     b.sdlFile = SdlFileOf(p.sdlLibraries);
   }
   if (!failure.empty()) {
-    b.failures.push_back(failure);
+    AddFailure(b, failure);
     return "FAILED";
   }
-  b.runs.push_back(report);
-  b.rounds.push_back(round);
-  b.wallSeconds.push_back(p.seconds);
-  b.measures.push_back(m);
+  RunFigures figures = report.figures;
+  figures.wall = p.seconds;
+  AddRun(b, figures, round, m);
   const std::string disturbed = Disturbance(m);
   return Format("%.2f s", p.seconds) + (disturbed.empty() ? "" : " (disturbed: " + disturbed + ")");
 }
@@ -438,12 +447,14 @@ constexpr int kMostInterruptions = 10;
 
 // One measured run of `b`, run again while it was stopped on the way, or
 // while the machine disturbed it and --retry allows.
-void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
+void MeasuredRun(Session& s, int index, int run) {
+  const BuildResult& b = s.builds[size_t(index)];
+  SetBuild& build = s.set.builds[size_t(index)];
   const int runs = s.options.runs;
   RunMeasures tally;
   for (;;) {
-    s.progress.Starts(index, b.Label(), run, runs);
-    const ProcessResult p = RunOnce(s, b);
+    s.progress.Starts(index, BuildLabel(build), run, runs);
+    const ProcessResult p = RunOnce(s, size_t(index));
     const std::string left = ShownText(StopWhatWasLeft(s));
     // Stopped by a signal: the run it ended is no run.
     if (StopRequested()) return;
@@ -451,8 +462,9 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
     m.retries = tally.retries;
     m.interruptions = tally.interruptions;
     ParsedReport report;
-    const bool sound = CheckRun(p, b, s.options.timeoutSeconds, report).empty();
-    if (sound) m.reportedSeconds = report.executionSeconds;
+    const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+    const bool sound = failure.empty();
+    if (sound) m.reportedSeconds = report.figures.execution;
     if (p.interrupted && tally.interruptions < kMostInterruptions) {
       ++tally.interruptions;
       s.progress.Ends(index, p.seconds,
@@ -469,7 +481,7 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
                       false);
       continue;
     }
-    s.progress.Ends(index, p.seconds, Record(s, p, m, b, run) + left);
+    s.progress.Ends(index, p.seconds, Record(p, report, failure, m, build, run) + left);
     return;
   }
 }
@@ -481,12 +493,11 @@ void MeasuredRun(Session& s, int index, BuildResult& b, int run) {
 bool PlanDone(Session& s, int round, double slowSeconds) {
   const Options& o = s.options;
   if (round < kPlanFirstRounds) return false;
-  Summarise(s.results);
-  s.context.shortFigures =
-      ShortOfPrecision(s.results, o.baseline.empty() ? nullptr : &s.baseline, o.precision,
-                       o.margin, round);
-  s.progress.waiting = WaitingFor(s.context.shortFigures);
-  if (!WaitsFor(s.context.shortFigures)) return true;
+  RunContext& c = s.set.runContext;
+  c.shortFigures = ShortOfPrecision(s.set, o.baseline.empty() ? nullptr : &s.baseline,
+                                    o.precision, o.margin, round);
+  s.progress.waiting = WaitingFor(c.shortFigures);
+  if (!WaitsFor(c.shortFigures)) return true;
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - s.progress.start).count() -
       slowSeconds;
@@ -500,16 +511,16 @@ bool PlanDone(Session& s, int round, double slowSeconds) {
 void MarkSlowBuilds(Session& s, int round) {
   std::vector<std::string> labels;
   std::vector<double> seconds;
-  for (const BuildResult& b : s.results)
-    seconds.push_back(!b.rounds.empty() && b.rounds.back() == round ? b.wallSeconds.back() : -1);
+  for (const SetBuild& b : s.set.builds)
+    seconds.push_back(!b.rounds.empty() && b.rounds.back() == round ? b.runs.back().wall : -1);
   const std::vector<bool> slowRun = round > 0 ? SlowRuns(seconds) : std::vector<bool>();
-  for (size_t i = 0; i < s.results.size(); ++i) {
-    BuildResult& b = s.results[i];
+  for (size_t i = 0; i < s.set.builds.size(); ++i) {
+    SetBuild& b = s.set.builds[i];
     const bool slow = round == 0 ? ExpectedSlow(b, s.display.dummy) : bool(slowRun[i]);
     if (!slow || b.slow) continue;
     b.slow = true;
-    labels.push_back(b.Label());
-    s.context.slowBuilds.push_back(b.Label());
+    labels.push_back(BuildLabel(b));
+    s.set.runContext.slowBuilds.push_back(BuildLabel(b));
   }
   if (labels.empty()) return;
   s.progress.Say("emberlux-compare: " + SlowBuildsWord(labels));
@@ -523,72 +534,77 @@ void MarkSlowBuilds(Session& s, int round) {
 // build far slower than the rest runs only the first rounds. A signal ends
 // the rounds where they are.
 void MeasuredRuns(Session& s) {
+  RunContext& c = s.set.runContext;
   const bool plan = s.options.precision > 0;
   const int runs = plan ? 0 : s.options.runs;
-  s.context.roundSeed = s.options.seedGiven ? s.options.seed : FreshSeed();
-  s.context.precision = s.options.precision;
-  s.context.maxTimeSeconds = plan ? s.options.maxTimeSeconds : 0;
-  s.progress.Begin(s.options.quiet, int(s.results.size()), plan ? 1 : runs);
-  s.progress.budgetSeconds = s.context.maxTimeSeconds;
+  c.roundSeed = s.options.seedGiven ? s.options.seed : FreshSeed();
+  c.precision = s.options.precision;
+  c.maxTimeSeconds = plan ? s.options.maxTimeSeconds : 0;
+  s.progress.Begin(s.options.quiet, int(s.set.builds.size()), plan ? 1 : runs);
+  s.progress.budgetSeconds = c.maxTimeSeconds;
   if (plan) MarkSlowBuilds(s, 0);
-  std::vector<double> spent(s.results.size(), 0.0);  // each build's runs, start to end
+  std::vector<double> spent(s.set.builds.size(), 0.0);  // each build's runs, start to end
   auto slowSeconds = [&] {
     double sum = 0;
-    for (size_t i = 0; i < spent.size(); ++i) sum += s.results[i].slow ? spent[i] : 0;
+    for (size_t i = 0; i < spent.size(); ++i) sum += s.set.builds[i].slow ? spent[i] : 0;
     return sum;
   };
   for (int round = 1; (plan || round <= runs) && !StopRequested(); ++round) {
-    const std::vector<int> order = RoundOrder(s.context.roundSeed, round, int(s.results.size()));
+    const std::vector<int> order = RoundOrder(c.roundSeed, round, int(s.set.builds.size()));
     std::vector<std::string> labels;
     for (int i : order) {
-      const BuildResult& b = s.results[size_t(i)];
-      if (!b.slow || round <= kSlowBuildRounds) labels.push_back(b.Label());
+      const SetBuild& b = s.set.builds[size_t(i)];
+      if (!b.slow || round <= kSlowBuildRounds) labels.push_back(BuildLabel(b));
     }
-    s.context.roundOrders.push_back(labels);
+    c.roundOrders.push_back(labels);
     for (int i : order) {
       if (StopRequested()) break;
-      BuildResult& b = s.results[size_t(i)];
+      const SetBuild& b = s.set.builds[size_t(i)];
       if (b.slow && round > kSlowBuildRounds) continue;
       const auto began = std::chrono::steady_clock::now();
       s.progress.outside = b.slow;
       s.progress.outsideSeconds = slowSeconds();
-      MeasuredRun(s, i, b, round);
+      MeasuredRun(s, i, round);
       spent[size_t(i)] +=
           std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
     if (StopRequested()) break;
-    s.context.roundsDone = round;
+    c.roundsDone = round;
     if (plan && round == 1) MarkSlowBuilds(s, 1);
     if (plan && PlanDone(s, round, slowSeconds())) break;
   }
-  s.context.complete = !StopRequested();
-  if (plan) s.context.runs = s.context.roundsDone;
-  if (!s.context.complete)
-    for (const BuildResult& b : s.results) {
+  c.complete = !StopRequested();
+  if (plan) c.runs = c.roundsDone;
+  if (!c.complete)
+    for (const SetBuild& b : s.set.builds) {
       const int kept = int(b.runs.size());
-      if (b.slow && kept < s.context.roundsDone) continue;  // on rounds of its own
-      s.context.fewestRuns = s.context.fewestRuns < 0 ? kept : std::min(s.context.fewestRuns, kept);
-      s.context.mostRuns = std::max(s.context.mostRuns, kept);
+      if (b.slow && kept < c.roundsDone) continue;  // on rounds of its own
+      c.fewestRuns = c.fewestRuns < 0 ? kept : std::min(c.fewestRuns, kept);
+      c.mostRuns = std::max(c.mostRuns, kept);
     }
   s.progress.Finish();
 }
 
 // Every failed run named on standard error; true when there was one.
-bool SayFailures(const std::vector<BuildResult>& results) {
+bool SayFailures(const ResultSet& set) {
   bool failed = false;
-  for (const BuildResult& b : results)
+  for (const SetBuild& b : set.builds)
     for (const std::string& f : b.failures) {
       failed = true;
-      SayOnStderr("emberlux-compare", Format("%s: %s", b.Label().c_str(), ShownText(f).c_str()));
+      SayOnStderr("emberlux-compare", Format("%s: %s", BuildLabel(b).c_str(), ShownText(f).c_str()));
     }
   return failed;
 }
 
-// Each SDL 1.2 library the builds loaded, once, for the header.
-void NoteLoadedSdl(const std::vector<BuildResult>& results, RunContext& context) {
-  for (const BuildResult& b : results) {
-    if (b.sdlLoaded.empty()) continue;
-    const std::string seen = b.sdlLoaded + " " + b.sdlFile;
+// Each SDL 1.2 library the builds loaded, once, for the header; and what the
+// processor lacked for a build that did not run.
+void NoteWhatRan(Session& s) {
+  RunContext& context = s.set.runContext;
+  for (size_t i = 0; i < s.set.builds.size(); ++i) {
+    SetBuild& b = s.set.builds[i];
+    b.refused = RefusedFor(s.builds[i].info, !b.runs.empty());
+    if (b.sdl == kUnknown) continue;
+    const std::string seen = b.sdl + " " + b.sdlFile;
     bool known = false;
     for (const std::string& s : context.sdlLoaded) known |= s == seen;
     if (!known) context.sdlLoaded.push_back(seen);
@@ -619,30 +635,26 @@ bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
   const int width = OutputWidth(1);
-  std::string table =
-      o.wide ? FormatTable(s.results, s.context) : FormatGlance(s.results, s.context, width);
+  std::string table = o.wide ? FormatTable(s.set) : FormatGlance(s.set, width);
   if (!o.baseline.empty())
-    table += o.wide ? FormatBaseline(s.results, s.baseline, o.baseline, o.margin)
-                    : FormatBaselineShort(s.results, s.context, s.baseline, o.baseline, o.margin,
-                                          width);
+    table += o.wide ? FormatBaseline(s.set, s.baseline, o.baseline, o.margin)
+                    : FormatBaselineShort(s.set, s.baseline, o.baseline, o.margin, width);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     SayOnStderr("emberlux-compare", Format("cannot write the table: %s", strerror(errno)));
     written = false;
   }
   size_t replaced = 0;
-  const std::string json = FormatJson(s.results, s.context, &replaced);
+  const std::string json = FormatJson(s.set, &replaced);
   if (replaced && (!o.json.empty() || !s.saved.empty()))
     SayOnStderr("emberlux-compare",
                 std::string("the results hold text that is not UTF-8 (a host name or a "
                             "library's path); its odd bytes are written as U+FFFD"));
   if (!o.json.empty()) written &= WriteFile(o.json, json);
   if (!s.saved.empty()) written &= Save(s, json);
-  if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.results, s.context));
-  // The CSV and the chart from the runs as the report reads them back.
-  const ResultSet set = CurrentSet(s.results, s.context);
-  if (!o.csv.empty()) written &= WriteFile(o.csv, FormatResultsCsv({set}));
-  if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(set));
+  if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.set));
+  if (!o.csv.empty()) written &= WriteFile(o.csv, FormatResultsCsv({s.set}));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(s.set));
   return written;
 }
 
@@ -683,9 +695,10 @@ int main(int argc, char** argv) {
   WritingWhatFinished();
   CloseDisplay(session.display);
 
-  const bool failed = SayFailures(session.results);
-  Summarise(session.results);
-  NoteLoadedSdl(session.results, session.context);
+  const bool failed = SayFailures(session.set);
+  NoteWhatRan(session);
+  // Who, when and where, as the report reads them from the file.
+  DescribeFromContext(session.set);
   // Stopped by a signal: what finished is still shown and written, marked
   // incomplete, and the status says which signal it was.
   const bool written = WriteOutputs(session);

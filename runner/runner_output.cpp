@@ -1,12 +1,11 @@
 #include "runner_output.h"
-#include "baseline.h"
+#include "build_speed_ups.h"
+#include "clock_text.h"
 #include "interval_text.h"
-#include "precision_plan.h"
-#include "progress.h"
+#include "run_spread.h"
 #include "runner_glance.h"
 #include "set_marks.h"
 #include "set_statistics.h"
-#include "slow_builds.h"
 #include "terminal_text.h"
 #include "text.h"
 #include "markdown_text.h"
@@ -47,27 +46,28 @@ std::string MsCell(const Spread& s, bool unrounded, int runs) {
   return text + Format(" %3.0f%%%c", s.cv * 100, s.Noisy() ? '*' : ' ');
 }
 
-std::string ScreenLine(const std::vector<BuildResult>& results) {
-  for (const BuildResult& b : results)
+std::string ScreenLine(const ResultSet& set) {
+  for (const SetBuild& b : set.builds)
     if (!b.runs.empty()) {
-      const ParsedReport& r = b.runs.front();
-      return Format("Screen %dx%d, %d bits per pixel, on %s", r.width, r.height, r.bitsPerPixel,
-                    r.videoMemory ? "Video Memory (VRAM)" : "System Memory (RAM)");
+      const RunFigures& r = b.runs.front();
+      return Format("Screen %dx%d, %d bits per pixel, on %s", int(r.width), int(r.height),
+                    int(r.bitsPerPixel),
+                    r.videoMemory != 0 ? "Video Memory (VRAM)" : "System Memory (RAM)");
     }
   return "Screen: no build ran";
 }
 
-bool AnySdlAsked(const std::vector<BuildResult>& results) {
-  for (const BuildResult& b : results)
-    if (!b.sdl.empty()) return true;
+bool AnySdlAsked(const ResultSet& set) {
+  for (const SetBuild& b : set.builds)
+    if (!b.sdlAsked.empty()) return true;
   return false;
 }
 
 // What the machine did during the runs, per build: the medians, the worst
 // shares, and how many runs it disturbed. With one run, only when it did.
-std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool sdlColumn) {
+std::string MachineBlock(const ResultSet& set, int runs, bool sdlColumn) {
   bool anyDisturbed = false, anyRetried = false, anyKnown = false;
-  for (const BuildResult& b : results)
+  for (const SetBuild& b : set.builds)
     for (const RunMeasures& m : b.measures) {
       anyDisturbed |= !Disturbance(m).empty();
       anyRetried |= m.retries > 0 || m.interruptions > 0;
@@ -81,9 +81,9 @@ std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool
                                    "disturbed", "run again"};
   if (sdlColumn) head.insert(head.begin() + 1, "sdl");
   rows.push_back(head);
-  auto median = [](std::vector<double> v) { return v.empty() ? -1.0 : Summarise(v).median; };
+  auto median = [](std::vector<double> v) { return v.empty() ? -1.0 : Median(v); };
   auto share = [](double v) { return v < 0 ? std::string("-") : Format("%.0f%%", v * 100); };
-  for (const BuildResult& b : results) {
+  for (const SetBuild& b : set.builds) {
     if (b.measures.empty()) continue;
     std::vector<double> cpu, server, switches;
     double off = -1, steal = -1;
@@ -99,7 +99,7 @@ std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool
     }
     const double c = median(cpu), x = median(server), n = median(switches);
     std::vector<std::string> cells = {
-        b.info.name,
+        b.name,
         c < 0 ? "-" : Format("%.2f", c),
         x < 0 ? "-" : Format("%.2f", x),
         n < 0 ? "-" : Format("%.0f", n),
@@ -107,7 +107,7 @@ std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool
         share(steal),
         Format("%d of %zu", disturbed, b.measures.size()),
         std::to_string(again)};
-    if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+    if (sdlColumn) cells.insert(cells.begin() + 1, b.sdlAsked);
     rows.push_back(cells);
   }
   out += Columns(rows, sdlColumn ? "ll" : "l");
@@ -122,12 +122,12 @@ std::string MachineBlock(const std::vector<BuildResult>& results, int runs, bool
 
 }  // namespace
 
-std::string SdlLine(const std::vector<BuildResult>& results) {
+std::string SdlLine(const ResultSet& set) {
   std::vector<std::string> seen;
-  for (const BuildResult& b : results) {
-    if (b.sdlLoaded.empty()) continue;
+  for (const SetBuild& b : set.builds) {
+    if (b.sdl == kUnknown) continue;
     const std::string text =
-        (b.sdlLoaded == "classic" ? "the classic library" : "the compatibility layer over SDL 2") +
+        (b.sdl == "classic" ? "the classic library" : "the compatibility layer over SDL 2") +
         std::string(" (") + b.sdlFile + ")";
     if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
   }
@@ -155,20 +155,21 @@ struct TableParts {
 
 // What presenting costs each presenting build, over its twin, per round:
 // empty when no such pair ran.
-std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& results,
-                                               bool sdlColumn) {
+std::vector<std::vector<std::string>> CostRows(const ResultSet& set, bool sdlColumn) {
   std::vector<std::vector<std::string>> rows;
   auto cell = [](const PairedDifference& d, bool unrounded) {
     auto ms = [&](double seconds) { return MillisecondsText(seconds, unrounded); };
     if (d.rounds < 2) return ms(d.mean);
     return ms(d.mean) + " (" + ms(d.low) + " to " + ms(d.high) + ")";
   };
-  for (const BuildResult& b : results) {
-    if (b.runCost.rounds == 0) continue;
+  for (const SetBuild& b : set.builds) {
+    const PairedDifference runCost = PresentingCost(set, b, "run");
+    if (runCost.rounds == 0) continue;
     const bool unrounded = Unrounded(b);
-    std::vector<std::string> r = {b.info.name, cell(b.runCost, unrounded), cell(b.blitCost, unrounded),
-                                  std::to_string(b.runCost.rounds)};
-    if (sdlColumn) r.insert(r.begin() + 1, b.sdl);
+    std::vector<std::string> r = {b.name, cell(runCost, unrounded),
+                                  cell(PresentingCost(set, b, "blit"), unrounded),
+                                  std::to_string(runCost.rounds)};
+    if (sdlColumn) r.insert(r.begin() + 1, b.sdlAsked);
     rows.push_back(r);
   }
   if (rows.empty()) return rows;
@@ -178,18 +179,19 @@ std::vector<std::vector<std::string>> CostRows(const std::vector<BuildResult>& r
   return rows;
 }
 
-TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& c) {
+TableParts MakeTable(const ResultSet& set) {
+  const RunContext& c = set.runContext;
   TableParts t;
   const int runs = c.runs;
   t.header.push_back("Emberlux: " + RunsLine(c));
   if (!c.complete) t.header.push_back(StoppedLine(c));
   t.header.push_back("Placement: " + c.placement);
-  t.header.push_back(ScreenLine(results));
-  t.header.push_back(SdlLine(results));
+  t.header.push_back(ScreenLine(set));
+  t.header.push_back(SdlLine(set));
   t.header.push_back(Format("Machine: %s, %d logical CPUs, %s", c.processor.c_str(),
                             c.logicalCpus, c.kernel.c_str()));
   t.header.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
-  const std::string failed = FailedLine(CurrentSet(results));
+  const std::string failed = FailedLine(set);
   if (!failed.empty()) t.header.push_back(failed);
   // As the report shows such text: no control byte or stray one goes out raw.
   for (std::string& line : t.header) line = ShownText(line);
@@ -199,7 +201,8 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   else if (runs == 2)
     t.header.push_back("Figures are medians of the runs; the spread follows the table.");
 
-  const bool sdlColumn = AnySdlAsked(results);
+  const bool sdlColumn = AnySdlAsked(set);
+  const SetFigures figures = FiguresOf(set);
   auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     t.rows.push_back(cells);
@@ -208,27 +211,27 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
        "fire", "zoom"},
       "sdl");
   row({"", "", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
-  for (const BuildResult& b : results) {
-    std::vector<std::string> cells = {b.info.name, b.info.kernel, b.info.presents ? "yes" : "no",
-                                      std::to_string(b.info.sources)};
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    std::vector<std::string> cells = {b.name, b.kernel, b.presents ? "yes" : "no",
+                                      std::to_string(b.sources)};
     if (b.runs.empty()) {
       // Stopped before its first run, a build has not failed.
       const char* what = b.failures.empty() && !c.complete ? "not run" : "failed";
       cells.insert(cells.end(), {what, "-", "-", "-", "-", "-", "-", "-"});
     } else {
+      auto ms = [&](const char* figure) { return MsCell(SpreadOf(b, figure), Unrounded(b), runs); };
       cells.insert(cells.end(),
-                   {MsCell(b.execution, Unrounded(b), runs), Cell(b.frameRate, "%.0f", runs),
-                    MsCell(b.fire, Unrounded(b), runs), MsCell(b.zoom, Unrounded(b), runs),
-                    MsCell(b.blit, Unrounded(b), runs), MsCell(b.uncovered, Unrounded(b), runs),
-                    SpeedText(b.fireSpeedUp),
-                    SpeedText(b.zoomSpeedUp)});
+                   {ms("run"), Cell(SpreadOf(b, "fps"), "%.0f", runs), ms("fire"), ms("zoom"),
+                    ms("blit"), ms("rest"), SpeedText(BuildSpeedUp(figures, i, "fire")),
+                    SpeedText(BuildSpeedUp(figures, i, "zoom"))});
     }
-    row(cells, b.sdl);
+    row(cells, b.sdlAsked);
   }
   // What sets a build apart, in a word, as at a glance.
-  const Glance glance = GlanceOfRuns(results, c);
+  const Glance glance = GlanceOfRuns(set);
   bool anyWord = false;
-  for (size_t i = 0; i < results.size(); ++i) {
+  for (size_t i = 0; i < set.builds.size(); ++i) {
     t.rows[i + 2].push_back(CaveatWords(glance.builds[i], glance));
     anyWord |= !t.rows[i + 2].back().empty();
   }
@@ -244,7 +247,7 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
                            "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  for (const std::string& note : NoiseAndPlanNotes(results, c, true)) t.notes.push_back(note);
+  for (const std::string& note : NoiseAndPlanNotes(set, true)) t.notes.push_back(note);
 
   if (runs > 1) {
     auto range = [](const Spread& s, const char* format) {
@@ -257,20 +260,20 @@ TableParts MakeTable(const std::vector<BuildResult>& results, const RunContext& 
                                      "fire speed", "zoom speed"};
     if (sdlColumn) head.insert(head.begin() + 1, "sdl");
     t.spread.push_back(head);
-    for (const BuildResult& b : results) {
+    for (size_t i = 0; i < set.builds.size(); ++i) {
+      const SetBuild& b = set.builds[i];
       if (b.runs.empty()) continue;
+      auto ms = [&](const char* figure) { return msRange(SpreadOf(b, figure), Unrounded(b)); };
       std::vector<std::string> cells = {
-          b.info.name, msRange(b.execution, Unrounded(b)), range(b.frameRate, "%.0f"),
-          msRange(b.fire, Unrounded(b)), msRange(b.zoom, Unrounded(b)),
-          msRange(b.blit, Unrounded(b)),
-          SpeedRange(b.fireSpeedUp), SpeedRange(b.zoomSpeedUp)};
-      if (sdlColumn) cells.insert(cells.begin() + 1, b.sdl);
+          b.name, ms("run"), range(SpreadOf(b, "fps"), "%.0f"), ms("fire"), ms("zoom"), ms("blit"),
+          SpeedRange(BuildSpeedUp(figures, i, "fire")), SpeedRange(BuildSpeedUp(figures, i, "zoom"))};
+      if (sdlColumn) cells.insert(cells.begin() + 1, b.sdlAsked);
       t.spread.push_back(cells);
     }
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
-  t.machine = MachineBlock(results, runs, sdlColumn);
-  t.costs = CostRows(results, sdlColumn);
+  t.machine = MachineBlock(set, runs, sdlColumn);
+  t.costs = CostRows(set, sdlColumn);
   return t;
 }
 
@@ -286,8 +289,8 @@ std::string SpreadTitle() {
 
 }  // namespace
 
-std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& c) {
-  const TableParts t = MakeTable(results, c);
+std::string FormatTable(const ResultSet& set) {
+  const TableParts t = MakeTable(set);
   std::string out;
   for (const std::string& line : t.header) out += line + "\n";
   out += "\n" + Columns(t.rows, t.align) + "\n";
@@ -298,8 +301,8 @@ std::string FormatTable(const std::vector<BuildResult>& results, const RunContex
   return out;
 }
 
-std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& c) {
-  TableParts t = MakeTable(results, c);
+std::string FormatMarkdown(const ResultSet& set) {
+  TableParts t = MakeTable(set);
   std::string out = "# " + t.header.front() + "\n\n";
   for (size_t i = 1; i < t.header.size(); ++i) out += "- " + MarkdownText(t.header[i]) + "\n";
   // The head's two lines in one.
@@ -352,14 +355,14 @@ std::string StoppedLine(const RunContext& c) {
                 c.roundsDone, c.runs);
 }
 
-std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,
-                                           const RunContext& c, bool wide) {
+std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide) {
+  const RunContext& c = set.runContext;
   std::vector<std::string> notes;
-  if (AnyNoisy(results)) {
+  if (AnyNoisy(set)) {
     // The mark is the machine's share: the advice is what quiets a machine,
     // pointed at the runs it disturbed when there are any.
     bool anyDisturbed = false;
-    for (const BuildResult& b : results)
+    for (const SetBuild& b : set.builds)
       for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
     notes.push_back(
         Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
@@ -371,7 +374,7 @@ std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& resul
                       : std::string("no run was disturbed by steal or time off the CPU: try a "
                                     "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
   }
-  if (AnyClockBound(results))
+  if (AnyClockBound(set))
     notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
                              "1-ms clock and the report's rounding make them (a stage of T ms a "
                              "run spreads by about sqrt(T) ms): more runs make their medians "

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "run_figures.h"
-#include "run_context.h"
+#include "result_set.h"
 #include "text_table.h"
 
-std::string FormatTable(const std::vector<BuildResult>& results, const RunContext& context);
+std::string FormatTable(const ResultSet& set);
 // The table as Markdown (--markdown FILE).
-std::string FormatMarkdown(const std::vector<BuildResult>& results, const RunContext& context);
+std::string FormatMarkdown(const ResultSet& set);
 
 // The runs the table stands on: "N runs of each build", the precision plan
 // and the warm-up if any, and the display. The same in the full table and the
@@ -24,8 +23,7 @@ std::string StoppedLine(const RunContext& c);
 // The notes on the runs' noise (the machine's share against the clock's
 // floor) and on a precision plan, the same under the full table and the glance
 // (`wide`: the full table, whose block below names the disturbed runs).
-std::vector<std::string> NoiseAndPlanNotes(const std::vector<BuildResult>& results,
-                                           const RunContext& c, bool wide);
+std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide);
 
 // The table's header lines about the SDL 1.2 that the builds loaded.
-std::string SdlLine(const std::vector<BuildResult>& results);
+std::string SdlLine(const ResultSet& set);

@@ -17,8 +17,8 @@ std::vector<bool> SlowRuns(const std::vector<double>& seconds) {
   return slow;
 }
 
-bool ExpectedSlow(const BuildResult& b, bool dummy) {
-  return b.info.presents && !dummy && b.sdl == "compat";
+bool ExpectedSlow(const SetBuild& b, bool dummy) {
+  return b.presents && !dummy && b.sdlAsked == "compat";
 }
 
 std::string SlowBuildsWord(const std::vector<std::string>& labels) {

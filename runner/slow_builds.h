@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "run_figures.h"
+#include "result_set.h"
 
-constexpr int kSlowBuildRounds = 3;
 // Slow: a run over kSlowFactor times the round's lower quartile (the
 // fastest quarter's runs: half the builds may be slow ones), and at least
 // kSlowSeconds long (a run of a few seconds never eats a plan). On the
@@ -25,7 +24,7 @@ std::vector<bool> SlowRuns(const std::vector<double>& seconds);
 
 // A build known to be slow before it runs: it presents through the
 // compatibility layer on a display (not SDL's dummy driver).
-bool ExpectedSlow(const BuildResult& b, bool dummy);
+bool ExpectedSlow(const SetBuild& b, bool dummy);
 
 // What the runner says of the slow builds `labels`: "emberlux-sse2-flip
 // (compat) and 3 more run 3 rounds of their own, outside the plan's time".

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "comparison_text.h"
+#include "build_speed_ups.h"
 #include "paired_ratios.h"
 #include "run_fields.h"
+#include "run_spread.h"
 #include "set_marks.h"
 #include "set_statistics.h"
 #include "text.h"
@@ -34,24 +36,14 @@ std::vector<double> Rest(const SetBuild& b) {
   return v;
 }
 
-GlanceFigure MedianFigure(const std::vector<double>& v) { return {Median(v), false}; }
-
 // What presenting costs `flip`: its Blit less its twin's that does not
 // present, round by round, both by one reading.
 GlanceSpeed PresentingCostOf(const ResultSet& set, const SetBuild& flip) {
-  if (!flip.presents || flip.runs.empty()) return {};
-  for (const SetBuild& twin : set.builds) {
-    if (twin.presents || twin.kernel != flip.kernel || twin.sdl != flip.sdl || twin.runs.empty())
-      continue;
-    const Reading reading = Common(Unrounded(flip), Unrounded(twin));
-    const PairedDifference d =
-        DifferenceOfRounds(FigureOf(flip, "blit", reading), flip.rounds,
-                           FigureOf(twin, "blit", reading), twin.rounds, reading);
-    if (d.rounds == 0) return {};
-    return {d.mean, d.low, d.high, d.rounds >= 2};
-  }
-  return {};
+  const PairedDifference d = PresentingCost(set, flip, "blit");
+  if (d.rounds == 0) return {};
+  return {d.mean, d.low, d.high, d.rounds >= 2};
 }
+
 
 }  // namespace
 
@@ -59,7 +51,8 @@ bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
 
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f) {
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f,
+                          bool noiseMarks) {
   const SetBuild& b = set.builds[index];
   GlanceBuild g;
   g.name = b.name;
@@ -72,11 +65,12 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   g.refused = b.refused;
   g.unrounded = Unrounded(b);
   if (b.runs.empty()) return g;
-  g.run = {f.median[0], false};
-  g.fire = {f.median[1], false};
-  g.zoom = {f.median[2], false};
-  g.blit = {f.median[3], false};
-  g.rest = MedianFigure(Rest(b));
+  auto noisy = [&](const char* figure) { return noiseMarks && SpreadOf(b, figure).Noisy(); };
+  g.run = {f.median[0], noisy("run")};
+  g.fire = {f.median[1], noisy("fire")};
+  g.zoom = {f.median[2], noisy("zoom")};
+  g.blit = {f.median[3], noisy("blit")};
+  g.rest = {Median(Rest(b)), noisy("rest")};
   g.presentingCost = PresentingCostOf(set, b);
   if (f.twin == int(index)) {  // the base over itself, run by run: 1 exactly
     g.fireSpeed = g.zoomSpeed = GlanceSpeed{1, 1, 1, false};

@@ -14,7 +14,11 @@
 bool BlitIsSdlCopy(const ResultSet& set);
 
 // Build `index` of the set, from its figures (FiguresOf(set).builds[index]).
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& figures);
+// With `noiseMarks`, each figure whose runs vary by more than its clock's
+// floor and the machine's allowed share explain is marked (run_spread.h),
+// as the runner marks its own runs; the report's views leave them unmarked.
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& figures,
+                          bool noiseMarks = false);
 // The whole set: its name and context in the paragraphs above.
 Glance GlanceOf(const ResultSet& set);
 // The same from the set's figures (FiguresOf(set)), worked out once for its

@@ -190,29 +190,29 @@ TEST_P(Executable, RunsAndReports) {
   ParsedReport report;
   std::string error;
   ASSERT_TRUE(ParseReport(run.out, report, error)) << error << "\n" << run.out;
-  EXPECT_EQ(report.width, 800);
-  EXPECT_EQ(report.height, 600);
+  EXPECT_EQ(report.figures.width, 800);
+  EXPECT_EQ(report.figures.height, 600);
   // The dummy driver's screen: 8 bits deep with the classic library, 32 with
   // the compatibility layer; this also shows which library was loaded.
   if (SdlKind() == "classic") {
-    EXPECT_EQ(report.bitsPerPixel, 8);
+    EXPECT_EQ(report.figures.bitsPerPixel, 8);
   } else if (SdlKind() == "compat") {
-    EXPECT_EQ(report.bitsPerPixel, 32);
+    EXPECT_EQ(report.figures.bitsPerPixel, 32);
   }
   EXPECT_EQ(report.percentHeader, build.percentHeader);
   EXPECT_EQ(report.fireNumber, build.percentHeader ? 0 : build.sources);
 
   // 10000 frames over the run seconds, within the rounding of both figures.
-  const double slowest = 10000.0 / (report.executionSeconds + 0.005);
-  const double fastest = 10000.0 / std::max(report.executionSeconds - 0.005, 0.001);
-  EXPECT_GE(report.framesPerSecond, std::floor(slowest));
-  EXPECT_LE(report.framesPerSecond, std::ceil(fastest));
+  const double slowest = 10000.0 / (report.figures.execution + 0.005);
+  const double fastest = 10000.0 / std::max(report.figures.execution - 0.005, 0.001);
+  EXPECT_GE(report.figures.framesPerSecond, std::floor(slowest));
+  EXPECT_LE(report.figures.framesPerSecond, std::ceil(fastest));
   // The stages lie inside the run, and truncated percentages never pass 100.
-  EXPECT_LE(report.stageSeconds, report.executionSeconds + 0.01);
-  EXPECT_LE(report.firePercent + report.zoomPercent + report.blitPercent, 100);
-  EXPECT_GT(report.fireSeconds, 0.0);
+  EXPECT_LE(report.figures.stageSeconds, report.figures.execution + 0.01);
+  EXPECT_LE(report.figures.firePercent + report.figures.zoomPercent + report.figures.blitPercent, 100);
+  EXPECT_GT(report.figures.fire, 0.0);
   if (!build.presents) {
-    EXPECT_LE(report.blitSeconds, 0.05);  // back-to-back clock readings only
+    EXPECT_LE(report.figures.blit, 0.05);  // back-to-back clock readings only
   }
 
   // The totals are sums of the readings the report rounds: the run within a
@@ -224,14 +224,14 @@ TEST_P(Executable, RunsAndReports) {
   ASSERT_TRUE(ReadTotalsLine(line, totals)) << "the totals line: \"" << line << "\"";
   EXPECT_EQ(totals.frames, 10000);
   const double printing = 0.005 + 1e-9;
-  EXPECT_NEAR(totals.runNs / 1e9, report.executionSeconds, 0.001 + printing);
+  EXPECT_NEAR(totals.runNs / 1e9, report.figures.execution, 0.001 + printing);
   const struct {
     const char* stage;
     int64_t ns;
     double printedSeconds;
-  } stages[] = {{"Fire", totals.fireNs, report.fireSeconds},
-                {"Zoom", totals.zoomNs, report.zoomSeconds},
-                {"Blit", totals.blitNs, report.blitSeconds}};
+  } stages[] = {{"Fire", totals.fireNs, report.figures.fire},
+                {"Zoom", totals.zoomNs, report.figures.zoom},
+                {"Blit", totals.blitNs, report.figures.blit}};
   for (const auto& stage : stages)
     EXPECT_NEAR(stage.ns / 1e9, stage.printedSeconds, totals.frames * 0.001 + printing)
         << stage.stage;

@@ -9,51 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "baseline.h"
 #include "runner_json.h"
-#include "runner_output.h"
 #include "context_fields.h"
 #include "result_reader.h"
 #include "results_csv.h"
 #include "run_fields.h"
+#include "set_runs.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
 using nlohmann::json;
-
-// A build of made-up runs whose every figure differs from every other, so
-// that a figure written or read into another's place shows.
-BuildResult MadeUpBuild() {
-  static const BuildInfo info{"emberlux-sse2-flip", "sse2", true, 70, false, "-"};
-  BuildResult b;
-  b.info = info;
-  b.sdl = "classic";
-  b.sdlLoaded = "compat";  // loaded another than asked for: the file says what ran
-  b.sdlFile = "/usr/lib/libSDL-1.2.so.0";
-  for (int k = 0; k < 2; ++k) {
-    ParsedReport r;
-    RunFigures& f = r.figures;
-    f.width = 801 + k, f.height = 602, f.bitsPerPixel = 24, f.videoMemory = 1;
-    f.execution = 4.00 + k, f.framesPerSecond = k ? 2000 : 2500, f.stageSeconds = 3.33;
-    f.fire = 1.11, f.firePercent = 27, f.zoom = 0.22, f.zoomPercent = 5, f.blit = 2.00;
-    f.blitPercent = 50;
-    // The same readings unrounded: each within the report's rounding of its
-    // printed figure, and each different from every other.
-    f.runNs = 4003000001.0 + k * 1e9, f.fireNs = 1108000002, f.zoomNs = 223000003;
-    f.blitNs = 2004000004, f.frames = 10000;
-    b.runs.push_back(r);
-    b.wallSeconds.push_back(4.125 + k);
-    // The second run disturbed: half its time stolen from its CPU.
-    RunMeasures m;
-    m.wallSeconds = 4.125 + k;
-    m.stealSeconds = k == 1 ? m.wallSeconds / 2 : 0;
-    b.measures.push_back(m);
-  }
-  b.failures = {"exit status 1"};  // and a third that failed
-  return b;
-}
 
 RunContext MadeUpContext() {
   RunContext c;
@@ -72,12 +39,45 @@ RunContext MadeUpContext() {
   return c;
 }
 
+// A set of one build of made-up runs whose every figure differs from every
+// other, so that a figure written or read into another's place shows.
+ResultSet MadeUpSet() {
+  ResultSet set;
+  set.runContext = MadeUpContext();
+  SetBuild b;
+  b.name = "emberlux-sse2-flip", b.kernel = "sse2", b.presents = true, b.sources = 70;
+  b.sdlAsked = "classic";
+  b.sdl = "compat";  // loaded another than asked for: the file says what ran
+  b.sdlFile = "/usr/lib/libSDL-1.2.so.0";
+  b.failedRuns = 0;
+  for (int k = 0; k < 2; ++k) {
+    RunFigures f;
+    f.width = 801 + k, f.height = 602, f.bitsPerPixel = 24, f.videoMemory = 1;
+    f.execution = 4.00 + k, f.framesPerSecond = k ? 2000 : 2500, f.stageSeconds = 3.33;
+    f.fire = 1.11, f.firePercent = 27, f.zoom = 0.22, f.zoomPercent = 5, f.blit = 2.00;
+    f.blitPercent = 50;
+    // The same readings unrounded: each within the report's rounding of its
+    // printed figure, and each different from every other.
+    f.runNs = 4003000001.0 + k * 1e9, f.fireNs = 1108000002, f.zoomNs = 223000003;
+    f.blitNs = 2004000004, f.frames = 10000;
+    f.wall = 4.125 + k;
+    // The second run disturbed: half its time stolen from its CPU.
+    RunMeasures m;
+    m.wallSeconds = 4.125 + k;
+    m.stealSeconds = k == 1 ? m.wallSeconds / 2 : 0;
+    AddRun(b, f, k + 1, m);
+  }
+  AddFailure(b, "exit status 1");  // and a third that failed
+  set.builds.push_back(b);
+  DescribeFromContext(set);
+  return set;
+}
+
 TEST(ResultsFile, EveryFieldRoundTrips) {
-  const std::vector<BuildResult> results = {MadeUpBuild()};
-  const RunContext c = MadeUpContext();
+  const ResultSet made = MadeUpSet();
   ResultSet set;
   std::string error;
-  ASSERT_TRUE(ParseResults(FormatJson(results, c), "r.json", set, error)) << error;
+  ASSERT_TRUE(ParseResults(FormatJson(made), "r.json", set, error)) << error;
   EXPECT_EQ(set.formatVersion, kJsonFormatVersion);
   ASSERT_EQ(set.builds.size(), 1u);
   const SetBuild& b = set.builds[0];
@@ -93,17 +93,16 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   ASSERT_EQ(b.runs.size(), 2u);
   for (size_t k = 0; k < 2; ++k)
     for (const RunField& f : RunFields()) {
-      const double wrote = f.member == &RunFigures::wall ? results[0].wallSeconds[k]
-                                                          : results[0].runs[k].figures.*f.member;
+      const double wrote = made.builds[0].runs[k].*f.member;
       EXPECT_DOUBLE_EQ(b.runs[k].*f.member, wrote) << f.json << ", run " << k + 1;
     }
   // And each under its own key in the file, as named here and not by the
   // table of fields: a field written from or read into another's place shows.
-  const json file = json::parse(FormatJson(results, c));
+  const json file = json::parse(FormatJson(made));
   EXPECT_EQ(file["runsPerBuild"], 2);
   EXPECT_EQ(file["warmupRuns"], 1);
   for (size_t k = 0; k < 2; ++k) {
-    const RunFigures& f = results[0].runs[k].figures;
+    const RunFigures& f = made.builds[0].runs[k];
     const RunFigures& got = b.runs[k];
     const json& run = file["builds"][0]["runs"][k];
     const std::vector<std::tuple<const char*, double, double>> named = {
@@ -115,7 +114,7 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
         {"firePercent", f.firePercent, got.firePercent}, {"zoomSeconds", f.zoom, got.zoom},
         {"zoomPercent", f.zoomPercent, got.zoomPercent}, {"blitSeconds", f.blit, got.blit},
         {"blitPercent", f.blitPercent, got.blitPercent},
-        {"wallSeconds", results[0].wallSeconds[k], got.wall}, {"runNs", f.runNs, got.runNs},
+        {"wallSeconds", f.wall, got.wall}, {"runNs", f.runNs, got.runNs},
         {"fireNs", f.fireNs, got.fireNs}, {"zoomNs", f.zoomNs, got.zoomNs},
         {"blitNs", f.blitNs, got.blitNs}, {"frames", f.frames, got.frames}};
     for (const auto& [key, wrote, read] : named) {
@@ -144,22 +143,25 @@ TEST(ResultsFile, EveryFieldRoundTrips) {
   EXPECT_EQ(set.startTime, "2026-12-23T19:45:19Z");
   EXPECT_EQ(set.cpuModel, "Made-up CPU");
   EXPECT_EQ(set.version, "9.8.7");
-  // The baseline's view of this run is the file's.
-  const ResultSet now = CurrentSet(results);
-  ASSERT_EQ(now.builds.size(), 1u);
-  EXPECT_EQ(now.builds[0].sdl, "compat");
-  for (const RunField& f : RunFields())
-    EXPECT_DOUBLE_EQ(now.builds[0].runs[1].*f.member, b.runs[1].*f.member) << f.json;
+  // What the runner knew beside the figures, read back too.
+  EXPECT_EQ(b.sdlAsked, "classic");
+  EXPECT_EQ(b.sdlFile, "/usr/lib/libSDL-1.2.so.0");
+  EXPECT_EQ(b.failures, (std::vector<std::string>{"exit status 1"}));
+  ASSERT_EQ(b.measures.size(), 2u);
+  EXPECT_DOUBLE_EQ(b.measures[1].stealSeconds, (4.125 + 1) / 2);
+  EXPECT_EQ(b.rounds, (std::vector<int>{1, 2}));
+  EXPECT_EQ(set.runContext.machine.hostName, "host-a");
+  EXPECT_EQ(set.runContext.sdlLoaded, made.runContext.sdlLoaded);
 }
 
 // A run without its totals (a build that wrote none) has no totals' keys in
 // the file and empty cells in the CSV, and reads back without them; with
 // them, the reader reads the same nanoseconds, to the last digit.
 TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
-  std::vector<BuildResult> results = {MadeUpBuild()};
-  RunFigures& bare = results[0].runs[1].figures;
+  ResultSet made = MadeUpSet();
+  RunFigures& bare = made.builds[0].runs[1];
   bare.runNs = bare.fireNs = bare.zoomNs = bare.blitNs = bare.frames = -1;
-  const std::string text = FormatJson(results, MadeUpContext());
+  const std::string text = FormatJson(made);
   const json file = json::parse(text);
   EXPECT_EQ(file["builds"][0]["runs"][0]["fireNs"], 1108000002);
   for (const char* key : {"runNs", "fireNs", "zoomNs", "blitNs", "frames"})
@@ -177,7 +179,7 @@ TEST(ResultsFile, TotalsAreKeptWhereARunHasThem) {
     EXPECT_EQ(runs[1].fireNs, -1);
   }
   // The CSV's columns of the totals, found by their heads.
-  std::stringstream csv(FormatResultsCsv({CurrentSet(results, MadeUpContext())}));
+  std::stringstream csv(FormatResultsCsv({made}));
   auto cells = [](const std::string& line) {
     std::vector<std::string> out;
     std::stringstream s(line);
@@ -217,7 +219,7 @@ TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
       {"blitNs", 3990000000, "the totals' stages add up to more than their run"},
       {"frames", 9999, "totals of 9999 frames, where every run has 10000"},
   };
-  const std::string text = FormatJson({MadeUpBuild()}, MadeUpContext());
+  const std::string text = FormatJson(MadeUpSet());
   for (const Case& c : cases) {
     json file = json::parse(text);
     file["builds"][0]["runs"][0][c.key] = c.value;
@@ -232,9 +234,9 @@ TEST(ResultsFile, RefusesTotalsThatAreNotTheReports) {
 // the set's own columns before them, from the run's context, and after them
 // the set's identity, whether it is complete and how the run was disturbed.
 TEST(ResultsFile, CsvColumnsHoldTheirFields) {
-  std::vector<BuildResult> results = {MadeUpBuild()};
-  results[0].rounds = {2, 1};  // the second round ran it first: each run keeps its own
-  std::stringstream in(FormatResultsCsv({CurrentSet(results, MadeUpContext())}));
+  ResultSet made = MadeUpSet();
+  made.builds[0].rounds = {2, 1};  // the second round ran it first: each run keeps its own
+  std::stringstream in(FormatResultsCsv({made}));
   auto cells = [](const std::string& line) {
     std::vector<std::string> out;
     std::stringstream s(line);
@@ -256,8 +258,7 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
     ASSERT_TRUE(std::getline(in, line));
     const std::vector<std::string> row = cells(line);
     ASSERT_EQ(row.size(), head.size()) << line;
-    RunFigures f = results[0].runs[k].figures;
-    f.wall = results[0].wallSeconds[k];
+    const RunFigures& f = made.builds[0].runs[k];
     for (const RunField& field : RunFields()) {
       const size_t at = size_t(std::find(head.begin(), head.end(), field.csv) - head.begin());
       ASSERT_LT(at, head.size()) << field.csv;
@@ -266,7 +267,7 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
     const std::vector<std::string> own = {"here", "0123456789abcdef", "Made-up CPU", "compat",
                                           "9.8.7", "2026-12-23T19:45:19Z", "emberlux-sse2-flip",
                                           "sse2", "1", "70", std::to_string(k + 1),
-                                          std::to_string(results[0].rounds[k])};
+                                          std::to_string(made.builds[0].rounds[k])};
     EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 12), own) << line;
     const std::vector<std::string> last = {"00112233445566778899aabbccddeeff", "1",
                                            k == 1 ? "steal 50% of its time" : ""};

@@ -37,21 +37,22 @@ const char* kPercentReport =
 // Every field of a parsed report by name, so that a figure read from the
 // wrong line or into the wrong field shows.
 std::vector<std::pair<const char*, double>> Fields(const ParsedReport& r) {
-  return {{"width", r.width},
-          {"height", r.height},
-          {"bitsPerPixel", r.bitsPerPixel},
-          {"videoMemory", r.videoMemory},
-          {"executionSeconds", r.executionSeconds},
-          {"framesPerSecond", r.framesPerSecond},
-          {"stageSeconds", r.stageSeconds},
+  const RunFigures& f = r.figures;
+  return {{"width", f.width},
+          {"height", f.height},
+          {"bitsPerPixel", f.bitsPerPixel},
+          {"videoMemory", f.videoMemory},
+          {"executionSeconds", f.execution},
+          {"framesPerSecond", f.framesPerSecond},
+          {"stageSeconds", f.stageSeconds},
           {"percentHeader", r.percentHeader},
-          {"fireNumber", r.fireNumber},
-          {"fireSeconds", r.fireSeconds},
-          {"firePercent", r.firePercent},
-          {"zoomSeconds", r.zoomSeconds},
-          {"zoomPercent", r.zoomPercent},
-          {"blitSeconds", r.blitSeconds},
-          {"blitPercent", r.blitPercent}};
+          {"fireNumber", double(r.fireNumber)},
+          {"fireSeconds", f.fire},
+          {"firePercent", f.firePercent},
+          {"zoomSeconds", f.zoom},
+          {"zoomPercent", f.zoomPercent},
+          {"blitSeconds", f.blit},
+          {"blitPercent", f.blitPercent}};
 }
 
 // Each report whole, against every field it should give. The figures differ
@@ -59,27 +60,28 @@ std::vector<std::pair<const char*, double>> Fields(const ParsedReport& r) {
 TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
   struct Case {
     const char* text;
-    ParsedReport expected;
+    std::vector<double> expected;  // in the order of Fields
   } cases[] = {
-      {kCountReport, {800, 600, 8, false, 1.95, 5141, 1.79, false, 70, 0.86, 47, 0.93, 52, 0.0, 0, {}}},
-      {kPercentReport, {800, 600, 32, true, 2000.0, 5, 2.04, true, 0, 0.15, 7, 0.08, 3, 1.81, 88, {}}},
+      {kCountReport, {800, 600, 8, 0, 1.95, 5141, 1.79, 0, 70, 0.86, 47, 0.93, 52, 0.0, 0}},
+      {kPercentReport, {800, 600, 32, 1, 2000.0, 5, 2.04, 1, 0, 0.15, 7, 0.08, 3, 1.81, 88}},
   };
   for (const Case& c : cases) {
     ParsedReport r;
     std::string error;
     ASSERT_TRUE(ParseReport(c.text, r, error)) << error << "\n" << c.text;
-    const auto got = Fields(r), expected = Fields(c.expected);
+    const auto got = Fields(r);
+    ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i)
-      EXPECT_EQ(got[i].second, expected[i].second) << got[i].first << " from\n" << c.text;
+      EXPECT_EQ(got[i].second, c.expected[i]) << got[i].first << " from\n" << c.text;
     // The figures as the table of fields reads them: each from its own line
     // and place, named by its key in a results file.
     for (const RunField& f : RunFields()) {
       if (f.reportLine == 0) continue;
       bool named = false;
-      for (const auto& e : expected)
-        if (e.first == std::string(f.json)) {
+      for (size_t i = 0; i < got.size(); ++i)
+        if (got[i].first == std::string(f.json)) {
           named = true;
-          EXPECT_EQ(r.figures.*f.member, e.second) << f.json << " from\n" << c.text;
+          EXPECT_EQ(r.figures.*f.member, c.expected[i]) << f.json << " from\n" << c.text;
         }
       EXPECT_TRUE(named) << f.json;
     }
@@ -106,7 +108,7 @@ TEST(ReportParser, TheFrameRateIsPaddedAsPrintfPadsIt) {
     ParsedReport r;
     std::string error;
     EXPECT_TRUE(ParseReport(report(seconds, printed), r, error)) << "\"" << printed << "\": " << error;
-    EXPECT_EQ(r.framesPerSecond, rate) << printed;
+    EXPECT_EQ(r.figures.framesPerSecond, rate) << printed;
     // The other padding: a blank taken from a lone digit, or given to more.
     const std::string other = rate < 10 ? std::to_string(rate) : " " + std::to_string(rate);
     EXPECT_FALSE(ParseReport(report(seconds, other), r, error)) << "\"" << other << "\"";

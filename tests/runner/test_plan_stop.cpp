@@ -20,7 +20,6 @@
 #include "run_figures.h"
 #include "runner_options.h"
 #include "set_statistics.h"
-#include "runner_results.h"
 #include "called_rows.h"
 #include "simulated_sets.h"
 #include "standin_builds.h"
@@ -65,7 +64,7 @@ PlanEnd RunPlan(std::mt19937_64& random, const MachineModel& model,
     if (n < kPlanFirstRounds) continue;
     const ResultSet now = FirstRounds(all, n);
     const std::vector<ShortFigure> short_ =
-        ShortOfPrecision(AsRunnerResults(now), nullptr, precision, kDefaultMargin, n);
+        ShortOfPrecision(now, nullptr, precision, kDefaultMargin, n);
     if (!WaitsFor(short_)) return {now, n, true};
     if (PlanTimeUp(elapsed, n, maxTime)) return {now, n, false};
   }

@@ -1,6 +1,6 @@
-// The comparison's figures on made-up runs: medians and spreads, the noise
-// marks, the speed-ups with their base and range, which column of the table
-// holds which figure.
+// The runner's figures on made-up runs in a set: medians and spreads, the
+// noise marks, the speed-ups with their base and range, which column of the
+// table holds which figure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,37 +15,38 @@
 #include <string>
 #include <vector>
 
+#include "build_speed_ups.h"
 #include "run_figures.h"
+#include "run_spread.h"
+#include "run_seconds.h"
 #include "text.h"
 #include "runner_output.h"
 #include "round_plan.h"
-#include "runner_results.h"
 #include "simulated_sets.h"
 #include "runner_glance.h"
-#include "baseline.h"
 #include "result_reader.h"
 #include "runner_json.h"
 #include "set_glance.h"
+#include "set_runs.h"
 #include "stage_chart.h"
-#include "run_context.h"
 #include "markdown_tables.h"
 #include "processor_has.h"
 #include "standin_builds.h"
 
 namespace {
 
-TEST(Summarise, MedianAndSpread) {
-  const Spread odd = Summarise(std::vector<double>{0.3, 0.1, 0.2});
+TEST(Spread, MedianAndSpread) {
+  const Spread odd = SpreadOfValues(std::vector<double>{0.3, 0.1, 0.2});
   EXPECT_DOUBLE_EQ(odd.median, 0.2);
   EXPECT_DOUBLE_EQ(odd.min, 0.1);
   EXPECT_DOUBLE_EQ(odd.max, 0.3);
   EXPECT_EQ(odd.count, 3);
-  EXPECT_DOUBLE_EQ(Summarise(std::vector<double>{4, 1, 3, 2}).median, 2.5);
+  EXPECT_DOUBLE_EQ(SpreadOfValues(std::vector<double>{4, 1, 3, 2}).median, 2.5);
 }
 
 // Marked when the runs vary by more than a machine share of 3% could make
 // them by chance (no clock floor here: made-up figures of no stage).
-TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
+TEST(Spread, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
   struct Case {
     std::vector<double> values;
     double cv;
@@ -60,7 +61,7 @@ TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
       {{0.00, 0.00, 0.01}, 1.7321, false},  // a median of 0 has no share to be over
   };
   for (const Case& c : cases) {
-    const Spread s = Summarise(c.values);
+    const Spread s = SpreadOfValues(c.values);
     EXPECT_NEAR(s.cv, c.cv, 1e-4) << c.values[1];
     EXPECT_EQ(s.Noisy(), c.noisy) << c.values[1];
   }
@@ -71,7 +72,7 @@ TEST(Summarise, MarksRunsThatVaryByOverThreePercentFromThreeRuns) {
 // marked less often with more runs when it is under the threshold, and more
 // surely when it is over it. A range, (max - min) / median, does the
 // opposite below the threshold: it grows with every run added.
-TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
+TEST(Spread, TheNoiseMarkSettlesWithMoreRuns) {
   std::mt19937 random(20261223);
   auto markedShare = [&](double noise, int runs) {
     std::normal_distribution<double> seconds(2.0, 2.0 * noise);
@@ -80,7 +81,7 @@ TEST(Summarise, TheNoiseMarkSettlesWithMoreRuns) {
     for (int t = 0; t < trials; ++t) {
       std::vector<double> values;
       for (int r = 0; r < runs; ++r) values.push_back(seconds(random));
-      marked += Summarise(values).Noisy();
+      marked += SpreadOfValues(values).Noisy();
     }
     return double(marked) / trials;
   };
@@ -139,28 +140,50 @@ BuildInfo Info(const std::string& name) {
   return BuildInfo{full, names.back().c_str(), flip, 70, false, "-"};
 }
 
-BuildResult Result(const char* name, const std::vector<std::vector<double>>& runs,
-                   const std::string& sdl = "") {
-  BuildResult b;
-  b.info = Info(name);
-  b.sdl = sdl;
+// A build of the set, its runs one a round, on the SDL 1.2 asked for (and
+// loaded), as the runner appends them.
+SetBuild Result(const char* name, const std::vector<std::vector<double>>& runs,
+                const std::string& sdl = "") {
+  const BuildInfo info = Info(name);
+  SetBuild b;
+  b.name = info.name, b.kernel = info.kernel, b.presents = info.presents;
+  b.sources = info.sources;
+  b.sdlAsked = sdl;
+  b.sdl = sdl.empty() ? kUnknown : sdl;
+  b.failedRuns = 0;
   for (const std::vector<double>& r : runs) {
-    ParsedReport report;
-    report.width = 800, report.height = 600, report.bitsPerPixel = 32;
-    report.fireSeconds = r[0], report.zoomSeconds = r[1], report.blitSeconds = r[2];
-    report.stageSeconds = r[0] + r[1] + r[2];
-    report.executionSeconds = report.stageSeconds + 0.1;
-    report.framesPerSecond = int(10000 / report.executionSeconds + 0.5);
-    // The same figures as the results file holds them.
-    RunFigures& f = report.figures;
+    RunFigures f;
     f.width = 800, f.height = 600, f.bitsPerPixel = 32;
-    f.fire = r[0], f.zoom = r[1], f.blit = r[2], f.stageSeconds = report.stageSeconds;
-    f.execution = report.executionSeconds, f.framesPerSecond = report.framesPerSecond;
-    b.runs.push_back(report);
+    f.fire = r[0], f.zoom = r[1], f.blit = r[2], f.stageSeconds = r[0] + r[1] + r[2];
+    f.execution = f.stageSeconds + 0.1;
+    f.framesPerSecond = int(10000 / f.execution + 0.5);
+    f.wall = f.execution + 0.2;
+    b.runs.push_back(f);
     b.rounds.push_back(int(b.runs.size()));
-    b.wallSeconds.push_back(report.executionSeconds + 0.2);
+    b.disturbed.push_back("");
   }
   return b;
+}
+
+// The set of those builds, with `context` (runs, display) as the runner's.
+ResultSet SetOf(std::vector<SetBuild> builds, const RunContext& context = RunContext()) {
+  ResultSet set;
+  set.file = "this run";
+  set.runContext = context;
+  set.builds = std::move(builds);
+  DescribeFromContext(set);
+  return set;
+}
+
+ResultSet SetOf(std::vector<SetBuild> builds, int runs) {
+  RunContext context;
+  context.runs = runs;
+  return SetOf(std::move(builds), context);
+}
+
+// Build `index`'s speed-up of `stage` over its scalar twin.
+SpeedUp SpeedUpAt(const ResultSet& set, size_t index, const char* stage) {
+  return BuildSpeedUp(FiguresOf(set), index, stage);
 }
 
 // The geometric mean of the per-round ratios of two builds' figures.
@@ -170,55 +193,52 @@ double GeometricMeanRatio(const std::vector<double>& over, const std::vector<dou
   return std::exp(logs / double(over.size()));
 }
 
-TEST(Summarise, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
-  std::vector<BuildResult> results = {
+TEST(Spread, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
+  const ResultSet set = SetOf({
       Result("emberlux-scalar", {{0.80, 1.00, 0.0}, {0.84, 1.10, 0.0}, {0.82, 1.05, 0.0}}),
       Result("emberlux-sse2", {{0.20, 0.05, 0.0}, {0.16, 0.06, 0.0}, {0.21, 0.07, 0.0}}),
       Result("emberlux-scalar-flip", {{1.60, 2.00, 3.0}, {1.60, 2.00, 3.0}, {1.60, 2.00, 3.0}}),
       Result("emberlux-sse2-flip", {{0.40, 0.10, 3.0}, {0.40, 0.10, 3.0}, {0.40, 0.10, 3.0}}),
       Result("emberlux-scalar-flip", {{3.20, 4.00, 9.0}}, "compat"),
       Result("emberlux-sse2-flip", {{0.40, 0.40, 9.0}}, "compat"),
-  };
-  Summarise(results);
+  });
   // Round by round: 0.80 / 0.20, 0.84 / 0.16, 0.82 / 0.21.
-  const BuildResult& sse2 = results[1];
-  EXPECT_NEAR(sse2.fireSpeedUp.median, GeometricMeanRatio({0.80, 0.84, 0.82}, {0.20, 0.16, 0.21}),
-              1e-12);
-  EXPECT_NEAR(sse2.zoomSpeedUp.median, GeometricMeanRatio({1.00, 1.10, 1.05}, {0.05, 0.06, 0.07}),
-              1e-12);
-  EXPECT_TRUE(sse2.fireSpeedUp.interval);
-  EXPECT_EQ(sse2.fireSpeedUp.rounds, 3);
-  EXPECT_LT(sse2.fireSpeedUp.low, sse2.fireSpeedUp.median);
-  EXPECT_GT(sse2.fireSpeedUp.high, sse2.fireSpeedUp.median);
-  EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.median, 1);
-  EXPECT_DOUBLE_EQ(results[0].fireSpeedUp.low, 1);
+  const SpeedUp fire = SpeedUpAt(set, 1, "fire");
+  EXPECT_NEAR(fire.median, GeometricMeanRatio({0.80, 0.84, 0.82}, {0.20, 0.16, 0.21}), 1e-12);
+  EXPECT_NEAR(SpeedUpAt(set, 1, "zoom").median,
+              GeometricMeanRatio({1.00, 1.10, 1.05}, {0.05, 0.06, 0.07}), 1e-12);
+  EXPECT_TRUE(fire.interval);
+  EXPECT_EQ(fire.rounds, 3);
+  EXPECT_LT(fire.low, fire.median);
+  EXPECT_GT(fire.high, fire.median);
+  EXPECT_DOUBLE_EQ(SpeedUpAt(set, 0, "fire").median, 1);
+  EXPECT_DOUBLE_EQ(SpeedUpAt(set, 0, "fire").low, 1);
+  EXPECT_FALSE(SpeedUpAt(set, 0, "fire").interval);  // the base over itself: no interval
   // The presenting build is measured against the presenting scalar build,
   // and on the other SDL 1.2 against that one's (one round: no interval).
-  EXPECT_NEAR(results[3].fireSpeedUp.median, 4.0, 1e-12);
-  EXPECT_NEAR(results[3].zoomSpeedUp.median, 20.0, 1e-12);
-  EXPECT_NEAR(results[5].fireSpeedUp.median, 8.0, 1e-12);
-  EXPECT_NEAR(results[5].zoomSpeedUp.median, 10.0, 1e-12);
-  EXPECT_FALSE(results[5].fireSpeedUp.interval);
+  EXPECT_NEAR(SpeedUpAt(set, 3, "fire").median, 4.0, 1e-12);
+  EXPECT_NEAR(SpeedUpAt(set, 3, "zoom").median, 20.0, 1e-12);
+  EXPECT_NEAR(SpeedUpAt(set, 5, "fire").median, 8.0, 1e-12);
+  EXPECT_NEAR(SpeedUpAt(set, 5, "zoom").median, 10.0, 1e-12);
+  EXPECT_FALSE(SpeedUpAt(set, 5, "fire").interval);
 }
 
 // The machine's speed drifts between rounds, the same for both builds of a
 // round: the ratio within each round is the form's own, so the speed-up's
 // interval stays as narrow as the clock allows. Paired with the wrong
 // rounds, the drift lands in it whole.
-TEST(Summarise, ADriftBetweenRoundsCancelsInThePairedSpeedUp) {
+TEST(Spread, ADriftBetweenRoundsCancelsInThePairedSpeedUp) {
   const double drift[] = {1.0, 1.5, 0.7, 1.2, 0.8, 1.4, 0.9, 1.1, 1.3};
   std::vector<std::vector<double>> base, form;
   for (double d : drift) {
     base.push_back({std::round(1.50 * d * 100) / 100, 1.0, 0.0});
     form.push_back({std::round(0.30 * d * 100) / 100, 0.1, 0.0});
   }
-  std::vector<BuildResult> results = {Result("emberlux-scalar", base),
-                                      Result("emberlux-sse2", form)};
+  SetBuild sse2 = Result("emberlux-sse2", form);
   // The runs kept out of order, with their rounds: pairing goes by round.
-  std::reverse(results[1].runs.begin(), results[1].runs.end());
-  std::reverse(results[1].rounds.begin(), results[1].rounds.end());
-  Summarise(results);
-  const SpeedUp& s = results[1].fireSpeedUp;
+  std::reverse(sse2.runs.begin(), sse2.runs.end());
+  std::reverse(sse2.rounds.begin(), sse2.rounds.end());
+  const SpeedUp s = SpeedUpAt(SetOf({Result("emberlux-scalar", base), sse2}), 1, "fire");
   EXPECT_NEAR(s.median, 5.0, 0.05);
   EXPECT_LT(s.low, 5.0);
   EXPECT_GT(s.high, 5.0);
@@ -228,7 +248,7 @@ TEST(Summarise, ADriftBetweenRoundsCancelsInThePairedSpeedUp) {
 // With enough runs a side the speed-up's bounds are the interval the
 // comparison of two sets uses, which narrows as runs are added with the same
 // noise; the range the runs allow only widens.
-TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
+TEST(Spread, SpeedUpBoundsNarrowWithMoreRuns) {
   std::mt19937 random(20261223);
   auto widths = [&](int runs) {
     std::normal_distribution<double> scalar(0.90, 0.045), sse2(0.18, 0.009);
@@ -240,10 +260,9 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
         base.push_back({scalar(random), 1.0, 0.0});
         form.push_back({sse2(random), 0.1, 0.0});
       }
-      std::vector<BuildResult> results = {Result("emberlux-scalar", base),
-                                          Result("emberlux-sse2", form)};
-      Summarise(results);
-      const SpeedUp& s = results[1].fireSpeedUp;
+      const SpeedUp s =
+          SpeedUpAt(SetOf({Result("emberlux-scalar", base), Result("emberlux-sse2", form)}), 1,
+                    "fire");
       EXPECT_TRUE(s.interval);
       EXPECT_LE(s.low, s.median);
       EXPECT_GE(s.high, s.median);
@@ -266,10 +285,8 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
     base.push_back({0.90 + 0.01 * (r % 3), 1.0, 0.0});
     form.push_back({0.18 + 0.002 * (r % 4), 0.1, 0.0});
   }
-  std::vector<BuildResult> results = {Result("emberlux-scalar", base),
-                                      Result("emberlux-sse2", form)};
-  Summarise(results);
-  const SpeedUp& s = results[1].fireSpeedUp;
+  const SpeedUp s =
+      SpeedUpAt(SetOf({Result("emberlux-scalar", base), Result("emberlux-sse2", form)}), 1, "fire");
   EXPECT_LT(s.low, 5.1);
   EXPECT_GT(s.high, 4.9);
   // No narrower than the clock allows: a Fire of 0.18 s a run spreads by
@@ -280,28 +297,26 @@ TEST(Summarise, SpeedUpBoundsNarrowWithMoreRuns) {
 
 // What presenting costs: the presenting build's run and Blit less its
 // twin's of the same kernel, round by round; the table says so.
-TEST(Summarise, PresentingCostsPerRoundOverTheTwin) {
+TEST(Spread, PresentingCostsPerRoundOverTheTwin) {
   const double drift[] = {1.0, 1.2, 0.8, 1.1, 0.9};
   std::vector<std::vector<double>> twin, flip;
   for (double d : drift) {
     twin.push_back({0.40 * d, 0.10 * d, 0.0});
     flip.push_back({0.40 * d, 0.10 * d, 3.00 * d});
   }
-  std::vector<BuildResult> results = {Result("emberlux-mmx", twin),
-                                      Result("emberlux-mmx-flip", flip)};
-  Summarise(results);
-  const BuildResult& b = results[1];
-  EXPECT_EQ(results[0].runCost.rounds, 0);  // it does not present
-  EXPECT_EQ(b.runCost.rounds, 5);
-  EXPECT_NEAR(b.runCost.mean, 3.0, 1e-9);   // the Blit is all the run's difference
-  EXPECT_NEAR(b.blitCost.mean, 3.0, 1e-9);
-  EXPECT_LT(b.blitCost.low, 3.0);
-  EXPECT_GT(b.blitCost.high, 3.0);
-  RunContext context;
-  context.runs = 5;
-  const std::string table = FormatTable(results, context);
+  const ResultSet set =
+      SetOf({Result("emberlux-mmx", twin), Result("emberlux-mmx-flip", flip)}, 5);
+  const PairedDifference run = PresentingCost(set, set.builds[1], "run"),
+                         blit = PresentingCost(set, set.builds[1], "blit");
+  EXPECT_EQ(PresentingCost(set, set.builds[0], "run").rounds, 0);  // it does not present
+  EXPECT_EQ(run.rounds, 5);
+  EXPECT_NEAR(run.mean, 3.0, 1e-9);   // the Blit is all the run's difference
+  EXPECT_NEAR(blit.mean, 3.0, 1e-9);
+  EXPECT_LT(blit.low, 3.0);
+  EXPECT_GT(blit.high, 3.0);
+  const std::string table = FormatTable(set);
   EXPECT_NE(table.find("What presenting costs"), std::string::npos) << table;
-  EXPECT_NE(table.find(Format("3000 (%.0f to %.0f)", b.runCost.low * 1000, b.runCost.high * 1000)),
+  EXPECT_NE(table.find(Format("3000 (%.0f to %.0f)", run.low * 1000, run.high * 1000)),
             std::string::npos) << table;
 }
 
@@ -325,10 +340,9 @@ TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
     const int sets = 200;
     int marked = 0, clockBound = 0;
     for (int i = 0; i < sets; ++i) {
-      const std::vector<BuildResult> results =
-          AsRunnerResults(Printed(SimulatedSet(random, 10, model, EarlierBuilds())));
-      marked += AnyNoisy(results);
-      clockBound += AnyClockBound(results);
+      const ResultSet set = Printed(SimulatedSet(random, 10, model, EarlierBuilds()));
+      marked += AnyNoisy(set);
+      clockBound += AnyClockBound(set);
     }
     printf("%s machine, 10 runs: a mark in %d of %d sets; figures varying over 3%% from the "
            "clock alone in %d\n",
@@ -343,16 +357,18 @@ TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
   std::mt19937_64 random(5);
   MachineModel quiet = BusyMachine();
   quiet.drift = 0, quiet.jitter = 0.003, quiet.disturbedShare = 0;
-  RunContext context;
-  context.runs = 10;
-  const std::string calm = FormatTable(
-      AsRunnerResults(Printed(SimulatedSet(random, 10, quiet, EarlierBuilds()))), context);
+  auto table = [](ResultSet set) {
+    set.runContext = RunContext();
+    set.runContext.runs = 10;
+    DescribeFromContext(set);
+    return FormatTable(set);
+  };
+  const std::string calm = table(Printed(SimulatedSet(random, 10, quiet, EarlierBuilds())));
   EXPECT_NE(calm.find("do so no more than the 1-ms clock"), std::string::npos) << calm;
   EXPECT_EQ(calm.find("quieter CPU"), std::string::npos) << calm;
   MachineModel drifting = quiet;
   drifting.drift = 0.15;
-  const std::string busy = FormatTable(
-      AsRunnerResults(Printed(SimulatedSet(random, 10, drifting, EarlierBuilds()))), context);
+  const std::string busy = table(Printed(SimulatedSet(random, 10, drifting, EarlierBuilds())));
   EXPECT_NE(busy.find("(the machine's share)"), std::string::npos) << busy;
   EXPECT_NE(busy.find("no run was disturbed by steal or time off the CPU: try a quieter CPU"),
             std::string::npos) << busy;
@@ -380,25 +396,23 @@ TEST(RoundOrder, ShuffledPerRoundAndSeeded) {
 
 // Three runs each of scalar and MMX, and a presenting build whose one run
 // failed: the tables' fixture, summarised.
-std::vector<BuildResult> ScalarMmxAndAFailure() {
-  std::vector<BuildResult> results = {
+ResultSet ScalarMmxAndAFailure(const RunContext& context) {
+  std::vector<SetBuild> builds = {
       Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
       Result("emberlux-mmx", {{0.41, 0.13, 0.00}, {0.39, 0.11, 0.00}, {0.40, 0.12, 0.00}}),
       Result("emberlux-sse2-flip", {}),
   };
-  results[2].failures.push_back("exit status 1");
-  Summarise(results);
-  return results;
+  AddFailure(builds[2], "exit status 1");
+  return SetOf(builds, context);
 }
 
 // The table read by column: each header's column holds that figure.
 TEST(Table, EachColumnHoldsItsFigure) {
-  std::vector<BuildResult> results = ScalarMmxAndAFailure();
   RunContext context;
   context.runs = 3;
   context.display = "a made-up display";
   context.placement = "CPU 7, for every build";
-  const std::vector<std::string> lines = Lines(FormatTable(results, context));
+  const std::vector<std::string> lines = Lines(FormatTable(ScalarMmxAndAFailure(context)));
 
   size_t header = 0;
   while (header < lines.size() && lines[header].rfind("build ", 0) != 0) ++header;
@@ -489,11 +503,10 @@ TEST(Table, EachColumnHoldsItsFigure) {
 // The Markdown file's tables as a renderer reads them: every row, the
 // delimiter row under the header too, as wide as the header.
 TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
-  std::vector<BuildResult> results = ScalarMmxAndAFailure();
   RunContext context;
   context.runs = 3;
   context.display = "a made-up | display";
-  const std::string markdown = FormatMarkdown(results, context);
+  const std::string markdown = FormatMarkdown(ScalarMmxAndAFailure(context));
   const std::vector<MarkdownTableShape> tables = MarkdownTables(markdown);
   ASSERT_EQ(tables.size(), 2u) << markdown;  // the figures and their spread
   for (const MarkdownTableShape& t : tables) {
@@ -507,12 +520,10 @@ TEST(Table, MarkdownRowsAsWideAsTheirHeader) {
 // its build, stage and median, and its length in proportion to that median,
 // the same scale for all.
 TEST(Chart, EachBarShowsItsStage) {
-  std::vector<BuildResult> results = {
+  const std::string svg = StageChartFile(SetOf({
       Result("emberlux-scalar", {{0.81, 1.07, 0.01}, {0.83, 1.03, 0.02}, {0.85, 1.05, 0.03}}),
       Result("emberlux-sse2-flip", {{0.20, 0.06, 3.10}, {0.21, 0.07, 3.30}, {0.19, 0.05, 3.20}}),
-  };
-  Summarise(results);
-  const std::string svg = StageChartFile(CurrentSet(results));
+  }));
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", 0), 0u) << svg;
   EXPECT_NE(svg.find("<style>"), std::string::npos) << "styled inside itself";
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
@@ -579,18 +590,17 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
       flipBase.push_back({0.95 + 0.02 * (r % 2), 1.12, 3.3 + 0.01 * r});
       flip.push_back({0.20 - 0.004 * r, 0.08, 3.2 + 0.02 * r});
     }
-    std::vector<BuildResult> results = {Result("emberlux-scalar", base),
-                                        Result("emberlux-sse2", form),
-                                        Result("emberlux-scalar-flip", flipBase),
-                                        Result("emberlux-sse2-flip", flip)};
-    Summarise(results);
     RunContext context;
     context.runs = runs;
     context.display = "Xvfb :9";
-    const Glance runner = GlanceOfRuns(results, context);
+    const ResultSet ran = SetOf({Result("emberlux-scalar", base), Result("emberlux-sse2", form),
+                                 Result("emberlux-scalar-flip", flipBase),
+                                 Result("emberlux-sse2-flip", flip)},
+                                context);
+    const Glance runner = GlanceOfRuns(ran);
     ResultSet set;
     std::string error;
-    ASSERT_TRUE(ParseResults(FormatJson(results, context), "r.json", set, error)) << error;
+    ASSERT_TRUE(ParseResults(FormatJson(ran), "r.json", set, error)) << error;
     const Glance report = GlanceOf(set);
     EXPECT_EQ(HeadlineLines(runner), HeadlineLines(report)) << runs << " runs";
     ASSERT_EQ(runner.builds.size(), report.builds.size());
@@ -598,8 +608,8 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
       const GlanceBuild &a = runner.builds[i], &b = report.builds[i];
       EXPECT_EQ(a.name, b.name);
       // The rest as the full table has it: rounded as its two figures are.
-      EXPECT_EQ(a.rest.median, results[i].uncovered.median) << a.name;
-      EXPECT_EQ(b.rest.median, results[i].uncovered.median) << a.name;
+      EXPECT_EQ(a.rest.median, SpreadOf(ran.builds[i], "rest").median) << a.name;
+      EXPECT_EQ(b.rest.median, SpreadOf(ran.builds[i], "rest").median) << a.name;
       for (auto [x, y] : {std::pair{a.run.median, b.run.median}, {a.fire.median, b.fire.median},
                           {a.zoom.median, b.zoom.median}, {a.blit.median, b.blit.median},
                           {a.fireSpeed.median, b.fireSpeed.median},
@@ -619,42 +629,40 @@ TEST(Glance, MarksTheFiguresTheTableMarks) {
     noisy.push_back({0.90 * (1 + 0.3 * (r % 2)), 1.10, 0.0});  // Fire by 30% up and down
     quiet.push_back({0.20, 0.07, 0.0});
   }
-  std::vector<BuildResult> results = {Result("emberlux-scalar", noisy),
-                                      Result("emberlux-sse2", quiet)};
-  Summarise(results);
-  ASSERT_TRUE(results[0].fire.Noisy());
-  ASSERT_FALSE(results[1].fire.Noisy());
-  RunContext context;
-  context.runs = 5;
-  const Glance g = GlanceOfRuns(results, context);
-  for (size_t i = 0; i < results.size(); ++i) {
-    const BuildResult& b = results[i];
+  const ResultSet set =
+      SetOf({Result("emberlux-scalar", noisy), Result("emberlux-sse2", quiet)}, 5);
+  ASSERT_TRUE(SpreadOf(set.builds[0], "fire").Noisy());
+  ASSERT_FALSE(SpreadOf(set.builds[1], "fire").Noisy());
+  const Glance g = GlanceOfRuns(set);
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
     const GlanceBuild& shown = g.builds[i];
-    EXPECT_EQ(shown.run.noisy, b.execution.Noisy()) << b.info.name;
-    EXPECT_EQ(shown.fire.noisy, b.fire.Noisy()) << b.info.name;
-    EXPECT_EQ(shown.zoom.noisy, b.zoom.Noisy()) << b.info.name;
-    EXPECT_EQ(shown.blit.noisy, b.blit.Noisy()) << b.info.name;
-    EXPECT_EQ(shown.rest.noisy, b.uncovered.Noisy()) << b.info.name;
+    EXPECT_EQ(shown.run.noisy, SpreadOf(b, "run").Noisy()) << b.name;
+    EXPECT_EQ(shown.fire.noisy, SpreadOf(b, "fire").Noisy()) << b.name;
+    EXPECT_EQ(shown.zoom.noisy, SpreadOf(b, "zoom").Noisy()) << b.name;
+    EXPECT_EQ(shown.blit.noisy, SpreadOf(b, "blit").Noisy()) << b.name;
+    EXPECT_EQ(shown.rest.noisy, SpreadOf(b, "rest").Noisy()) << b.name;
   }
   const std::string text = GlanceText(g, 80);
-  EXPECT_NE(text.find(Format("%.0f*", results[0].fire.median * 1000)), std::string::npos) << text;
+  EXPECT_NE(text.find(Format("%.0f*", SpreadOf(set.builds[0], "fire").median * 1000)),
+            std::string::npos) << text;
 }
 
 // A build that did not run is refused when the processor lacks what it needs
 // (a made-up need that no processor offers), failed when its runs failed,
 // and not run when the runner was stopped before its turn.
 TEST(Glance, RefusedByTheProcessorOrFailed) {
-  std::vector<BuildResult> results = {Result("emberlux-scalar", {{0.9, 1.1, 0}}),
-                                      Result("emberlux-sse2", {}), Result("emberlux-avx2", {}),
-                                      Result("emberlux-mmx", {})};
-  results[1].failures = {"exit status 1"};
-  results[2].info.needs = "none-such";
-  Summarise(results);
-  EXPECT_EQ(RefusedFor(results[1]), "");
-  EXPECT_EQ(RefusedFor(results[2]), "NONE-SUCH");
-  RunContext context;
-  context.runs = 1;
-  const Glance g = GlanceOfRuns(results, context);
+  std::vector<SetBuild> builds = {Result("emberlux-scalar", {{0.9, 1.1, 0}}),
+                                  Result("emberlux-sse2", {}), Result("emberlux-avx2", {}),
+                                  Result("emberlux-mmx", {})};
+  AddFailure(builds[1], "exit status 1");
+  BuildInfo avx2 = Info("emberlux-avx2"), sse2 = Info("emberlux-sse2");
+  avx2.needs = "none-such";
+  EXPECT_EQ(RefusedFor(sse2, false), "");
+  EXPECT_EQ(RefusedFor(avx2, true), "");  // it ran: nothing was lacking
+  EXPECT_EQ(RefusedFor(avx2, false), "NONE-SUCH");
+  builds[2].refused = RefusedFor(avx2, false);
+  const Glance g = GlanceOfRuns(SetOf(builds, 1));
   EXPECT_EQ(CaveatWords(g.builds[1], g), "failed");
   EXPECT_EQ(CaveatWords(g.builds[2], g), "refused");
   EXPECT_EQ(CaveatWords(g.builds[3], g), "not run");
@@ -669,8 +677,8 @@ TEST(Glance, RefusedByTheProcessorOrFailed) {
   if (!ProcessorHas("avx2"))
     GTEST_SKIP() << "this processor has no AVX2 (an x86 one whose /proc/cpuinfo lists it), so "
                     "no need it offers to try";
-  results[2].info.needs = "avx2";
-  EXPECT_EQ(RefusedFor(results[2]), "");
+  avx2.needs = "avx2";
+  EXPECT_EQ(RefusedFor(avx2, false), "");
 }
 
 }  // namespace
@@ -686,7 +694,9 @@ TEST(PlanNotes, TheGlanceCountsWhatTheFullTableNames) {
   const ShortFigure sse2{"emberlux-sse2 fire speed-up", 0.098, 50},
       avx2{"emberlux-avx2 fire speed-up", 0.747, 1500}, mmx{"emberlux-mmx zoom speed-up", 0.2, 300};
   auto note = [&](bool wide) {
-    for (const std::string& n : NoiseAndPlanNotes({}, c, wide))
+    ResultSet set;
+    set.runContext = c;
+    for (const std::string& n : NoiseAndPlanNotes(set, wide))
       if (n.rfind("precision", 0) == 0) return n;
     return std::string();
   };
@@ -714,9 +724,8 @@ namespace {
 // The same runs with their unrounded totals (the printed seconds' very
 // values, in ns): the build's figures are then the totals, with no clock's
 // floor.
-BuildResult WithTotals(BuildResult b) {
-  for (ParsedReport& r : b.runs) {
-    RunFigures& f = r.figures;
+SetBuild WithTotals(SetBuild b) {
+  for (RunFigures& f : b.runs) {
     f.runNs = f.execution * 1e9, f.fireNs = f.fire * 1e9, f.zoomNs = f.zoom * 1e9;
     f.blitNs = f.blit * 1e9, f.frames = 10000;
   }
@@ -727,24 +736,21 @@ BuildResult WithTotals(BuildResult b) {
 // floor can explain it (the note says so, unmarked); with the totals nothing
 // but the machine can, and the speed-up's interval is the runs' own, narrower
 // than the floor allows the printed ones.
-TEST(Summarise, UnroundedTotalsHaveNoClocksFloor) {
+TEST(Spread, UnroundedTotalsHaveNoClocksFloor) {
   const std::vector<std::vector<double>> scalar = {{0.50, 0.40, 0}, {0.51, 0.41, 0},
                                                    {0.49, 0.40, 0}, {0.50, 0.39, 0}},
                                          sse2 = {{0.10, 0.03, 0}, {0.104, 0.032, 0},
                                                  {0.096, 0.028, 0}, {0.10, 0.031, 0}};
-  std::vector<BuildResult> printed = {Result("emberlux-scalar", scalar),
-                                      Result("emberlux-sse2", sse2)};
-  std::vector<BuildResult> unrounded = {WithTotals(printed[0]), WithTotals(printed[1])};
-  Summarise(printed);
-  Summarise(unrounded);
-  EXPECT_FALSE(Unrounded(printed[1]));
-  EXPECT_TRUE(Unrounded(unrounded[1]));
-  EXPECT_GT(printed[1].zoom.floorShare, 0);
-  EXPECT_EQ(unrounded[1].zoom.floorShare, 0);
+  const ResultSet printed = SetOf({Result("emberlux-scalar", scalar), Result("emberlux-sse2", sse2)});
+  const ResultSet unrounded = SetOf({WithTotals(printed.builds[0]), WithTotals(printed.builds[1])});
+  EXPECT_FALSE(Unrounded(printed.builds[1]));
+  EXPECT_TRUE(Unrounded(unrounded.builds[1]));
+  EXPECT_GT(SpreadOf(printed.builds[1], "zoom").floorShare, 0);
+  EXPECT_EQ(SpreadOf(unrounded.builds[1], "zoom").floorShare, 0);
   EXPECT_TRUE(AnyClockBound(printed));
   EXPECT_FALSE(AnyClockBound(unrounded));
-  const SpeedUp& p = printed[1].fireSpeedUp;
-  const SpeedUp& u = unrounded[1].fireSpeedUp;
+  const SpeedUp p = SpeedUpAt(printed, 1, "fire");
+  const SpeedUp u = SpeedUpAt(unrounded, 1, "fire");
   ASSERT_TRUE(p.interval && u.interval);
   EXPECT_NEAR(p.median, u.median, 1e-12);  // the same runs: the same ratios
   EXPECT_LT(u.high - u.low, (p.high - p.low) / 2);
