@@ -16,7 +16,8 @@ PairedDifference PresentingCost(const ResultSet& set, const SetBuild& flip,
                                 const std::string& figure) {
   if (!flip.presents || flip.runs.empty()) return {};
   for (const SetBuild& twin : set.builds) {
-    if (twin.presents || twin.kernel != flip.kernel || twin.sdl != flip.sdl || twin.runs.empty())
+    if (twin.presents || twin.kernel != flip.kernel || twin.sdl != flip.sdl ||
+        twin.sdlAsked != flip.sdlAsked || twin.runs.empty())
       continue;
     const Reading reading = Common(Unrounded(flip), Unrounded(twin));
     return DifferenceOfRounds(FigureOf(flip, figure, reading), flip.rounds,

@@ -119,7 +119,7 @@ PairedRatio SpeedUpOf(const SetBuild& base, const SetBuild& build, const std::st
 const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {
   for (const SetBuild& base : set.builds)
     if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
-        !base.runs.empty())
+        base.sdlAsked == b.sdlAsked && !base.runs.empty())
       return &base;
   return nullptr;
 }
