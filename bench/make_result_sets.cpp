@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "run_figures.h"
-#include "runner_json.h"
+#include "known_builds.h"
+#include "results_json.h"
 #include "text.h"
 
 namespace {

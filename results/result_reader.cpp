@@ -96,7 +96,7 @@ bool ReadMeasures(const json& r, const RunFigures& run, RunMeasures& m) {
   m.involuntarySwitches = long(Number(r, "involuntarySwitches", -1));
   m.retries = int(Number(r, "retries", 0));
   m.interruptions = int(Number(r, "interruptions", 0));
-  m.reportedSeconds = run.execution;
+  m.printedSeconds = run.execution;
   return true;
 }
 
@@ -202,7 +202,8 @@ void ReadRunContext(const json& in, ResultSet& set) {
   r.warmupRuns = int(Number(in, "warmupRuns", 0));
   r.complete = set.complete;
   r.roundsDone = std::max(0, set.roundsDone);
-  r.roundSeed = (unsigned long)(Number(in, "roundSeed", 0));
+  const json seed = in.value("roundSeed", json());
+  r.roundSeed = seed.is_number_unsigned() ? seed.get<unsigned long>() : 0;
   const auto orders = in.find("roundOrders");
   if (orders != in.end() && orders->is_array())
     for (const json& order : *orders)

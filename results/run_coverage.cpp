@@ -4,10 +4,10 @@
 
 #include "text.h"
 
-std::string UncoveredLife(double wallSeconds, double reportedSeconds) {
-  if (reportedSeconds < 0 || wallSeconds <= 0) return "";
-  const double uncovered = wallSeconds - reportedSeconds;
+std::string UncoveredLife(double wallSeconds, double printedSeconds) {
+  if (printedSeconds < 0 || wallSeconds <= 0) return "";
+  const double uncovered = wallSeconds - printedSeconds;
   if (uncovered <= std::max(kUncoveredFloorSeconds, kUncoveredShareMark * wallSeconds)) return "";
   return Format("it lived %.2f s, of which its report covers %.2f s", wallSeconds,
-                reportedSeconds);
+                printedSeconds);
 }

@@ -13,5 +13,5 @@ constexpr double kUncoveredFloorSeconds = 0.5;
 constexpr double kUncoveredShareMark = 0.25;
 
 // Why a run of a process that lived `wallSeconds` and reported
-// `reportedSeconds` (< 0: not known) is marked, or "".
-std::string UncoveredLife(double wallSeconds, double reportedSeconds);
+// `printedSeconds` (< 0: not known) is marked, or "".
+std::string UncoveredLife(double wallSeconds, double printedSeconds);

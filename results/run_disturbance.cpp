@@ -22,7 +22,7 @@ double OffCpuShare(const RunMeasures& m) {
 std::string Disturbance(const RunMeasures& m) {
   const double steal = StealShare(m), off = OffCpuShare(m);
   // First what the printout leaves out: the more precise reason of the two.
-  const std::string uncovered = UncoveredLife(m.wallSeconds, m.reportedSeconds);
+  const std::string uncovered = UncoveredLife(m.wallSeconds, m.printedSeconds);
   if (!uncovered.empty()) return uncovered;
   if (steal > kStealShareMark)
     return "steal " + std::to_string(int(steal * 100 + 0.5)) + "% of its time";

@@ -16,7 +16,7 @@ struct RunMeasures {
   bool presents = false;         // it drew through the server
   int retries = 0;               // runs of it before this one that were disturbed
   int interruptions = 0;         // runs of it before this one that were stopped (Ctrl-Z)
-  double reportedSeconds = -1;   // the run's time by its printout (run_coverage.h)
+  double printedSeconds = -1;   // the run's time by its printout (run_coverage.h)
 };
 
 // A run is disturbed when the machine took from it more than a share of its

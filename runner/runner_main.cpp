@@ -1,5 +1,5 @@
 // emberlux-compare: runs the Emberlux builds found beside it, one at a time,
-// reads their reports and prints one table of them all.
+// reads their printouts and prints one table of them all.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "baseline.h"
-#include "run_figures.h"
-#include "runner_json.h"
+#include "baseline_text.h"
+#include "known_builds.h"
+#include "results_json.h"
 #include "runner_options.h"
-#include "runner_glance.h"
-#include "runner_output.h"
+#include "runs_glance.h"
+#include "runs_markdown.h"
+#include "wide_table.h"
 #include "cpu_features.h"
 #include "cpu_lock.h"
 #include "display.h"
@@ -33,8 +34,8 @@
 #include "placement.h"
 #include "precision_plan.h"
 #include "progress.h"
-#include "build_output_parser.h"
-#include "round_plan.h"
+#include "printout_parser.h"
+#include "round_order.h"
 #include "result_reader.h"
 #include "results_csv.h"
 #include "set_runs.h"
@@ -160,33 +161,33 @@ std::string DescribePlacement(const Options& o, int cpu, const Display& display,
   return text;
 }
 
-// The failure of one run, or "" when its report is sound and is this build's.
+// The failure of one run, or "" when its printout is sound and is this build's.
 std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeout,
-                     ParsedReport& report) {
+                     Printout& printout) {
   if (!p.started || p.signal || p.timedOut || p.exitStatus != 0) {
     std::string failure = DescribeEnd(p, timeout);
     if (p.started && !p.err.empty()) failure += "; its standard error: " + OneLine(p.err);
     return failure;
   }
   std::string error;
-  if (!ParseReport(p.out, report, error)) return "bad report: " + error;
+  if (!ParsePrintout(p.out, printout, error)) return "bad report: " + error;
   // A build that writes no totals (one of an earlier version) keeps its
   // printed figures alone.
-  if (!p.totals.empty() && !ParseTotals(p.totals, report.figures, error))
+  if (!p.totals.empty() && !ParseTotals(p.totals, printout.figures, error))
     return "bad totals: " + error;
-  // The report's run lies inside the process's life, which the runner timed
+  // The printout's run lies inside the process's life, which the runner timed
   // itself; printed to hundredths, it may read up to 0.005 s more.
-  const double printed = report.figures.execution;
+  const double printed = printout.figures.execution;
   if (printed > p.seconds + 0.005)
     return Format("bad report: report line 5 (execution time): %.2f s, in a process that lived "
                   "%.3f s; no run could print it",
                   printed, p.seconds);
-  if (report.percentHeader != b.info.percentHeader)
+  if (printout.percentHeader != b.info.percentHeader)
     return std::string("bad report: report line 7 (header): the ") +
-           (report.percentHeader ? "percent" : "count") + " form, which this build does not print";
-  if (!report.percentHeader && report.fireNumber != b.info.sources)
+           (printout.percentHeader ? "percent" : "count") + " form, which this build does not print";
+  if (!printout.percentHeader && printout.fireNumber != b.info.sources)
     return "bad report: report line 7 (header): fire number " +
-           std::to_string(report.fireNumber) + ", where this build has " +
+           std::to_string(printout.fireNumber) + ", where this build has " +
            std::to_string(b.info.sources) + " sources";
   return "";
 }
@@ -364,7 +365,7 @@ ProcessResult RunOnce(Session& s, size_t index) {
   request.cpu = build.placed ? s.cpu : -1;
   request.timeoutSeconds = s.options.timeoutSeconds;
   request.serverPid = s.display.serverPid;
-  // The build's unrounded totals, beside its report.
+  // The build's unrounded totals, beside its printout.
   request.totalsFd = kTotalsFd;
   request.environment.push_back(std::string(kTotalsVariable) + "=" + std::to_string(kTotalsFd));
   return Run(request);
@@ -409,8 +410,8 @@ void WarmUp(Session& s) {
       const ProcessResult p = RunOnce(s, i);
       const std::string left = ShownText(StopWhatWasLeft(s));
       if (StopRequested()) return;
-      ParsedReport report;
-      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report) + left;
+      Printout printout;
+      const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, printout) + left;
       if (s.options.quiet && failure.empty()) continue;
       if (s.options.quiet)
         SayOnStderr("emberlux-compare", Format("warm-up %d of %d: %s: FAILED: %s", run, runs,
@@ -424,7 +425,7 @@ void WarmUp(Session& s) {
 
 // Keeps one measured run's figures, or its failure (`failure`, as CheckRun
 // found it); returns the outcome for the progress line.
-std::string Record(const ProcessResult& p, const ParsedReport& report, const std::string& failure,
+std::string Record(const ProcessResult& p, const Printout& printout, const std::string& failure,
                    const RunMeasures& m, SetBuild& b, int round) {
   if (b.sdl == kUnknown && !p.sdlLibraries.empty()) {
     b.sdl = SdlKindOf(p.sdlLibraries);
@@ -434,7 +435,7 @@ std::string Record(const ProcessResult& p, const ParsedReport& report, const std
     AddFailure(b, failure);
     return "FAILED";
   }
-  RunFigures figures = report.figures;
+  RunFigures figures = printout.figures;
   figures.wall = p.seconds;
   AddRun(b, figures, round, m);
   const std::string disturbed = Disturbance(m);
@@ -461,10 +462,10 @@ void MeasuredRun(Session& s, int index, int run) {
     RunMeasures m = MeasuresOf(p, b, s.display);
     m.retries = tally.retries;
     m.interruptions = tally.interruptions;
-    ParsedReport report;
-    const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, report);
+    Printout printout;
+    const std::string failure = CheckRun(p, b, s.options.timeoutSeconds, printout);
     const bool sound = failure.empty();
-    if (sound) m.reportedSeconds = report.figures.execution;
+    if (sound) m.printedSeconds = printout.figures.execution;
     if (p.interrupted && tally.interruptions < kMostInterruptions) {
       ++tally.interruptions;
       s.progress.Ends(index, p.seconds,
@@ -481,7 +482,7 @@ void MeasuredRun(Session& s, int index, int run) {
                       false);
       continue;
     }
-    s.progress.Ends(index, p.seconds, Record(p, report, failure, m, build, run) + left);
+    s.progress.Ends(index, p.seconds, Record(p, printout, failure, m, build, run) + left);
     return;
   }
 }
@@ -527,7 +528,7 @@ void MarkSlowBuilds(Session& s, int round) {
 }
 
 // The measured runs in rounds: every build once a round, in an order
-// shuffled for the round (round_plan.h), so that a slow spell of a shared
+// shuffled for the round (round_order.h), so that a slow spell of a shared
 // machine spreads over all builds and the builds of one round can be
 // compared with each other. A fixed count (--runs), or rounds until every
 // interval is within --precision or --max-time is up; in such a plan a
@@ -697,7 +698,7 @@ int main(int argc, char** argv) {
 
   const bool failed = SayFailures(session.set);
   NoteWhatRan(session);
-  // Who, when and where, as the report reads them from the file.
+  // Who, when and where, as emberlux-report reads them from the file.
   DescribeFromContext(session.set);
   // Stopped by a signal: what finished is still shown and written, marked
   // incomplete, and the status says which signal it was.

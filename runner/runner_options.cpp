@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "exit_status.h"
-#include "run_figures.h"
+#include "known_builds.h"
 #include "machine_context.h"
 #include "option_guess.h"
 #include "precision_plan.h"

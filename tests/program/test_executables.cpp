@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "asked_sve_length.h"
-#include "run_figures.h"
+#include "known_builds.h"
 #include "cpu_features.h"
 #include "processor_has.h"
 #include "fire_reference.h"
-#include "build_output_parser.h"
+#include "printout_parser.h"
 #include "file_text.h"
 #include "inherited_output.h"
 #include "run_process.h"
@@ -187,9 +187,9 @@ TEST_P(Executable, RunsAndReports) {
   for (char c : run.out) lines += c == '\n';
   EXPECT_EQ(lines, 15);  // the ten report lines with their blank lines
 
-  ParsedReport report;
+  Printout report;
   std::string error;
-  ASSERT_TRUE(ParseReport(run.out, report, error)) << error << "\n" << run.out;
+  ASSERT_TRUE(ParsePrintout(run.out, report, error)) << error << "\n" << run.out;
   EXPECT_EQ(report.figures.width, 800);
   EXPECT_EQ(report.figures.height, 600);
   // The dummy driver's screen: 8 bits deep with the classic library, 32 with

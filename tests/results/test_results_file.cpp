@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <tuple>
 #include <string>
 #include <vector>
 
-#include "runner_json.h"
+#include "results_json.h"
 #include "context_fields.h"
 #include "result_reader.h"
 #include "results_csv.h"
@@ -274,6 +275,64 @@ TEST(ResultsFile, CsvColumnsHoldTheirFields) {
     EXPECT_EQ(std::vector<std::string>(row.end() - 3, row.end()), last) << line;
   }
   EXPECT_FALSE(std::getline(in, line)) << line;
+}
+
+// What the runner wrote, read back and written again, is the same file to
+// the byte: every member the writer takes from the set the reader fills.
+// On a set of the runner's, its fixture, and on one with all a run can
+// carry: the machine's measures, failures, a stopped plan with short
+// figures, a slow build.
+TEST(ResultsFile, WrittenReadAndWrittenAgainIsTheSameFile) {
+  ResultSet stopped = MadeUpSet();
+  RunContext& c = stopped.runContext;
+  c.complete = false, c.roundsDone = 2, c.precision = 0.02, c.maxTimeSeconds = 120;
+  c.roundSeed = 18446744073709551557ul;  // past what a double holds exactly
+  c.roundOrders = {{"emberlux-sse2-flip (classic)", "emberlux-mmx"}, {"emberlux-mmx"}};
+  c.shortFigures = {{"emberlux-mmx fire speed-up", INFINITY, 9, false, 0.02},
+                    {"emberlux-sse2-flip (classic) what presenting costs", 0.071, 40, true, 0.04}};
+  c.slowBuilds = {"emberlux-sse2-flip (classic)"};
+  stopped.builds[0].slow = true;
+  stopped.builds[0].placed = true;
+  SetBuild mmx;
+  mmx.name = "emberlux-mmx", mmx.kernel = "mmx", mmx.sources = 70, mmx.sdl = "compat";
+  mmx.failedRuns = 0;
+  for (int k = 0; k < 3; ++k) {
+    RunFigures f = stopped.builds[0].runs[0];
+    f.blit = 0, f.blitNs = 0, f.blitPercent = 0, f.videoMemory = 0, f.stageSeconds = 1.33;
+    f.wall = 3.5 + 0.25 * k;
+    RunMeasures m;
+    m.wallSeconds = f.wall, m.cpuSeconds = 2.1 + 0.5 * k, m.serverCpuSeconds = 0.25;
+    m.stealSeconds = 0.01 * k, m.involuntarySwitches = 12 + k, m.retries = k;
+    m.interruptions = k == 2, m.printedSeconds = f.execution;
+    AddRun(mmx, f, k + 1, m);
+  }
+  AddFailure(mmx, "bad report: report line 5 (execution time): \"x\"");
+  stopped.builds.push_back(mmx);
+  DescribeFromContext(stopped);
+
+  ResultSet fixture;
+  std::string error;
+  const std::string path =
+      std::string(EMBERLUX_FIXTURES) + "/compare-v4-ten-builds.json";
+  ASSERT_TRUE(ReadResultsFile(path, fixture, error)) << error;
+  struct Case {
+    const char* what;
+    const ResultSet& set;
+  } const cases[] = {{"a set of made-up runs, stopped", stopped},
+                     {"the fixture of the runner's version 4", fixture}};
+  for (const Case& k : cases) {
+    const std::string written = FormatJson(k.set);
+    ResultSet read;
+    ASSERT_TRUE(ParseResults(written, "r.json", read, error)) << k.what << ": " << error;
+    EXPECT_EQ(FormatJson(read), written) << k.what;
+  }
+  // The disturbances and the failures are the ones written.
+  ResultSet read;
+  ASSERT_TRUE(ParseResults(FormatJson(stopped), "r.json", read, error)) << error;
+  EXPECT_EQ(read.builds[1].disturbed, stopped.builds[1].disturbed);
+  EXPECT_EQ(read.builds[1].failures, stopped.builds[1].failures);
+  EXPECT_EQ(read.runContext.roundSeed, c.roundSeed);
+  EXPECT_TRUE(read.builds[0].slow);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "comparison_text.h"
 #include "paired_ratios.h"
 #include "precision_plan.h"
-#include "run_figures.h"
+#include "known_builds.h"
 #include "runner_options.h"
 #include "set_statistics.h"
 #include "called_rows.h"

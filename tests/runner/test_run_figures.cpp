@@ -16,16 +16,18 @@
 #include <vector>
 
 #include "build_speed_ups.h"
-#include "run_figures.h"
+#include "known_builds.h"
 #include "run_spread.h"
 #include "run_seconds.h"
 #include "text.h"
-#include "runner_output.h"
-#include "round_plan.h"
+#include "run_notes.h"
+#include "runs_markdown.h"
+#include "wide_table.h"
+#include "round_order.h"
 #include "simulated_sets.h"
-#include "runner_glance.h"
+#include "runs_glance.h"
 #include "result_reader.h"
-#include "runner_json.h"
+#include "results_json.h"
 #include "set_glance.h"
 #include "set_runs.h"
 #include "stage_chart.h"
@@ -221,6 +223,27 @@ TEST(Spread, SpeedUpsOverTheScalarBuildThatPresentsAlike) {
   EXPECT_NEAR(SpeedUpAt(set, 5, "fire").median, 8.0, 1e-12);
   EXPECT_NEAR(SpeedUpAt(set, 5, "zoom").median, 10.0, 1e-12);
   EXPECT_FALSE(SpeedUpAt(set, 5, "fire").interval);
+}
+
+// Asked for both SDL 1.2 libraries, builds that loaded the same one still
+// pair with the scalar build (and a presenting build with its twin) run
+// against the library asked for: the runs of the other stay apart.
+TEST(Spread, SpeedUpsAndCostsPairOnTheSdlAskedFor) {
+  std::vector<SetBuild> builds = {
+      Result("emberlux-scalar", {{0.80, 1.00, 0.0}, {0.80, 1.00, 0.0}}, "classic"),
+      Result("emberlux-sse2", {{0.20, 0.10, 0.0}, {0.20, 0.10, 0.0}}, "classic"),
+      Result("emberlux-sse2-flip", {{0.20, 0.10, 1.0}, {0.20, 0.10, 1.0}}, "classic"),
+      Result("emberlux-scalar", {{1.60, 2.00, 0.0}, {1.60, 2.00, 0.0}}, "compat"),
+      Result("emberlux-sse2", {{0.20, 0.10, 0.5}, {0.20, 0.10, 0.5}}, "compat"),
+      Result("emberlux-sse2-flip", {{0.20, 0.10, 3.0}, {0.20, 0.10, 3.0}}, "compat"),
+  };
+  for (SetBuild& b : builds) b.sdl = "classic";  // the layer fell back to the classic library
+  const ResultSet set = SetOf(builds, 2);
+  EXPECT_DOUBLE_EQ(SpeedUpAt(set, 3, "fire").median, 1);  // the compat scalar over itself
+  EXPECT_NEAR(SpeedUpAt(set, 1, "fire").median, 4.0, 1e-12);
+  EXPECT_NEAR(SpeedUpAt(set, 4, "fire").median, 8.0, 1e-12);
+  EXPECT_NEAR(PresentingCost(set, set.builds[2], "blit").mean, 1.0, 1e-12);
+  EXPECT_NEAR(PresentingCost(set, set.builds[5], "blit").mean, 2.5, 1e-12);
 }
 
 // The machine's speed drifts between rounds, the same for both builds of a

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "run_figures.h"
+#include "known_builds.h"
 #include "display.h"
 #include "placement.h"
 #include "run_process.h"

@@ -4,21 +4,21 @@
 
 #include <string>
 
-#include "build_output_parser.h"
+#include "printout_parser.h"
 #include "totals_line.h"
 
 namespace {
 
 // A report of a run of 2.50 s: Fire 1.20 s, Zoom 0.60 s, Blit 0.00 s.
-ParsedReport Report() {
+Printout Report() {
   const std::string text =
       " Emberlux v1.2\n ---------------\n\n  - 800x600x32bps \n"
       "  - Screen on System Memory (RAM)\n  - Execution time: 2.50 seg\n"
       "  - 4000 frames per second\n\n\n - DoEmberlux() 1.80s - Fire number 70\n"
       "   + Fire: 1.20s - 66%\n   + Zoom: 0.60s - 33%\n   + Blit: 0.00s - 0%\n\n\n";
-  ParsedReport r;
+  Printout r;
   std::string error;
-  EXPECT_TRUE(ParseReport(text, r, error)) << error;
+  EXPECT_TRUE(ParsePrintout(text, r, error)) << error;
   return r;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "file_text.h"
-#include "run_figures.h"
+#include "known_builds.h"
 
 // The folders UniqueFolder made, removed with their contents when the test
 // program ends.

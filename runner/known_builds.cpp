@@ -1,4 +1,4 @@
-#include "run_figures.h"
+#include "known_builds.h"
 
 #include "cpu_features.h"
 #include "text.h"

@@ -1,4 +1,4 @@
-#include "baseline.h"
+#include "baseline_text.h"
 
 #include "comparison_text.h"
 #include "set_statistics.h"

@@ -1,10 +1,10 @@
-// Reports in the right format whose figures the program cannot have printed
+// Printouts in the right format whose figures the program cannot have printed
 // are refused too, naming the line: they would go into medians and ratios.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "build_output_parser.h"
+#include "printout_parser.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string With(int line, const std::string& text) {
   return report;
 }
 
-TEST(ReportLimits, RefusesFiguresTheProgramCannotPrint) {
+TEST(PrintoutLimits, RefusesFiguresTheProgramCannotPrint) {
   struct Case {
     int line;
     const char* text;
@@ -50,22 +50,22 @@ TEST(ReportLimits, RefusesFiguresTheProgramCannotPrint) {
        "report line 7 (header): not a number of fire sources"},
       {3, "  - 0x600x8bps \n", "report line 3 (video mode): not a video mode"},
   };
-  ParsedReport r;
+  Printout r;
   std::string error;
-  ASSERT_TRUE(ParseReport(With(0, ""), r, error)) << error;
+  ASSERT_TRUE(ParsePrintout(With(0, ""), r, error)) << error;
   for (const Case& c : cases) {
     error.clear();
-    EXPECT_FALSE(ParseReport(With(c.line, c.text), r, error)) << c.text;
+    EXPECT_FALSE(ParsePrintout(With(c.line, c.text), r, error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << ": " << error;
   }
 }
 
-TEST(ReportLimits, QuotesAnUnreadableLineShortAndPlain) {
+TEST(PrintoutLimits, QuotesAnUnreadableLineShortAndPlain) {
   std::string flood = "  - ";
   for (int i = 0; i < 5000; ++i) flood += "\x1b[2J#";
-  ParsedReport r;
+  Printout r;
   std::string error;
-  EXPECT_FALSE(ParseReport(With(3, flood + "\n"), r, error));
+  EXPECT_FALSE(ParsePrintout(With(3, flood + "\n"), r, error));
   EXPECT_LE(error.size(), 300u) << error.substr(0, 300);
   EXPECT_EQ(error.find('\x1b'), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "runner_json.h"
+#include "results_json.h"
 
 #include <cmath>
 
@@ -8,7 +8,6 @@
 #include "run_fields.h"
 #include "run_spread.h"
 #include "set_statistics.h"
-#include "slow_builds.h"
 
 using nlohmann::json;
 

@@ -1,4 +1,4 @@
-#include "build_output_parser.h"
+#include "printout_parser.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -78,7 +78,7 @@ std::string Shown(const std::string& text, size_t pos) {
 
 }  // namespace
 
-bool ParseReport(const std::string& text, ParsedReport& r, std::string& error) {
+bool ParsePrintout(const std::string& text, Printout& r, std::string& error) {
   struct Line {
     const char* name;
     const char* formats[2];  // one format, or two alternatives

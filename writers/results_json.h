@@ -1,6 +1,7 @@
-// The runner's results as JSON, for scripts, for the report and for a
-// later comparison against this one (--baseline). Reading them back is the
-// results library's (result_reader.h).
+// A result set as the runner's results file (JSON), for scripts, for the
+// report and for a later comparison against it (--baseline): its context,
+// every run with what the machine did, and each build's summary. Reading it
+// back is the results library's (result_reader.h).
 #pragma once
 
 #include <string>

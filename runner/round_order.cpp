@@ -1,4 +1,4 @@
-#include "round_plan.h"
+#include "round_order.h"
 
 #include <time.h>
 #include <unistd.h>

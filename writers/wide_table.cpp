@@ -1,24 +1,20 @@
-#include "runner_output.h"
+#include "wide_table.h"
 #include "build_speed_ups.h"
-#include "clock_text.h"
 #include "interval_text.h"
 #include "run_spread.h"
-#include "runner_glance.h"
+#include "run_notes.h"
+#include "runs_glance.h"
 #include "set_marks.h"
 #include "set_statistics.h"
 #include "terminal_text.h"
 #include "text.h"
-#include "markdown_text.h"
 #include "text_table.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
-
-constexpr int kPlanMostRoundsShown = 1000;
 
 // A speed-up with its 95% interval, as at a glance (glance.h's SpeedText).
 std::string SpeedText(const SpeedUp& s) {
@@ -120,38 +116,6 @@ std::string MachineBlock(const ResultSet& set, int runs, bool sdlColumn) {
   return out;
 }
 
-}  // namespace
-
-std::string SdlLine(const ResultSet& set) {
-  std::vector<std::string> seen;
-  for (const SetBuild& b : set.builds) {
-    if (b.sdl == kUnknown) continue;
-    const std::string text =
-        (b.sdl == "classic" ? "the classic library" : "the compatibility layer over SDL 2") +
-        std::string(" (") + b.sdlFile + ")";
-    if (std::find(seen.begin(), seen.end(), text) == seen.end()) seen.push_back(text);
-  }
-  if (seen.empty()) return "SDL 1.2: not seen (no build ran to the point of loading it)";
-  std::string line = "SDL 1.2: ";
-  for (size_t i = 0; i < seen.size(); ++i) line += (i ? "; " : "") + seen[i];
-  return line;
-}
-
-namespace {
-
-// The table in its parts, for the terminal and for Markdown alike: the lines
-// above it, its rows (the first two the head), the notes under it, and with
-// more than one run the block of spreads.
-struct TableParts {
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
-  std::string align;
-  std::vector<std::string> notes;
-  std::vector<std::vector<std::string>> spread;
-  std::string spreadAlign;
-  std::string machine;  // what the machine did during the runs, as text
-  std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
-};
 
 // What presenting costs each presenting build, over its twin, per round:
 // empty when no such pair ran.
@@ -178,6 +142,8 @@ std::vector<std::vector<std::string>> CostRows(const ResultSet& set, bool sdlCol
   rows.insert(rows.begin(), head);
   return rows;
 }
+
+}  // namespace
 
 TableParts MakeTable(const ResultSet& set) {
   const RunContext& c = set.runContext;
@@ -287,8 +253,6 @@ std::string SpreadTitle() {
          "(Student t on their logs), from two rounds";
 }
 
-}  // namespace
-
 std::string FormatTable(const ResultSet& set) {
   const TableParts t = MakeTable(set);
   std::string out;
@@ -301,114 +265,3 @@ std::string FormatTable(const ResultSet& set) {
   return out;
 }
 
-std::string FormatMarkdown(const ResultSet& set) {
-  TableParts t = MakeTable(set);
-  std::string out = "# " + t.header.front() + "\n\n";
-  for (size_t i = 1; i < t.header.size(); ++i) out += "- " + MarkdownText(t.header[i]) + "\n";
-  // The head's two lines in one.
-  std::vector<std::vector<std::string>> rows = {t.rows[0]};
-  for (size_t i = 0; i < rows[0].size(); ++i)
-    if (!t.rows[1][i].empty()) rows[0][i] += " " + t.rows[1][i];
-  rows.insert(rows.end(), t.rows.begin() + 2, t.rows.end());
-  out += "\n" + MarkdownTable(rows, t.align) + "\n";
-  for (const std::string& line : t.notes) out += line + "\n\n";
-  if (!t.spread.empty()) out += "## " + SpreadTitle() + "\n\n" + MarkdownTable(t.spread, t.spreadAlign);
-  if (!t.costs.empty())
-    out += "\n## " + CostTitle() + "\n\n" + MarkdownTable(t.costs, t.spreadAlign);
-  if (!t.machine.empty()) out += "\n```\n" + t.machine.substr(t.machine.find_first_not_of('\n')) + "```\n";
-  return out;
-}
-
-std::string RunsLine(const RunContext& c) {
-  std::string line = Format("%d run%s of each build", c.runs, c.runs == 1 ? "" : "s");
-  // Stopped: what ran, not what was planned.
-  if (!c.complete && c.mostRuns >= 0) {
-    line = c.fewestRuns == c.mostRuns
-               ? Format("%d run%s of each build", c.mostRuns, c.mostRuns == 1 ? "" : "s")
-               : Format("%d to %d runs of each build", c.fewestRuns, c.mostRuns);
-    line += c.precision > 0 ? " when stopped" : Format(" when stopped, of %d planned", c.runs);
-  }
-  if (c.precision > 0)
-    line += Format(" (rounds until every speed-up of a build that does not present is within "
-                   "+-%.3g%% and what presenting costs within +-%.3g%%, for at most %s)",
-                   c.precision * 100, c.precision * 100 * kPresentingCostShare,
-                   Clock(c.maxTimeSeconds).c_str());
-  if (c.warmupRuns > 0)
-    line += Format(", after %d warm-up run%s", c.warmupRuns, c.warmupRuns == 1 ? "" : "s");
-  line += ", on " + c.display;
-  if (!c.slowBuilds.empty()) {
-    const int own = std::min(c.roundsDone, kSlowBuildRounds);
-    line += Format("; %d run%s of the slow ", own, own == 1 ? "" : "s") +
-            (c.slowBuilds.size() == 1 ? "build " : "builds ");
-    for (size_t i = 0; i < c.slowBuilds.size(); ++i)
-      line += (i ? ", " : "") + c.slowBuilds[i];
-  }
-  return line;
-}
-
-std::string StoppedLine(const RunContext& c) {
-  if (c.complete) return "";
-  if (c.precision > 0)
-    return Format("Stopped after %d rounds; the figures are of the runs that finished",
-                  c.roundsDone);
-  return Format("Stopped: %d of %d rounds finished; the figures are of the runs that finished",
-                c.roundsDone, c.runs);
-}
-
-std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide) {
-  const RunContext& c = set.runContext;
-  std::vector<std::string> notes;
-  if (AnyNoisy(set)) {
-    // The mark is the machine's share: the advice is what quiets a machine,
-    // pointed at the runs it disturbed when there are any.
-    bool anyDisturbed = false;
-    for (const SetBuild& b : set.builds)
-      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
-    notes.push_back(
-        Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
-               "them (the machine's share), so the median is less sure; ",
-               kNoisyCv * 100) +
-        (anyDisturbed ? std::string(wide ? "the disturbed runs are named below"
-                                         : "--wide names the disturbed runs") +
-                            ": --retry N runs them again"
-                      : std::string("no run was disturbed by steal or time off the CPU: try a "
-                                    "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
-  }
-  if (AnyClockBound(set))
-    notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
-                             "1-ms clock and the report's rounding make them (a stage of T ms a "
-                             "run spreads by about sqrt(T) ms): more runs make their medians "
-                             "surer; a quieter machine would not",
-                             kNoisyCv * 100));
-  if (c.precision > 0 && c.complete) {
-    if (c.shortFigures.empty()) {
-      notes.push_back(Format("precision: every interval within +-%.3g%% after %d rounds",
-                               c.precision * 100, c.roundsDone));
-    } else {
-      auto said = [](const ShortFigure& f) {
-        return f.what +
-               (std::isfinite(f.halfWidth) ? Format(" +-%.1f%%", f.halfWidth * 100) : " (none)") +
-               (f.roundsNeeded > kPlanMostRoundsShown
-                    ? std::string(", over 1000 rounds would be needed")
-                    : Format(", about %d rounds would reach it", f.roundsNeeded));
-      };
-      std::string line = Format("precision +-%.3g%% not reached in the time for:", c.precision * 100);
-      if (wide) {
-        // A line each in the full table.
-        for (const ShortFigure& f : c.shortFigures) line += "\n  " + said(f);
-      } else if (c.shortFigures.size() <= 2) {
-        for (const ShortFigure& f : c.shortFigures)
-          line += (&f == &c.shortFigures.front() ? " " : "; ") + said(f);
-      } else {
-        // The glance counts them and names the nearest and the widest.
-        const auto [nearest, widest] = std::minmax_element(
-            c.shortFigures.begin(), c.shortFigures.end(),
-            [](const ShortFigure& x, const ShortFigure& y) { return x.halfWidth < y.halfWidth; });
-        line += Format(" %zu figures, from ", c.shortFigures.size()) + said(*nearest) + ", to " +
-                said(*widest) + " (--wide names each)";
-      }
-      notes.push_back(line);
-    }
-  }
-  return notes;
-}

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "build_output_parser.h"
+#include "printout_parser.h"
 #include "run_fields.h"
 
 namespace {
@@ -36,7 +36,7 @@ const char* kPercentReport =
 
 // Every field of a parsed report by name, so that a figure read from the
 // wrong line or into the wrong field shows.
-std::vector<std::pair<const char*, double>> Fields(const ParsedReport& r) {
+std::vector<std::pair<const char*, double>> Fields(const Printout& r) {
   const RunFigures& f = r.figures;
   return {{"width", f.width},
           {"height", f.height},
@@ -57,7 +57,7 @@ std::vector<std::pair<const char*, double>> Fields(const ParsedReport& r) {
 
 // Each report whole, against every field it should give. The figures differ
 // from line to line, so that no two fields could be mixed up unseen.
-TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
+TEST(PrintoutParser, ReadsWholeReportsInBothHeaderForms) {
   struct Case {
     const char* text;
     std::vector<double> expected;  // in the order of Fields
@@ -66,9 +66,9 @@ TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
       {kPercentReport, {800, 600, 32, 1, 2000.0, 5, 2.04, 1, 0, 0.15, 7, 0.08, 3, 1.81, 88}},
   };
   for (const Case& c : cases) {
-    ParsedReport r;
+    Printout r;
     std::string error;
-    ASSERT_TRUE(ParseReport(c.text, r, error)) << error << "\n" << c.text;
+    ASSERT_TRUE(ParsePrintout(c.text, r, error)) << error << "\n" << c.text;
     const auto got = Fields(r);
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i)
@@ -91,7 +91,7 @@ TEST(ReportParser, ReadsWholeReportsInBothHeaderForms) {
 // The frame rate's line is printf's "%2.f": a number of one digit takes one
 // blank before it, a longer one none. That padding is read, and the other
 // padding of the same figure refused, at rates whose run times agree.
-TEST(ReportParser, TheFrameRateIsPaddedAsPrintfPadsIt) {
+TEST(PrintoutParser, TheFrameRateIsPaddedAsPrintfPadsIt) {
   auto report = [](double seconds, const std::string& rate) {
     char execution[64];
     snprintf(execution, sizeof execution, "%.2f", seconds);
@@ -105,18 +105,18 @@ TEST(ReportParser, TheFrameRateIsPaddedAsPrintfPadsIt) {
     char printed[32];
     snprintf(printed, sizeof printed, "%2.f", double(rate));
     const double seconds = 10000.0 / rate;
-    ParsedReport r;
+    Printout r;
     std::string error;
-    EXPECT_TRUE(ParseReport(report(seconds, printed), r, error)) << "\"" << printed << "\": " << error;
+    EXPECT_TRUE(ParsePrintout(report(seconds, printed), r, error)) << "\"" << printed << "\": " << error;
     EXPECT_EQ(r.figures.framesPerSecond, rate) << printed;
     // The other padding: a blank taken from a lone digit, or given to more.
     const std::string other = rate < 10 ? std::to_string(rate) : " " + std::to_string(rate);
-    EXPECT_FALSE(ParseReport(report(seconds, other), r, error)) << "\"" << other << "\"";
+    EXPECT_FALSE(ParsePrintout(report(seconds, other), r, error)) << "\"" << other << "\"";
     EXPECT_EQ(error.rfind("report line 6 (frame rate)", 0), 0u) << error;
   }
 }
 
-TEST(ReportParser, RejectsWhatIsNotAReport) {
+TEST(PrintoutParser, RejectsWhatIsNotAReport) {
   const std::string good = kCountReport;
   struct Case {
     std::string text;
@@ -138,9 +138,9 @@ TEST(ReportParser, RejectsWhatIsNotAReport) {
        "report line 7 (header): the stages took longer than the whole run"},
   };
   for (const Case& c : cases) {
-    ParsedReport r;
+    Printout r;
     std::string error;
-    EXPECT_FALSE(ParseReport(c.text, r, error)) << c.names;
+    EXPECT_FALSE(ParsePrintout(c.text, r, error)) << c.names;
     EXPECT_EQ(error.rfind(c.names, 0), 0u) << error;
   }
 }

@@ -1,4 +1,4 @@
-// Reads a build's output, its ten-line report, back into its figures,
+// Reads a build's output, its ten-line printout, back into its figures,
 // strictly: every one of the ten lines must have exactly the format the
 // program prints.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "result_set.h"
 
-struct ParsedReport {
+struct Printout {
   // Every figure, as the table of run fields (run_fields.h) reads them from
   // the lines.
   RunFigures figures;
@@ -17,8 +17,9 @@ struct ParsedReport {
   int fireNumber = 0;
 };
 
-// Returns true and fills `report` when `text` is a whole report; otherwise
-// returns false with `error` naming the report line that does not match, or
+// Returns true and fills `printout` when `text` is a whole printout;
+// otherwise returns false with `error` naming the line ("report line 5", as
+// the build calls its ten lines) that does not match, or
 // whose figures the program cannot have printed (negative seconds, a frame
 // rate that does not follow from the run time, percentages past 100).
-bool ParseReport(const std::string& text, ParsedReport& report, std::string& error);
+bool ParsePrintout(const std::string& text, Printout& printout, std::string& error);

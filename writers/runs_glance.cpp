@@ -1,6 +1,6 @@
-#include "runner_glance.h"
+#include "runs_glance.h"
 
-#include "runner_output.h"
+#include "run_notes.h"
 #include "set_glance.h"
 #include "set_marks.h"
 #include "terminal_text.h"

@@ -1,0 +1,9 @@
+// The runner's full table as Markdown (--markdown FILE): the same parts as
+// the terminal's (wide_table.h), as headings, lists and tables.
+#pragma once
+
+#include <string>
+
+#include "result_set.h"
+
+std::string FormatMarkdown(const ResultSet& set);
