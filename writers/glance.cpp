@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "column_notes.h"
 #include "interval_text.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
@@ -463,14 +464,6 @@ std::string SetName(const std::string& label, const std::string& startTime) {
   if (startTime.size() == 20 && startTime[10] == 'T' && startTime[19] == 'Z')
     return label + " " + startTime.substr(0, 10) + " " + startTime.substr(11, 8) + " UTC";
   return label + (startTime == "unknown" ? " (start unknown)" : " (started " + startTime + ")");
-}
-
-std::string ColumnsNote(bool manySdl) {
-  return "ms: milliseconds a run of 10000 frames, the median of the runs. rest ms: the run's "
-         "time that no stage covers (the seeding of every frame, the set-up). x: the stage's "
-         "speed-up over the scalar build that presents alike" +
-         std::string(manySdl ? " on the same SDL 1.2" : "") + ", the geometric mean of its "
-         "per-round ratios.";
 }
 
 std::string MillisecondsText(double seconds, bool unrounded) {

@@ -53,9 +53,6 @@ struct Glance {
   bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
 };
 
-// The note on the table's columns: milliseconds, "rest ms" and "x".
-std::string ColumnsNote(bool manySdl);
-
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the
 // table in glance.cpp.

@@ -1,0 +1,13 @@
+// What the tables' columns of milliseconds and speed-ups mean, in one wording
+// for the glance, the report's tables and the runner's.
+#pragma once
+
+#include <string>
+
+// The note on the glance's columns: milliseconds, "rest ms" and "x".
+std::string ColumnsNote(bool manySdl);
+
+// The note on the wide tables' "speed" columns: over which build, within
+// the round, and how the rounds are combined. `manySdl`: the set ran more
+// than one SDL 1.2, and the scalar build is the one on the same.
+std::string SpeedColumnsNote(bool manySdl);
