@@ -1,6 +1,7 @@
 #include "machine_comparisons.h"
 
 #include "paired_ratios.h"
+#include "set_builds.h"
 #include "set_statistics.h"
 
 namespace {

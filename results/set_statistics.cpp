@@ -7,6 +7,7 @@
 
 #include "clock_floor.h"
 #include "paired_ratios.h"
+#include "set_builds.h"
 #include "text.h"
 #include "verdicts.h"
 

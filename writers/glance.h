@@ -29,8 +29,9 @@ struct GlanceFigure {
 struct GlanceBuild {
   std::string name;     // "emberlux-sse2-flip"
   std::string kernel;   // "sse2"
-  std::string sdl;      // the SDL 1.2 it ran on, shown when the set ran more than one
+  std::string sdl;      // the SDL 1.2 it ran on where the set ran more than one; else ""
   bool presents = false;
+  bool scalarTwin = false;  // the set's scalar build that presents alike ran (ScalarTwin)
   int sources = 0;
   int runs = 0;         // runs that reported
   int failedRuns = -1;  // runs that failed; -1: not recorded
@@ -52,6 +53,10 @@ struct Glance {
   std::vector<std::string> notes;    // the caller's own notes, after the table's
   bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
 };
+
+// Whether the glance names each build's SDL 1.2 (GlanceOf names them where
+// the set ran more than one: RanManySdl).
+bool NamesSdl(const Glance& glance);
 
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the

@@ -18,6 +18,7 @@
 #include "interval_text.h"
 #include "machines_text.h"
 #include "page_charts.h"
+#include "build_names.h"
 #include "page_figures.h"
 #include "page_style.h"
 #include "report_tables.h"

@@ -6,6 +6,7 @@
 #include "comparison_text.h"
 #include "html_text.h"
 #include "interval_text.h"
+#include "build_names.h"
 #include "page_figures.h"
 #include "stage_chart.h"
 #include "svg_chart.h"

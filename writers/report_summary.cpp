@@ -25,7 +25,7 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
     out += "\n" + Wrap("== " + g.heading + " ==", width);
     for (Glance glance : GlancesOf(g)) {
       glance.explainColumns = false;
-      for (const GlanceBuild& b : glance.builds) manySdl |= !b.sdl.empty();
+      manySdl |= NamesSdl(glance);
       out += "\n" + GlanceText(glance, width);
     }
     for (const SetComparison& c : comparisons) {

@@ -5,23 +5,12 @@
 #include "comparison_text.h"
 #include "paired_ratios.h"
 #include "run_fields.h"
+#include "set_builds.h"
 #include "set_marks.h"
 #include "set_statistics.h"
 #include "text.h"
 
 namespace {
-
-// Whether the builds that ran loaded more than one SDL 1.2: one that did not
-// run loaded none, which tells nothing.
-bool ManySdl(const ResultSet& set) {
-  const SetBuild* first = nullptr;
-  for (const SetBuild& b : set.builds) {
-    if (b.runs.empty()) continue;
-    if (first && b.sdl != first->sdl) return true;
-    if (!first) first = &b;
-  }
-  return false;
-}
 
 // The run's time that no stage covers, from the totals where the build has
 // them, otherwise as the report printed it.
@@ -39,18 +28,14 @@ GlanceFigure MedianFigure(const std::vector<double>& v) { return {Median(v), fal
 // What presenting costs `flip`: its Blit less its twin's that does not
 // present, round by round, both by one reading.
 GlanceSpeed PresentingCostOf(const ResultSet& set, const SetBuild& flip) {
-  if (!flip.presents || flip.runs.empty()) return {};
-  for (const SetBuild& twin : set.builds) {
-    if (twin.presents || twin.kernel != flip.kernel || twin.sdl != flip.sdl || twin.runs.empty())
-      continue;
-    const Reading reading = Common(Unrounded(flip), Unrounded(twin));
-    const PairedDifference d =
-        DifferenceOfRounds(FigureOf(flip, "blit", reading), flip.rounds,
-                           FigureOf(twin, "blit", reading), twin.rounds, reading);
-    if (d.rounds == 0) return {};
-    return {d.mean, d.low, d.high, d.rounds >= 2};
-  }
-  return {};
+  const SetBuild* twin = flip.presents && !flip.runs.empty() ? QuietTwin(set, flip) : nullptr;
+  if (!twin) return {};
+  const Reading reading = Common(Unrounded(flip), Unrounded(*twin));
+  const PairedDifference d =
+      DifferenceOfRounds(FigureOf(flip, "blit", reading), flip.rounds,
+                         FigureOf(*twin, "blit", reading), twin->rounds, reading);
+  if (d.rounds == 0) return {};
+  return {d.mean, d.low, d.high, d.rounds >= 2};
 }
 
 }  // namespace
@@ -64,8 +49,9 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   GlanceBuild g;
   g.name = b.name;
   g.kernel = b.kernel;
-  g.sdl = ManySdl(set) ? b.sdl : "";
+  g.sdl = RanManySdl(set) ? b.sdl : "";
   g.presents = b.presents;
+  g.scalarTwin = ScalarTwin(set, b) != nullptr;
   g.sources = b.sources;
   g.runs = int(b.runs.size());
   g.failedRuns = b.failedRuns;

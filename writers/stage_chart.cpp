@@ -1,6 +1,7 @@
 #include "stage_chart.h"
 
 #include "html_text.h"
+#include "build_names.h"
 #include "page_figures.h"
 
 const char* const kFireColour = "#d9480f";
