@@ -31,9 +31,9 @@ std::vector<std::string> FirstOnly(const ResultSet& first, const SetComparison& 
 }
 
 // The figures its group worked out for the set.
-const SetFigures* FiguresIn(const MachineGroup& g, const ResultSet* set) {
-  for (size_t i = 0; i < g.sets.size() && i < g.figures.size(); ++i)
-    if (g.sets[i] == set) return &g.figures[i];
+const SetStatistics* StatisticsIn(const MachineGroup& g, const ResultSet* set) {
+  for (size_t i = 0; i < g.sets.size() && i < g.statistics.size(); ++i)
+    if (g.sets[i] == set) return &g.statistics[i];
   return nullptr;
 }
 
@@ -54,7 +54,7 @@ SpeedUpsLack LackOfSpeedUps(const ResultSet& set) {
 MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double margin) {
   MachinesCompared out;
   if (groups.size() < 2) return out;
-  const SetFigures* firstFigures = nullptr;
+  const SetStatistics* firstStatistics = nullptr;
   for (const MachineGroup& g : groups) {
     const ResultSet* latest = LatestComplete(g);
     if (!latest) {
@@ -64,7 +64,7 @@ MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double
     if (!out.first) {
       out.firstMachine = &g;
       out.first = latest;
-      firstFigures = FiguresIn(g, latest);
+      firstStatistics = StatisticsIn(g, latest);
       continue;
     }
     MachineComparison m;
@@ -78,8 +78,8 @@ MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double
       m.noRows = WhyNoRows::kFirstLacks;
       m.lack = firstLacks;
     }
-    const SetFigures* figures = FiguresIn(g, latest);
-    m.speedUps = firstFigures && figures ? CompareSpeedUps(*firstFigures, *figures, margin)
+    const SetStatistics* statistics = StatisticsIn(g, latest);
+    m.speedUps = firstStatistics && statistics ? CompareSpeedUps(*firstStatistics, *statistics, margin)
                                          : CompareSpeedUps(*out.first, *latest, margin);
     if (m.noRows == WhyNoRows::kHasRows && m.speedUps.rows.empty())
       m.noRows = WhyNoRows::kNoneInCommon;

@@ -18,7 +18,7 @@ struct MachineGroup {
   // told apart by machine id" (in the heading too); else "".
   std::string sharing;
   std::vector<const ResultSet*> sets;
-  std::vector<SetFigures> figures;  // each set's, for its glance and its comparisons
+  std::vector<SetStatistics> statistics;  // each set's, for its glance and its comparisons
 };
 
 // The sets grouped by machine: by label, and within a label by machine id

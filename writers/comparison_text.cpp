@@ -252,7 +252,7 @@ std::string VerdictCounts(const SetComparison& c) {
   return line;
 }
 
-std::string ComparisonGlance(const SetComparison& c, int width) {
+std::string ComparisonSummary(const SetComparison& c, int width) {
   std::string out;
   const std::string differs = DifferencesLine(*c.before, *c.after);
   if (!differs.empty()) out += Wrap(differs, width);

@@ -50,4 +50,9 @@ std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
 // A comparison at a glance, fitted to `width`: what differs between the two
 // sets' context, the verdicts counted, the rows whose difference is called,
 // and how the family was controlled.
-std::string ComparisonGlance(const SetComparison& comparison, int width);
+std::string ComparisonSummary(const SetComparison& comparison, int width);
+
+// The name runner/ still calls it by, until it moves to ComparisonSummary.
+inline std::string ComparisonGlance(const SetComparison& comparison, int width) {
+  return ComparisonSummary(comparison, width);
+}

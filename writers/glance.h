@@ -33,10 +33,10 @@ struct GlanceBuild {
   bool presents = false;
   bool scalarTwin = false;  // the set's scalar build that presents alike ran (ScalarTwin)
   int sources = 0;
-  int runs = 0;         // runs that reported
+  int runs = 0;         // runs that gave a printout
   int failedRuns = -1;  // runs that failed; -1: not recorded
   std::string refused;  // what this CPU lacks for it ("AVX2"): it would not start
-  // Its figures are its runs' unrounded totals; false: the report's printed
+  // Its figures are its runs' unrounded totals; false: the printout's
   // seconds, to 10 ms (a build or a file that has no totals).
   bool unrounded = false;
   GlanceFigure run, fire, zoom, blit, rest;  // seconds
@@ -116,7 +116,7 @@ std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::st
                                                  const std::vector<std::string>& dropFirst);
 
 // A figure of `seconds` in milliseconds a run: "450.2" unrounded ("1157"
-// from a second up), "450" when only the report's printed seconds are known.
+// from a second up), "450" when only the printout's seconds are known.
 std::string MillisecondsText(double seconds, bool unrounded);
 
 // A result set's name, the same in the runner, the report's tables and its

@@ -7,7 +7,7 @@
 #include "html_text.h"
 #include "interval_text.h"
 #include "build_names.h"
-#include "page_figures.h"
+#include "stage_seconds.h"
 #include "stage_chart.h"
 #include "svg_chart.h"
 #include "text.h"

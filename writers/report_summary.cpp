@@ -31,10 +31,10 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
     for (const SetComparison& c : comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
       out += "\n" + Wrap(ComparisonTitle(c) + ":", width);
-      out += ComparisonGlance(c, width);
+      out += ComparisonSummary(c, width);
     }
   }
-  if (machines) out += MachinesGlance(*machines, width);
+  if (machines) out += MachinesSummary(*machines, width);
   out += "\n" + Wrap(ColumnsNote(manySdl), width) +
          Wrap("--wide: every set's context and every comparison's medians and p-values.", width);
   return out;

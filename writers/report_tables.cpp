@@ -84,7 +84,7 @@ const char kSetAlign[] = "lllrrrrrrl";
 
 std::vector<Glance> GlancesOf(const MachineGroup& g) {
   std::vector<Glance> glances;
-  for (size_t i = 0; i < g.sets.size(); ++i) glances.push_back(GlanceOf(*g.sets[i], g.figures[i]));
+  for (size_t i = 0; i < g.sets.size(); ++i) glances.push_back(GlanceOf(*g.sets[i], g.statistics[i]));
   return glances;
 }
 

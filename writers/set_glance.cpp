@@ -13,7 +13,7 @@
 namespace {
 
 // The run's time that no stage covers, from the totals where the build has
-// them, otherwise as the report printed it.
+// them, otherwise as the printout gave it.
 std::vector<double> Rest(const SetBuild& b) {
   std::vector<double> v;
   const bool unrounded = Unrounded(b);
@@ -44,7 +44,7 @@ bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
 
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f) {
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildStatistics& f) {
   const SetBuild& b = set.builds[index];
   GlanceBuild g;
   g.name = b.name;
@@ -78,9 +78,9 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   return g;
 }
 
-Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, FiguresOf(set)); }
+Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, StatisticsOf(set)); }
 
-Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
+Glance GlanceOf(const ResultSet& set, const SetStatistics& statistics) {
   Glance g;
   g.context.push_back(SetName(set.label, set.startTime) + ": Emberlux " + set.version + ", " +
                       ContextValue(set, "Runs per build") +
@@ -94,6 +94,6 @@ Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
                       ContextValue(set, "SDL loaded"));
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   for (size_t i = 0; i < set.builds.size(); ++i)
-    g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i]));
+    g.builds.push_back(GlanceBuildOf(set, i, statistics.builds[i]));
   return g;
 }

@@ -13,10 +13,10 @@
 // Whether the set's Blit is SDL's own copy (its display was SDL's dummy driver).
 bool BlitIsSdlCopy(const ResultSet& set);
 
-// Build `index` of the set, from its figures (FiguresOf(set).builds[index]).
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& figures);
+// Build `index` of the set, from its figures (StatisticsOf(set).builds[index]).
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildStatistics& statistics);
 // The whole set: its name and context in the paragraphs above.
 Glance GlanceOf(const ResultSet& set);
-// The same from the set's figures (FiguresOf(set)), worked out once for its
+// The same from the set's figures (StatisticsOf(set)), worked out once for its
 // glance and its comparisons.
-Glance GlanceOf(const ResultSet& set, const SetFigures& figures);
+Glance GlanceOf(const ResultSet& set, const SetStatistics& statistics);

@@ -2,7 +2,7 @@
 
 #include "html_text.h"
 #include "build_names.h"
-#include "page_figures.h"
+#include "stage_seconds.h"
 
 const char* const kFireColour = "#d9480f";
 const char* const kZoomColour = "#f59f00";

@@ -105,7 +105,7 @@ TEST(AcrossMachines, OnlyTheFormThatBuysMoreIsCalledFirstAgainstTheOther) {
       EXPECT_EQ(Verdict(r).rfind("buys more by ", 0), 0u) << Verdict(r);
     }
   }
-  const std::string glance = MachinesGlance(m, 80);
+  const std::string glance = MachinesSummary(m, 80);
   EXPECT_NE(glance.find(SetName("laptop", sets[1].startTime) + " against " +
                         SetName("desk", sets[0].startTime)),
             std::string::npos)
@@ -174,7 +174,7 @@ TEST(AcrossMachines, WithoutSpeedUpsItSaysSoInsteadOfRows) {
     EXPECT_TRUE(c.speedUps.rows.empty()) << k.what;
     const std::string noRows = NoRowsLine(c, *m.first);
     EXPECT_NE(noRows.find(k.says), std::string::npos) << k.what << ": " << noRows;
-    const std::string glance = MachinesGlance(m, 80);
+    const std::string glance = MachinesSummary(m, 80);
     EXPECT_NE(Wrap(noRows, 80), "");
     EXPECT_NE(glance.find(Wrap(noRows, 80)), std::string::npos) << k.what << "\n" << glance;
     EXPECT_EQ(glance.find("Rows:"), std::string::npos) << k.what << "\n" << glance;
@@ -196,7 +196,7 @@ TEST(AcrossMachines, AFormOnOneSideOnlyIsNamed) {
   EXPECT_EQ(c.firstOnly,
             (std::vector<std::string>{"emberlux-avx2 (classic)", "emberlux-avx2-flip (classic)"}));
   EXPECT_TRUE(c.speedUps.unmatched.empty());
-  const std::string glance = MachinesGlance(m, 80);
+  const std::string glance = MachinesSummary(m, 80);
   EXPECT_NE(glance.find("emberlux-avx2 (classic): a speed-up on desk only, not compared"),
             std::string::npos)
       << glance;

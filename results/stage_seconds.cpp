@@ -1,4 +1,4 @@
-#include "page_figures.h"
+#include "stage_seconds.h"
 
 #include <algorithm>
 #include <cmath>
