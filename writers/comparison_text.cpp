@@ -256,7 +256,9 @@ std::string VerdictCounts(const SetComparison& c) {
 namespace {
 
 // A row tested whose verdict is neither a difference nor the same.
-bool CannotTell(const ComparedRow& r) { return !r.bothZero && !r.tooFewRuns && !r.called && !r.same; }
+bool CannotTell(const ComparedRow& r) {
+  return !r.bothZero && !r.tooFewRuns && !r.called && !r.same;
+}
 
 // The rows that cannot tell are shown whole where they take a screen or two;
 // beyond that, the widest of their intervals, a screen of them.
@@ -314,7 +316,9 @@ size_t WidestLine(const std::string& text) {
   return most;
 }
 
-size_t LineCount(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+size_t LineCount(const std::string& text) {
+  return size_t(std::count(text.begin(), text.end(), '\n'));
+}
 
 // `rows` (the head first, the verdict last) within `width`: in columns where
 // they fit; else each row's verdict wrapped on lines of its own, set in under
