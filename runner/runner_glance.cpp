@@ -32,6 +32,15 @@ std::string MachineNote(const std::vector<BuildResult>& results) {
   return note + ".";
 }
 
+// Whether the machine disturbed a run, or one was made again: the full
+// table's block of the machine's part shows it whatever the runs.
+bool MachineTookPart(const std::vector<BuildResult>& results) {
+  for (const BuildResult& b : results)
+    for (const RunMeasures& m : b.measures)
+      if (!Disturbance(m).empty() || m.retries > 0 || m.interruptions > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 // A build that stopped at its start because the processor lacks what it
@@ -73,8 +82,17 @@ Glance GlanceOfRuns(const std::vector<BuildResult>& results, const RunContext& c
   for (const std::string& note : NoiseAndPlanNotes(results, c, false)) g.notes.push_back(note);
   const std::string machine = MachineNote(results);
   if (!machine.empty()) g.notes.push_back(machine);
-  g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds and "
-                    "the machine's part in each build's runs.");
+  // What the full table adds for these runs: from one run nothing varies and
+  // no speed-up has bounds; its block of the machine's part comes only for a
+  // run the machine disturbed or one made again.
+  if (c.runs >= 2)
+    g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds "
+                      "and the machine's part in each build's runs.");
+  else
+    g.notes.push_back(std::string("--wide: the full table, with each build's kernel, fire "
+                                  "sources and frames a second") +
+                      (MachineTookPart(results) ? ", and the machine's part in each build's run."
+                                                : "."));
   return g;
 }
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// The note on the glance's columns: milliseconds, "rest ms" and "x".
-std::string ColumnsNote(bool manySdl);
+// The note on the glance's columns: milliseconds, "rest ms" and "x"; with
+// `oneRun`, of builds that ran once (no median, no mean over rounds).
+std::string ColumnsNote(bool manySdl, bool oneRun = false);
 
 // The note on the wide tables' "speed" columns: over which build, within
 // the round, and how the rounds are combined. `manySdl`: the set ran more

@@ -130,12 +130,17 @@ bool AnySpeedUpRows(const SetComparison& c) {
   return false;
 }
 
-std::string ComparisonNotes(const SetComparison& c) {
-  std::string out = "verdict: " + c.method + "\n";
+namespace {
+
+// The notes under the rows, the way of the verdicts when `tested` and the
+// words of the speed-up rows when `speedUps`: a glance leaves out what it
+// does not show.
+std::string NotesOf(const SetComparison& c, bool tested, bool speedUps) {
+  std::string out = tested ? "verdict: " + c.method + "\n" : "";
   if (c.printedOnly)
     out += "compared on the printed figures: " + c.withoutTotals + " has no unrounded totals\n";
   out += MachineNote(c);
-  if (AnySpeedUpRows(c))
+  if (speedUps)
     out += "speed-up: the scalar twin's time over the form's, per round, in each set; "
            "after/before: the later set's speed-up over the earlier's\n";
   for (const ResultSet* s : {c.before, c.after})
@@ -148,6 +153,10 @@ std::string ComparisonNotes(const SetComparison& c) {
   for (const std::string& b : c.unmatched) out += b + ": not in the earlier set\n";
   return out;
 }
+
+}  // namespace
+
+std::string ComparisonNotes(const SetComparison& c) { return NotesOf(c, true, AnySpeedUpRows(c)); }
 
 std::string ContextValue(const ResultSet& set, const std::string& shown) {
   for (const auto& entry : set.context)
@@ -390,7 +399,11 @@ std::string ComparisonSummary(const SetComparison& c, int width) {
   const auto called = InTableOrder(c, [](const ComparedRow& r) { return r.called; });
   if (!called.empty()) out += VerdictTable(GlanceRows(called, c.margin, manySdl), width);
   out += UncertainRows(c, manySdl, width);
-  const std::string notes = ComparisonNotes(c);
+  // The way of the verdicts where a row was tested (not with too few runs),
+  // the speed-ups' words where a row of them is shown.
+  bool speedUpShown = false;
+  for (const ComparedRow& r : c.rows) speedUpShown |= r.speedUp && (r.called || CannotTell(r));
+  const std::string notes = NotesOf(c, c.family + c.speedUpFamily > 0, speedUpShown);
   for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
     out += Wrap(notes.substr(start, end - start), width);
   return out;

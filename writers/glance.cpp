@@ -407,7 +407,7 @@ std::string SharedLine(const Glance& g) {
 // The notes under the table: the words used, then the columns, then the caller's.
 std::vector<std::string> Notes(const Glance& g) {
   std::vector<std::string> notes = CaveatNotes(g);
-  if (g.explainColumns) notes.push_back(ColumnsNote(NamesSdl(g)));
+  if (g.explainColumns) notes.push_back(ColumnsNote(NamesSdl(g), OneRunEach(g)));
   if (const std::string printed = PrintedNote(g); !printed.empty()) notes.push_back(printed);
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
@@ -452,6 +452,12 @@ std::string SetName(const std::string& label, const std::string& startTime) {
   if (startTime.size() == 20 && startTime[10] == 'T' && startTime[19] == 'Z')
     return label + " " + startTime.substr(0, 10) + " " + startTime.substr(11, 8) + " UTC";
   return label + (startTime == "unknown" ? " (start unknown)" : " (started " + startTime + ")");
+}
+
+bool OneRunEach(const Glance& g) {
+  for (const GlanceBuild& b : g.builds)
+    if (b.runs > 1) return false;
+  return true;
 }
 
 std::string MillisecondsText(double seconds, bool unrounded) {

@@ -57,6 +57,8 @@ struct Glance {
 // Whether the glance names each build's SDL 1.2 (GlanceOf names them where
 // the set ran more than one: RanManySdl).
 bool NamesSdl(const Glance& glance);
+// Whether no build of the glance ran more than once.
+bool OneRunEach(const Glance& glance);
 
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the

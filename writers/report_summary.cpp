@@ -20,12 +20,13 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
   out.reserve(RoomFor(groups, comparisons, 4000));
   out += Format("Emberlux results: %zu set%s from %zu machine%s\n", count, count == 1 ? "" : "s",
                 groups.size(), groups.size() == 1 ? "" : "s");
-  bool manySdl = false;
+  bool manySdl = false, oneRun = true;
   for (const MachineGroup& g : groups) {
     out += "\n" + Wrap("== " + g.heading + " ==", width);
     for (Glance glance : GlancesOf(g)) {
       glance.explainColumns = false;
       manySdl |= NamesSdl(glance);
+      oneRun &= OneRunEach(glance);
       out += "\n" + GlanceText(glance, width);
     }
     for (const SetComparison& c : comparisons) {
@@ -35,7 +36,18 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
     }
   }
   if (machines) out += MachinesSummary(*machines, width);
-  out += "\n" + Wrap(ColumnsNote(manySdl), width) +
-         Wrap("--wide: every set's context and every comparison's medians and p-values.", width);
+  // What --wide adds for these sets: a comparison's medians where there is
+  // one, its p-values where a row was tested (not with too few runs).
+  std::vector<const SetComparison*> all;
+  for (const SetComparison& c : comparisons) all.push_back(&c);
+  if (machines)
+    for (const MachineComparison& m : machines->comparisons) all.push_back(&m.speedUps);
+  bool tested = false;
+  for (const SetComparison* c : all) tested |= c->family + c->speedUpFamily > 0;
+  out += "\n" + Wrap(ColumnsNote(manySdl, oneRun), width) +
+         Wrap(std::string("--wide: every set's context") +
+                  (all.empty() ? "" : tested ? " and every comparison's medians and p-values"
+                                             : " and every comparison's medians") + ".",
+              width);
   return out;
 }

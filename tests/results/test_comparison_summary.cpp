@@ -128,7 +128,17 @@ TEST(ComparisonSummary, ShowsTheCalledAndUncertainRowsWithinTheWidth) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("more rows cannot tell"), std::string::npos) << text;
+    // Rows of speed-ups shown: what a speed-up and its after/before are.
+    EXPECT_NE(text.find("\nspeed-up: the scalar twin's time"), std::string::npos) << text;
   }
+  // Its rows of speed-ups all the same within the margin, so not shown: no
+  // words on what they are.
+  SetComparison sameSpeedUps = Comparison(before, after);
+  for (const Row& k : rows)
+    if (!k.speedUp || k.same) sameSpeedUps.rows.push_back(Made(k));
+  const std::string unshown = ComparisonGlance(sameSpeedUps, 80);
+  EXPECT_NE(Joined(unshown).find("3 the same within the margin"), std::string::npos) << unshown;
+  EXPECT_EQ(unshown.find("speed-up:"), std::string::npos) << unshown;
   // Wide enough, every row on one line, its verdict beside it.
   const std::string wide = ComparisonSummary(c, 200);
   EXPECT_NE(RowLine(wide, "mmx", "zoom").find("cannot tell: about 375 runs a side would"),
@@ -163,6 +173,8 @@ TEST(ComparisonSummary, ManyUncertainRowsShowTheWidestAndSayHowManyMore) {
     int shown = 0, lastShown = -1;
     for (int i = 0; i < k.count; ++i)
       if (!RowLine(text, "b" + std::to_string(i), "fire").empty()) ++shown, lastShown = i;
+    // No row of speed-ups: no words on them.
+    EXPECT_EQ(text.find("speed-up"), std::string::npos) << text;
     if (k.whole) {
       EXPECT_EQ(shown, k.count) << text;
       EXPECT_EQ(text.find("--wide shows every row"), std::string::npos) << text;

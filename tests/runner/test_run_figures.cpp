@@ -611,6 +611,65 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
   }
 }
 
+// The glance's note on --wide says only what the full table shows for these
+// runs: how much the runs vary, the speed-ups' bounds and the machine's part
+// from two runs on; with one run none of them, the machine's part only for a
+// run it disturbed. The note on the columns says no median or mean of one run.
+TEST(Glance, ItsNotesSpeakOfWhatTheViewsShowForTheRuns) {
+  struct Case {
+    int runs;
+    bool disturbed;
+    const char* wideNote;
+  };
+  const Case cases[] = {
+      {1, false, "--wide: the full table, with each build's kernel, fire sources and frames a "
+                 "second."},
+      {1, true, "--wide: the full table, with each build's kernel, fire sources and frames a "
+                "second, and the machine's part in each build's run."},
+      {2, false, "--wide: every figure with how much its runs vary, the speed-ups' bounds and the "
+                 "machine's part in each build's runs."},
+      {3, false, "--wide: every figure with how much its runs vary, the speed-ups' bounds and the "
+                 "machine's part in each build's runs."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.runs) + (k.disturbed ? " runs, one disturbed" : " runs"));
+    std::vector<std::vector<double>> base, form;
+    for (int r = 0; r < k.runs; ++r) {
+      base.push_back({0.90 + 0.01 * r, 1.10 - 0.02 * r, 0.0});
+      form.push_back({0.18 + 0.003 * r, 0.07 + 0.001 * r, 0.0});
+    }
+    std::vector<BuildResult> results = {Result("emberlux-scalar", base),
+                                        Result("emberlux-sse2", form)};
+    for (BuildResult& b : results)
+      for (const ParsedReport& run : b.runs) {
+        RunMeasures m;
+        m.wallSeconds = run.executionSeconds + 0.01;
+        m.cpuSeconds = run.executionSeconds;
+        m.stealSeconds = k.disturbed && &b == &results[1] ? 0.2 * run.executionSeconds : 0;
+        m.involuntarySwitches = 3;
+        b.measures.push_back(m);
+      }
+    Summarise(results);
+    RunContext context;
+    context.runs = k.runs;
+    const Glance g = GlanceOfRuns(results, context);
+    ASSERT_FALSE(g.notes.empty());
+    EXPECT_EQ(g.notes.back(), k.wideNote);
+    // Each thing the note names, the full table has.
+    const std::string wide = FormatTable(results, context);
+    const bool vary = g.notes.back().find("how much its runs vary") != std::string::npos;
+    EXPECT_EQ(vary, wide.find("Spread, min to max") != std::string::npos ||
+                        wide.find("standard deviation / mean") != std::string::npos)
+        << wide;
+    EXPECT_EQ(g.notes.back().find("machine's part") != std::string::npos,
+              wide.find("The machine during the runs") != std::string::npos)
+        << wide;
+    const std::string text = FormatGlance(results, context, 80);
+    EXPECT_EQ(text.find("the median of the runs") == std::string::npos, k.runs == 1) << text;
+    EXPECT_EQ(text.find("per-round ratios") == std::string::npos, k.runs == 1) << text;
+  }
+}
+
 // The glance marks the figures the full table marks: each one whose runs
 // vary by more than the clock's floor and the machine's share allow.
 TEST(Glance, MarksTheFiguresTheTableMarks) {
