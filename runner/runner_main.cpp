@@ -21,6 +21,7 @@
 #include "run_figures.h"
 #include "runner_json.h"
 #include "runner_options.h"
+#include "set_builds.h"
 #include "runner_glance.h"
 #include "runner_output.h"
 #include "cpu_features.h"
@@ -111,7 +112,8 @@ std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
   for (const std::string& name : references)
     SayOnStderr("emberlux-compare",
                 name + " runs too: the reference of the speed-ups of the forms --only names");
-  for (const SdlChoice& library : sdl)
+  for (const SdlChoice& library : sdl) {
+    const long first = long(chosen.size());
     for (const BuildInfo& info : KnownBuilds()) {
       bool wanted = o.only.empty();
       for (const std::string& name : o.only) wanted |= name == info.name;
@@ -132,6 +134,15 @@ std::vector<BuildResult> ChooseBuilds(const Options& o, const std::string& bin,
       result.environment = library.environment;
       chosen.push_back(result);
     }
+    // Run and listed in the order every view shows a set's builds in
+    // (PutInShownOrder): per SDL 1.2 asked for, those that do not present
+    // first, each by form.
+    std::stable_sort(chosen.begin() + first, chosen.end(),
+                     [](const BuildResult& a, const BuildResult& b) {
+                       return std::make_pair(a.info.presents, FormRank(a.info.kernel)) <
+                              std::make_pair(b.info.presents, FormRank(b.info.kernel));
+                     });
+  }
   return chosen;
 }
 

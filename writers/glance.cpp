@@ -7,6 +7,7 @@
 #include "build_names.h"
 #include "column_notes.h"
 #include "interval_text.h"
+#include "set_builds.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -138,16 +139,6 @@ std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
   std::string words;
   for (const Caveat c : CaveatsOf(b, g)) words += (words.empty() ? "" : ", ") + CaveatWord(c, b);
   return words;
-}
-
-int FormRank(const std::string& kernel) {
-  // Each set's hand-written form, then the compiler's form of the same set.
-  static const char* const forms[] = {
-      "scalar", "mmx",  "sse2",      "auto-sse2", "avx2", "auto-avx2", "avx512", "auto-avx512",
-      "neon",   "auto-neon", "sve", "auto-sve",  "rvv",  "auto-rvv"};
-  for (size_t i = 0; i < sizeof forms / sizeof *forms; ++i)
-    if (kernel == forms[i]) return int(i);
-  return int(sizeof forms / sizeof *forms);
 }
 
 std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds) {

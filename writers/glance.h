@@ -76,11 +76,10 @@ std::vector<std::string> CaveatNotes(const Glance& glance);
 // The words of a build's row, joined by ", "; "" when there are none.
 std::string CaveatWords(const GlanceBuild& build, const Glance& glance);
 
-// Where a processor's form stands among the others: scalar, MMX, SSE2, AVX2,
-// AVX-512, then NEON, SVE and RVV; a form not listed comes last.
-int FormRank(const std::string& kernel);
 // The builds by SDL 1.2 (as first seen), then those that present after those
-// that do not, each in the order of their forms.
+// that do not, each in the order of their forms (FormRank): the order of a
+// set's builds in every view (PutInShownOrder), kept here for a glance made
+// of builds in any order.
 std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds);
 
 // The fire sources most builds have (the one that differs is said).
