@@ -18,6 +18,8 @@
 #include "exit_status.h"
 #include "html_page.h"
 #include "machine_comparisons.h"
+#include "machine_groups.h"
+#include "machines_text.h"
 #include "option_guess.h"
 #include "output_files.h"
 #include "report_outputs.h"
@@ -233,8 +235,8 @@ int main(int argc, char** argv) {
   const MachinesCompared machines = CompareMachines(groups, o.margin);
   bool written = true;
   const std::string text = o.wide ? FormatReportText(groups, comparisons, &machines)
-                                  : FormatReportGlance(groups, comparisons, OutputWidth(1),
-                                                       &machines);
+                                  : FormatReportSummary(groups, comparisons, OutputWidth(1),
+                                                        &machines);
   fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     SayOnStderr("emberlux-report", Format("cannot write the table: %s", strerror(errno)));

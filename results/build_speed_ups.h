@@ -1,6 +1,6 @@
 // Per build of one set, what its runs' pairing gives: a stage's speed-up over
 // the scalar build that presents alike on the same SDL 1.2 (the per-round
-// ratios of FiguresOf), and what presenting costs over the twin that does
+// ratios of StatisticsOf), and what presenting costs over the twin that does
 // not present (the same kernel and SDL), round by round.
 #pragma once
 
@@ -22,7 +22,7 @@ struct SpeedUp {
 // Build `index`'s speed-up of `stage` ("fire", "zoom") from the set's
 // figures: none when no scalar twin ran or the stage is under 0.005 s; the
 // scalar build over itself 1 exactly.
-SpeedUp BuildSpeedUp(const SetFigures& figures, size_t index, const std::string& stage);
+SpeedUp BuildSpeedUp(const SetStatistics& statistics, size_t index, const std::string& stage);
 
 // What presenting costs `flip` in `figure` ("run", "blit"): its seconds less
 // its twin's, round by round, both by one reading. rounds 0: no twin, or

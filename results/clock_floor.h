@@ -1,6 +1,6 @@
 // What the instrument alone makes a figure vary by. Each stage is timed with
 // a millisecond clock, read before and after it in every one of the 10000
-// frames, and the report prints seconds to two decimals. A stage that takes
+// frames, and the printout gives seconds to two decimals. A stage that takes
 // t ms a frame (fractional part f) reads floor(t) or floor(t) + 1 ticks
 // depending on where the frame falls between ticks, so its reading varies
 // by f (1 - f) ticks squared a frame: over the run, a stage of T ms under

@@ -116,14 +116,6 @@ PairedRatio SpeedUpOf(const SetBuild& base, const SetBuild& build, const std::st
   return RatioOfRounds(SpeedUpLogs(base, build, figure), floor);
 }
 
-const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {
-  for (const SetBuild& base : set.builds)
-    if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
-        base.sdlAsked == b.sdlAsked && !base.runs.empty())
-      return &base;
-  return nullptr;
-}
-
 PairedDifference DifferenceOfRounds(const std::vector<double>& flip,
                                     const std::vector<int>& flipRounds,
                                     const std::vector<double>& twin,

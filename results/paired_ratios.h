@@ -49,11 +49,6 @@ std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
 std::vector<double> SpeedUpLogs(const SetBuild& base, const SetBuild& build,
                                 const std::string& figure, Reading reading);
 
-// The scalar build of `set` that presents as `b` does, on the same SDL 1.2
-// (the one loaded, and the one asked for where the file says); null when
-// there is none.
-const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b);
-
 // A difference in seconds (flip minus its twin) per round, with its 95%
 // interval: what presenting costs.
 struct PairedDifference {

@@ -76,8 +76,8 @@ bool PlausibleTotals(const RunFigures& r, std::string& why, const RunField** fie
                                             r.frames, kFramesPerRun));
   if (r.fireNs + r.zoomNs + r.blitNs > r.runNs)
     return fail(&RunFigures::runNs, "the totals' stages add up to more than their run");
-  // The same readings as the report's: each frame's stage reads within a
-  // tick of its unrounded span, and the report rounds each total to 10 ms.
+  // The same readings as the printout's: each frame's stage reads within a
+  // tick of its unrounded span, and the printout rounds each total to 10 ms.
   // The run is two readings, a tick apart at most.
   struct Check {
     double RunFigures::*ns;

@@ -14,6 +14,7 @@
 
 #include "context_fields.h"
 #include "run_fields.h"
+#include "set_builds.h"
 #include "terminal_text.h"
 #include "text.h"
 #include "utf8_text.h"
@@ -264,6 +265,7 @@ bool Fill(const json& in, ResultSet& set, std::string& error) {
     set.cpuModel = Text(c, "processor");
     set.version = Text(c, "version");
     for (const json& b : in.at("builds")) set.builds.push_back(ReadBuild(b));
+    PutInShownOrder(set.builds);
     const json complete = in.value("complete", json());
     set.complete = !complete.is_boolean() || complete.get<bool>();
     auto count = [&](const char* key) {

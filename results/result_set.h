@@ -14,16 +14,16 @@
 constexpr const char kUnknown[] = "unknown";
 
 // One measured run of one build, in seconds (framesPerSecond as printed).
-// Every figure of its report is here, each one a field of run_fields.h.
+// Every figure of its printout is here, each one a field of run_fields.h.
 struct RunFigures {
   double execution = 0, framesPerSecond = 0, fire = 0, zoom = 0, blit = 0;
   double wall = 0;  // start to exit, as the runner measured it; 0 if not recorded
-  // The rest of the report: its video mode, where its screen lived (1: video
+  // The rest of the printout: its video mode, where its screen lived (1: video
   // memory), the header's sum of the stages and each stage's share.
   double width = 0, height = 0, bitsPerPixel = 0, videoMemory = 0;
   double stageSeconds = 0, firePercent = 0, zoomPercent = 0, blitPercent = 0;
   // The same clock readings summed unrounded, as the build wrote them beside
-  // its report (docs/builds.md): the run's and each stage's nanoseconds, and
+  // its printout (docs/builds.md): the run's and each stage's nanoseconds, and
   // the frames they cover. -1: the run has none (a file of an earlier
   // version, or a build that wrote no line).
   double runNs = -1, fireNs = -1, zoomNs = -1, blitNs = -1, frames = -1;

@@ -1,5 +1,5 @@
 // The figures of one run, written once: for each, its name in words, its key
-// in a results file's run object, its CSV column, where the program's report
+// in a results file's run object, its CSV column, where the build's printout
 // prints it, and how it is written. The parser of a build's output, the JSON
 // writer and reader and the CSV all go through this table.
 #pragma once
@@ -10,11 +10,11 @@
 #include "result_set.h"
 
 enum class FieldKind {
-  Count,     // a whole number, as the report prints it
-  Seconds,   // seconds with two decimals, as the report prints them
+  Count,     // a whole number, as the printout gives it
+  Seconds,   // seconds with two decimals, as the printout gives them
   Flag,      // yes or no: true/false in JSON, 1/0 in CSV
   Measured,  // seconds the runner measured itself, to the millisecond in CSV
-  Total,     // a whole number beside the report (its unrounded totals); -1, left
+  Total,     // a whole number beside the printout (its unrounded totals); -1, left
              // out of JSON and empty in CSV, when the run has none
 };
 
@@ -22,7 +22,7 @@ struct RunField {
   const char* name;     // "execution time"
   const char* json;     // "executionSeconds"
   const char* csv;      // "execution_s"
-  int reportLine;       // the report's line (1 to 10) that prints it; 0: not in the report
+  int reportLine;       // the printout's line (1 to 10) that gives it; 0: not in the printout
   int reportValue;      // which of that line's numbers it is, from 0
   FieldKind kind;
   double RunFigures::*member;

@@ -1,5 +1,5 @@
 // A run's seconds of one figure by the reading a statistic takes (the
-// unrounded totals or the report's printed seconds), a build's over its
+// unrounded totals or the printout's seconds), a build's over its
 // runs, and their median: what the speed-ups, the costs and the comparisons
 // all start from.
 #pragma once
@@ -15,12 +15,12 @@ double Median(std::vector<double> v);
 // Their mean (0 for none), and their sample variance (0 under two values).
 double Mean(const std::vector<double>& v);
 double SampleVariance(const std::vector<double>& v);
-// Times as the report prints them are rounded to 0.01 s, so a 0.00 means
+// Times as the printout gives them are rounded to 0.01 s, so a 0.00 means
 // under 0.005 s: the ratios and their logarithms take it as that.
 constexpr double kSmallestTime = 0.005;
 
 // Which of a run's figures a statistic takes: the unrounded totals, where
-// every run on both sides of it has them, or the seconds the report printed.
+// every run on both sides of it has them, or the seconds the printout gave.
 enum class Reading { Printed, Unrounded };
 
 // Whether every run of the build carries its unrounded totals (and it has a run).

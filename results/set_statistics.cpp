@@ -7,6 +7,7 @@
 
 #include "clock_floor.h"
 #include "paired_ratios.h"
+#include "set_builds.h"
 #include "text.h"
 #include "verdicts.h"
 
@@ -51,15 +52,15 @@ int FigureIndex(const char* figure) { return std::string(figure) == "fire" ? 1 :
 // surer than any one of them (under such a wander the rounds' spread over
 // their count would call one machine different from itself in a quarter of
 // pairs).
-void TimesOfParts(const BuildFigures& old, const BuildFigures& fresh, const SetFigures& before,
-                  const SetFigures& after, int f, ComparedRow& row) {
+void TimesOfParts(const BuildStatistics& old, const BuildStatistics& fresh, const SetStatistics& before,
+                  const SetStatistics& after, int f, ComparedRow& row) {
   const std::vector<double>& x = old.relativeLogs[f];
   const std::vector<double>& y = fresh.relativeLogs[f];
   const double n1 = double(x.size()), n2 = double(y.size());
   std::vector<VariancePart> parts = {
       {std::max(SampleVariance(x), old.logFloor[f]) / n1, n1 - 1},
       {std::max(SampleVariance(y), fresh.logFloor[f]) / n2, n2 - 1}};
-  for (const SetFigures* s : {&before, &after})
+  for (const SetStatistics* s : {&before, &after})
     if (s->levelRounds > 1) parts.push_back({s->levelVariance, double(s->levelRounds - 1)});
   WelchOfParts(Mean(fresh.logs[f]) - Mean(old.logs[f]), parts, row);
   row.fixedVariance = parts.size() > 2 ? row.standardError * row.standardError - parts[0].variance -
@@ -67,8 +68,8 @@ void TimesOfParts(const BuildFigures& old, const BuildFigures& fresh, const SetF
                                        : 0;
 }
 
-ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFigures& fresh,
-                    const SetFigures& before, const SetFigures& after, int f) {
+ComparedRow TimeRow(const SetBuild& now, const BuildStatistics& old, const BuildStatistics& fresh,
+                    const SetStatistics& before, const SetStatistics& after, int f) {
   ComparedRow row;
   row.build = now.name;
   row.sdl = now.sdl;
@@ -88,7 +89,7 @@ ComparedRow TimeRow(const SetBuild& now, const BuildFigures& old, const BuildFig
 
 // A form's speed-up over its scalar twin in each set, from each set's own
 // per-round ratios: a drift of the machine's speed cancels within a round.
-bool SpeedUpRow(const SetBuild& now, const BuildFigures& old, const BuildFigures& fresh,
+bool SpeedUpRow(const SetBuild& now, const BuildStatistics& old, const BuildStatistics& fresh,
                 const char* figure, ComparedRow& row) {
   const int s = FigureIndex(figure) - 1;
   if (old.twin < 0 || fresh.twin < 0 || now.kernel == "scalar") return false;
@@ -129,10 +130,10 @@ int RoundOfRun(const SetBuild& b, size_t i) {
 // log time less its build's mean. A drift or a wander of the machine moves
 // every build of a round alike, so a run's log less its round's level is its
 // build's share of the round, as a speed-up is.
-std::map<int, double> RoundLevels(const ResultSet& set, const SetFigures& figures) {
+std::map<int, double> RoundLevels(const ResultSet& set, const SetStatistics& statistics) {
   std::map<int, std::pair<double, int>> sums;
   for (size_t i = 0; i < set.builds.size(); ++i) {
-    const std::vector<double>& logs = figures.builds[i].logs[0];
+    const std::vector<double>& logs = statistics.builds[i].logs[0];
     if (logs.empty()) continue;
     double mean = 0;
     for (double x : logs) mean += x;
@@ -149,7 +150,7 @@ std::map<int, double> RoundLevels(const ResultSet& set, const SetFigures& figure
 }
 
 // Each run's log less its round's level, and how the levels vary.
-void RelativeToRounds(const ResultSet& set, SetFigures& out) {
+void RelativeToRounds(const ResultSet& set, SetStatistics& out) {
   const std::map<int, double> levels = RoundLevels(set, out);
   std::vector<double> each;
   for (const auto& level : levels) each.push_back(level.second);
@@ -157,7 +158,7 @@ void RelativeToRounds(const ResultSet& set, SetFigures& out) {
   out.levelVariance = SampleVariance(each);
   for (size_t i = 0; i < set.builds.size(); ++i)
     for (int k = 0; k < 4; ++k) {
-      BuildFigures& f = out.builds[i];
+      BuildStatistics& f = out.builds[i];
       f.relativeLogs[k] = f.logs[k];
       for (size_t j = 0; j < f.logs[k].size(); ++j)
         f.relativeLogs[k][j] -= levels.at(RoundOfRun(set.builds[i], j));
@@ -166,11 +167,11 @@ void RelativeToRounds(const ResultSet& set, SetFigures& out) {
 
 // Each build's Fire and Zoom speed-ups over its twin, once every build's
 // medians are known.
-void SpeedUpsOf(const ResultSet& set, SetFigures& out) {
+void SpeedUpsOf(const ResultSet& set, SetStatistics& out) {
   for (size_t i = 0; i < set.builds.size(); ++i) {
-    BuildFigures& f = out.builds[i];
+    BuildStatistics& f = out.builds[i];
     if (f.twin < 0) continue;
-    const BuildFigures& twin = out.builds[size_t(f.twin)];
+    const BuildStatistics& twin = out.builds[size_t(f.twin)];
     const SetBuild& base = set.builds[size_t(f.twin)];
     // Both sides by one reading; the clock's floor only for printed figures.
     const bool unrounded = twin.unrounded && f.unrounded;
@@ -195,16 +196,16 @@ void SpeedUpsOf(const ResultSet& set, SetFigures& out) {
 
 }  // namespace
 
-SetFigures FiguresOf(const ResultSet& set) { return FiguresOf(set, Reading::Unrounded); }
+SetStatistics StatisticsOf(const ResultSet& set) { return StatisticsOf(set, Reading::Unrounded); }
 
-SetFigures FiguresOf(const ResultSet& set, Reading reading) {
-  SetFigures out;
+SetStatistics StatisticsOf(const ResultSet& set, Reading reading) {
+  SetStatistics out;
   out.set = &set;
   out.reading = reading;
   out.builds.resize(set.builds.size());
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
-    BuildFigures& f = out.builds[i];
+    BuildStatistics& f = out.builds[i];
     f.runs = int(b.runs.size());
     // The clock's floor is the printed figures'; the totals are read in ns.
     f.unrounded = reading == Reading::Unrounded && Unrounded(b);
@@ -224,7 +225,7 @@ SetFigures FiguresOf(const ResultSet& set, Reading reading) {
 }
 
 SetComparison CompareSets(const ResultSet& before, const ResultSet& after, double margin) {
-  return CompareSets(FiguresOf(before), FiguresOf(after), margin);
+  return CompareSets(StatisticsOf(before), StatisticsOf(after), margin);
 }
 
 namespace {
@@ -233,13 +234,13 @@ namespace {
 // sets have them, else the printed figures on both sides (one side's own
 // figures worked out again when it was taken unrounded). Says which file
 // lacked them.
-SetFigures OneReading(const SetFigures& side, const SetFigures& other, SetComparison& c) {
+SetStatistics OneReading(const SetStatistics& side, const SetStatistics& other, SetComparison& c) {
   if (Unrounded(*other.set) && Unrounded(*side.set)) return side;
   if (Unrounded(*side.set) || Unrounded(*other.set)) {
     c.printedOnly = true;
     c.withoutTotals = Unrounded(*side.set) ? other.set->file : side.set->file;
   }
-  return side.reading == Reading::Printed ? side : FiguresOf(*side.set, Reading::Printed);
+  return side.reading == Reading::Printed ? side : StatisticsOf(*side.set, Reading::Printed);
 }
 
 // The later set's machine level over the earlier's: the median over the
@@ -255,7 +256,7 @@ double MachineRatio(const SetComparison& c) {
 
 }  // namespace
 
-SetComparison CompareSets(const SetFigures& givenBefore, const SetFigures& givenAfter,
+SetComparison CompareSets(const SetStatistics& givenBefore, const SetStatistics& givenAfter,
                           double margin) {
   const ResultSet& before = *givenBefore.set;
   const ResultSet& after = *givenAfter.set;
@@ -263,8 +264,8 @@ SetComparison CompareSets(const SetFigures& givenBefore, const SetFigures& given
   c.before = &before;
   c.after = &after;
   c.margin = margin;
-  const SetFigures beforeFigures = OneReading(givenBefore, givenAfter, c);
-  const SetFigures afterFigures = OneReading(givenAfter, givenBefore, c);
+  const SetStatistics beforeFigures = OneReading(givenBefore, givenAfter, c);
+  const SetStatistics afterFigures = OneReading(givenAfter, givenBefore, c);
   c.rows.reserve(after.builds.size() * 6);  // four figures and two speed-ups a build at most
   for (size_t i = 0; i < after.builds.size(); ++i) {
     const SetBuild& b = after.builds[i];
@@ -273,8 +274,8 @@ SetComparison CompareSets(const SetFigures& givenBefore, const SetFigures& given
       c.unmatched.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
       continue;
     }
-    const BuildFigures& was = beforeFigures.builds[IndexOf(before, old)];
-    const BuildFigures& is = afterFigures.builds[i];
+    const BuildStatistics& was = beforeFigures.builds[IndexOf(before, old)];
+    const BuildStatistics& is = afterFigures.builds[i];
     for (int f = 0; f < 4; ++f)
       c.rows.push_back(TimeRow(b, was, is, beforeFigures, afterFigures, f));
     for (const char* figure : {"fire", "zoom"}) {
@@ -308,10 +309,10 @@ SetComparison CompareSets(const SetFigures& givenBefore, const SetFigures& given
 }
 
 SetComparison CompareSpeedUps(const ResultSet& first, const ResultSet& other, double margin) {
-  return CompareSpeedUps(FiguresOf(first), FiguresOf(other), margin);
+  return CompareSpeedUps(StatisticsOf(first), StatisticsOf(other), margin);
 }
 
-SetComparison CompareSpeedUps(const SetFigures& givenFirst, const SetFigures& givenOther,
+SetComparison CompareSpeedUps(const SetStatistics& givenFirst, const SetStatistics& givenOther,
                               double margin) {
   const ResultSet& first = *givenFirst.set;
   const ResultSet& other = *givenOther.set;
@@ -319,15 +320,15 @@ SetComparison CompareSpeedUps(const SetFigures& givenFirst, const SetFigures& gi
   c.before = &first;
   c.after = &other;
   c.margin = margin;
-  const SetFigures firstFigures = OneReading(givenFirst, givenOther, c);
-  const SetFigures otherFigures = OneReading(givenOther, givenFirst, c);
+  const SetStatistics firstStatistics = OneReading(givenFirst, givenOther, c);
+  const SetStatistics otherFigures = OneReading(givenOther, givenFirst, c);
   for (size_t i = 0; i < other.builds.size(); ++i) {
     const SetBuild& b = other.builds[i];
     const SetBuild* old = MatchingBuild(b, other, first);
     bool any = false;
     for (const char* figure : {"fire", "zoom"}) {
       ComparedRow row;
-      if (old && SpeedUpRow(b, firstFigures.builds[IndexOf(first, old)], otherFigures.builds[i],
+      if (old && SpeedUpRow(b, firstStatistics.builds[IndexOf(first, old)], otherFigures.builds[i],
                             figure, row)) {
         c.rows.push_back(row);
         any = true;

@@ -36,7 +36,7 @@ SetComparison CompareSets(const ResultSet& before, const ResultSet& after,
 
 // What a comparison takes from each build of a set, worked out once: a
 // report compares each set with the one before it and the one after.
-struct BuildFigures {
+struct BuildStatistics {
   int runs = 0;
   // By kComparedFigures: the runs' median, whether any is above 0, their
   // logs (at least kSmallestTime), and what the clock alone gives a log time
@@ -56,10 +56,10 @@ struct BuildFigures {
   double speedUpFloor[2] = {0, 0};
   PairedRatio speedUpRatio[2];  // SpeedUpOf the twin and the build (none when !speedUp)
 };
-struct SetFigures {
+struct SetStatistics {
   const ResultSet* set = nullptr;
-  std::vector<BuildFigures> builds;  // as set->builds
-  // Printed: every figure as the report printed it, with the clock's floor;
+  std::vector<BuildStatistics> builds;  // as set->builds
+  // Printed: every figure as the printout gave it, with the clock's floor;
   // Unrounded: each build by its own reading (unrounded where it has totals).
   Reading reading = Reading::Unrounded;
   // The machine's level of each round (the mean over the builds that ran in
@@ -68,12 +68,12 @@ struct SetFigures {
   double levelVariance = 0;
   int levelRounds = 0;
 };
-SetFigures FiguresOf(const ResultSet& set, Reading reading);
+SetStatistics StatisticsOf(const ResultSet& set, Reading reading);
 // By each build's own reading.
-SetFigures FiguresOf(const ResultSet& set);
+SetStatistics StatisticsOf(const ResultSet& set);
 // CompareSets and CompareSpeedUps of the two sets the figures are of.
-SetComparison CompareSets(const SetFigures& before, const SetFigures& after, double margin);
-SetComparison CompareSpeedUps(const SetFigures& first, const SetFigures& other, double margin);
+SetComparison CompareSets(const SetStatistics& before, const SetStatistics& after, double margin);
+SetComparison CompareSpeedUps(const SetStatistics& first, const SetStatistics& other, double margin);
 
 // The speed-ups alone of `other`, a set of another machine, against those of
 // `first`: one row per form's Fire and Zoom speed-up over its scalar twin

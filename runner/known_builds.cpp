@@ -3,11 +3,6 @@
 #include "cpu_features.h"
 #include "text.h"
 
-std::string ShortName(const std::string& name) {
-  const std::string prefix = kBuildPrefix;
-  return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
-}
-
 std::string FullName(const std::string& name) {
   const std::string prefix = kBuildPrefix;
   return name.compare(0, prefix.size(), prefix) == 0 ? name : prefix + name;

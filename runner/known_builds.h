@@ -18,8 +18,6 @@ struct BuildInfo {
 
 // Every build's name starts so; --only takes names without it too.
 constexpr const char kBuildPrefix[] = "emberlux-";
-// A build's name without the prefix ("emberlux-mmx-flip" -> "mmx-flip").
-std::string ShortName(const std::string& name);
 // A name given either way, with the prefix ("mmx" -> "emberlux-mmx").
 std::string FullName(const std::string& name);
 

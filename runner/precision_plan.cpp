@@ -43,7 +43,7 @@ std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
                                           const ResultSet* baseline, double precision,
                                           double margin, int rounds) {
   std::vector<ShortFigure> out;
-  const SetFigures figures = FiguresOf(set);
+  const SetStatistics figures = StatisticsOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     if (b.runs.empty()) continue;
@@ -84,6 +84,20 @@ std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
   return out;
 }
 
+namespace {
+
+// A half-width as few characters say it: "+-7.2%", "+-309%", "+-1%".
+std::string Share(double halfWidth) {
+  const double percent = halfWidth * 100;
+  if (percent >= 9.95) return Format("+-%.0f%%", percent);
+  const std::string tenths = Format("%.1f", percent);
+  return "+-" + (tenths.size() > 2 && tenths.compare(tenths.size() - 2, 2, ".0") == 0
+                     ? tenths.substr(0, tenths.size() - 2)
+                     : tenths) + "%";
+}
+
+}  // namespace
+
 std::string WaitingFor(const std::vector<ShortFigure>& all) {
   // A slow build's figures are not waited for.
   std::vector<ShortFigure> short_;
@@ -100,9 +114,10 @@ std::string WaitingFor(const std::vector<ShortFigure>& all) {
   for (size_t i = 1; i < short_.size(); ++i)
     if (short_[i].halfWidth > short_[widest].halfWidth) widest = i;
   const ShortFigure& w = short_[widest];
-  std::string text = "waiting for " + w.what +
-                     (std::isfinite(w.halfWidth) ? Format(" (+-%.1f%%)", w.halfWidth * 100)
-                                                 : std::string(" (no interval yet)"));
+  std::string text = "waiting for " + w.what + " (" +
+                     (std::isfinite(w.halfWidth) ? "interval " + Share(w.halfWidth)
+                                                 : std::string("no interval yet")) +
+                     ", wanted " + Share(w.goal) + ")";
   if (short_.size() > 1) text += Format(" and %zu more", short_.size() - 1);
   return text;
 }

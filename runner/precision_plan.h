@@ -58,8 +58,9 @@ double HalfWidth(double low, double high);
 // (a slow build's figures it does not wait for).
 bool WaitsFor(const std::vector<ShortFigure>& short_);
 
-// "waiting for emberlux-sse2 fire speed-up (+-7.2%) and 3 more": what the
-// progress line says it is waiting for, a slow build's figures left out.
+// "waiting for emberlux-sse2 fire speed-up (interval +-7.2%, wanted
+// +-1%) and 3 more": what the progress line says it is waiting for, the
+// widest interval short of its precision, a slow build's figures left out.
 std::string WaitingFor(const std::vector<ShortFigure>& short_);
 
 // Parses a duration: "90", "90s", "10m", "1h" (a number with an optional

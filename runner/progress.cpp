@@ -9,15 +9,16 @@
 #include "clock_text.h"
 #include "terminal_text.h"
 #include "terminal_width.h"
+#include "known_builds.h"
 #include "text.h"
 
 namespace {
 
 constexpr const char* kClearLine = "\r\033[K";
-constexpr const char* kPrefix = "emberlux-";
-
+// The line names every build short, as the glance's table does.
 std::string WithoutPrefix(std::string text) {
-  for (size_t at; (at = text.find(kPrefix)) != std::string::npos;) text.erase(at, 9);
+  const std::string prefix = kBuildPrefix;
+  for (size_t at; (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
   return text;
 }
 
@@ -32,6 +33,24 @@ std::string CutAfterAWord(const std::string& text, size_t width) {
   }
   while (!cut.empty() && (cut.back() == ',' || cut.back() == ';')) cut.pop_back();
   return cut + "...";
+}
+
+// "waiting for X (...) and 3 more" without " and 3 more".
+std::string WithoutMore(const std::string& waiting) {
+  const size_t at = waiting.rfind(" and ");
+  if (at == std::string::npos || waiting.size() < 5 ||
+      waiting.compare(waiting.size() - 5, 5, " more") != 0)
+    return waiting;
+  const std::string count = waiting.substr(at + 5, waiting.size() - 5 - at - 5);
+  if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return waiting;
+  return waiting.substr(0, at);
+}
+
+// "waiting for X (interval ..., wanted ...)" without its last "(...)".
+std::string WithoutDetail(const std::string& waiting) {
+  const size_t at = waiting.rfind(" (");
+  if (at == std::string::npos || waiting.back() != ')') return waiting;
+  return waiting.substr(0, at);
 }
 
 }  // namespace
@@ -55,9 +74,14 @@ std::string FitProgressLine(const ProgressLine& line, size_t width) {
   for (const std::string& t : tries)
     if (DisplayWidth(t) <= width) return t;
   if (line.waiting.empty()) return CutAfterAWord(shortHead, width);
+  // Then what it waits for goes whole: the count of the others waited for
+  // left out first, then the run, then the interval; never the figure.
   const std::string waiting = WithoutPrefix(line.waiting);
-  if (DisplayWidth(line.count + " " + waiting) <= width) return line.count + " " + waiting;
-  return CutAfterAWord(waiting, width);
+  const std::string one = WithoutMore(waiting), bare = WithoutDetail(one);
+  for (const std::string& t : {line.count + " " + line.run + "; " + one, line.count + " " + one,
+                                one, bare})
+    if (DisplayWidth(t) <= width) return t;
+  return CutAfterAWord(bare, width);
 }
 
 Progress::Progress() = default;

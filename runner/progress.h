@@ -18,15 +18,18 @@
 // The pieces of the progress line, and the line they make in `width`
 // columns: "COUNT BUILD, RUN; ELAPSED so far, LEFT; WAITING". Too wide, it
 // leaves out the time so far, then the "emberlux-" of the names, then the
-// time left, then the build; what it is waiting for goes last, cut after a
-// word and marked "...".
+// time left, then the build, then the others waited for ("and 18 more"),
+// then the run, then the count and the interval; what it is waiting for is
+// kept whole (cut after a word and marked "..." only where it alone is too
+// wide).
 struct ProgressLine {
   std::string count;    // "[3/20]", "[12]"
   std::string build;    // "emberlux-sse2"
   std::string run;      // "run 1 of 2", "round 3"
   std::string elapsed;  // "0:42"
   std::string left;     // "about 1:10 left", "at most 1:18 left"
-  std::string waiting;  // "waiting for emberlux-sse2 zoom speed-up (+-4.1%)", or ""
+  // "waiting for emberlux-sse2 zoom speed-up (interval +-4.1%, wanted +-1%)", or ""
+  std::string waiting;
 };
 std::string FitProgressLine(const ProgressLine& line, size_t width);
 

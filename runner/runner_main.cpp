@@ -23,6 +23,7 @@
 #include "runner_options.h"
 #include "runs_glance.h"
 #include "runs_markdown.h"
+#include "set_builds.h"
 #include "wide_table.h"
 #include "cpu_features.h"
 #include "cpu_lock.h"
@@ -112,8 +113,16 @@ void ChooseBuilds(const Options& o, const std::string& bin, const std::vector<Sd
   for (const std::string& name : references)
     SayOnStderr("emberlux-compare",
                 name + " runs too: the reference of the speed-ups of the forms --only names");
-  for (const SdlChoice& library : sdl)
-    for (const BuildInfo& info : KnownBuilds()) {
+  // Run and listed in the order every view shows a set's builds in
+  // (PutInShownOrder): per SDL 1.2 asked for, those that do not present
+  // first, each by form.
+  std::vector<BuildInfo> known = KnownBuilds();
+  std::stable_sort(known.begin(), known.end(), [](const BuildInfo& a, const BuildInfo& b) {
+    return std::make_pair(a.presents, FormRank(a.kernel)) <
+           std::make_pair(b.presents, FormRank(b.kernel));
+  });
+  for (const SdlChoice& library : sdl) {
+    for (const BuildInfo& info : known) {
       bool wanted = o.only.empty();
       for (const std::string& name : o.only) wanted |= name == info.name;
       for (const std::string& name : references) wanted |= name == info.name;
@@ -138,6 +147,7 @@ void ChooseBuilds(const Options& o, const std::string& bin, const std::vector<Sd
       build.failedRuns = 0;
       set.builds.push_back(build);
     }
+  }
 }
 
 // The layer presents through SDL 2's renderer, whose software OpenGL runs

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "build_names.h"
 #include "exit_status.h"
 #include "known_builds.h"
 #include "machine_context.h"
@@ -106,7 +107,7 @@ std::vector<std::string> List(const std::string& option, const std::string& text
 std::string ValidBuilds() {
   std::string names;
   for (const BuildInfo& info : KnownBuilds())
-    names += (names.empty() ? "" : ", ") + ShortName(info.name);
+    names += (names.empty() ? "" : ", ") + ShortBuildName(info.name);
   return names;
 }
 

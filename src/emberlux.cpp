@@ -99,7 +99,7 @@ void DoEmberlux() {
     SeedFire(fireBuffer, sourceX);
 
     // Each reading's nanoseconds are taken beside its milliseconds: the
-    // unrounded totals come from the very readings the report rounds.
+    // unrounded totals come from the very readings the printout rounds.
     tickMark = ReadMilliseconds();
     tickMarkNs = LastReadingNs();
     SpreadFire(fireBuffer);

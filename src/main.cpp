@@ -1,5 +1,5 @@
 // The run driver: brings up SDL video, times one run of the renderer and
-// prints the report.
+// writes its ten-line printout.
 #include <SDL.h>
 
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include "fire_options.h"
 #include "fire_state.h"
 #include "platform.h"
-#include "report.h"
+#include "printout.h"
 #include "start_up.h"
 #include "totals_request.h"
 #include "video_driver.h"
@@ -22,9 +22,9 @@
 #endif
 
 #if FIRE_HEADER == FIRE_HEADER_COUNT
-constexpr ReportHeader kHeader = ReportHeader::Count;
+constexpr PrintoutHeader kHeader = PrintoutHeader::Count;
 #elif FIRE_HEADER == FIRE_HEADER_PERCENT
-constexpr ReportHeader kHeader = ReportHeader::Percent;
+constexpr PrintoutHeader kHeader = PrintoutHeader::Percent;
 #else
 #error "FIRE_HEADER must be FIRE_HEADER_COUNT or FIRE_HEADER_PERCENT"
 #endif
@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
   const int32_t end = ReadMilliseconds();
   const int64_t endNs = LastReadingNs();
 
-  ReportFigures figures;
+  PrintoutFigures figures;
   figures.width = screen->w;
   figures.height = screen->h;
   figures.bitsPerPixel = screen->format->BitsPerPixel;
@@ -106,21 +106,21 @@ int main(int argc, char* argv[]) {
   struct sigaction ignore = {}, pipeAction;
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &pipeAction);
-  PrintReport(stdout, figures, kHeader, FIRE_SOURCES);
-  // A report that did not reach its reader (a full disk, a closed pipe) is
+  WritePrintout(stdout, figures, kHeader, FIRE_SOURCES);
+  // A printout that did not reach its reader (a full disk, a closed pipe) is
   // a failed run, not a successful one.
-  const bool reported = fflush(stdout) == 0 && !ferror(stdout);
+  const bool printed = fflush(stdout) == 0 && !ferror(stdout);
   int error = errno;
-  // The totals only after the whole report is out, so that a reader of both
-  // has the report by the time the line arrives.
-  const bool totalled = !reported || totalsFd < 0 || WriteTotals(totalsFd, totals, error);
+  // The totals only after the whole printout is out, so that a reader of both
+  // has the printout by the time the line arrives.
+  const bool totalled = !printed || totalsFd < 0 || WriteTotals(totalsFd, totals, error);
   sigaction(SIGPIPE, &pipeAction, nullptr);
-  if (!reported) {
+  if (!printed) {
     SDL_Quit();
     fprintf(stderr, "emberlux: cannot write the report: %s\n", strerror(error));
     return 1;
   }
-  // The report is out, but the one who asked for the figures did not get them.
+  // The printout is out, but the one who asked for the figures did not get them.
   if (!totalled) {
     SDL_Quit();
     fprintf(stderr, "emberlux: cannot write the totals to descriptor %d (EMBERLUX_TOTALS_FD): %s\n",

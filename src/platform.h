@@ -20,7 +20,7 @@ int32_t ReadMilliseconds();
 
 // The last reading's whole nanoseconds since the origin, unrounded: the
 // caller takes it right after ReadMilliseconds, so that a total summed from
-// these is made of exactly the readings the report rounds.
+// these is made of exactly the readings the printout rounds.
 int64_t LastReadingNs();
 
 // Prints "emberlux: <what>" (and SDL's error text when asked) as one line on

@@ -5,7 +5,7 @@
 #include <signal.h>
 
 // False when standard output or standard error is closed. With output
-// closed, the X connection would take its descriptor and the report would
+// closed, the X connection would take its descriptor and the printout would
 // be written into the display's socket.
 bool StandardStreamsOpen(bool& outputOpen, bool& errorOpen);
 

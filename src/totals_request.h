@@ -1,5 +1,5 @@
 // The unrounded totals a runner can ask a build for: EMBERLUX_TOTALS_FD names
-// a descriptor, and after the report the build writes there one line,
+// a descriptor, and after the printout the build writes there one line,
 // "emberlux-totals run_ns=.. fire_ns=.. zoom_ns=.. blit_ns=.. frames=..\n".
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The run's and each stage's nanoseconds, summed from the same readings as
-// the report's milliseconds, and the frames run.
+// the printout's milliseconds, and the frames run.
 struct RunTotals {
   int64_t runNs;
   int64_t fireNs;
@@ -19,7 +19,7 @@ struct RunTotals {
 // The descriptor the request names in `fd`, or -1 when there is none (the
 // variable unset or empty). False, with the refusal's text in `refusal`,
 // for a value that is not a plain decimal number, that names standard input
-// or standard output (the report's own stream), or a descriptor not open.
+// or standard output (the printout's own stream), or a descriptor not open.
 bool ReadTotalsRequest(int& fd, char* refusal, size_t size);
 
 // Writes the line to `fd` in full. False, with errno's value in `error`.

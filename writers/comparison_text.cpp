@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "build_names.h"
 #include "glance.h"
 #include "interval_text.h"
 #include "set_statistics.h"
@@ -129,12 +130,17 @@ bool AnySpeedUpRows(const SetComparison& c) {
   return false;
 }
 
-std::string ComparisonNotes(const SetComparison& c) {
-  std::string out = "verdict: " + c.method + "\n";
+namespace {
+
+// The notes under the rows, the way of the verdicts when `tested` and the
+// words of the speed-up rows when `speedUps`: a glance leaves out what it
+// does not show.
+std::string NotesOf(const SetComparison& c, bool tested, bool speedUps) {
+  std::string out = tested ? "verdict: " + c.method + "\n" : "";
   if (c.printedOnly)
     out += "compared on the printed figures: " + c.withoutTotals + " has no unrounded totals\n";
   out += MachineNote(c);
-  if (AnySpeedUpRows(c))
+  if (speedUps)
     out += "speed-up: the scalar twin's time over the form's, per round, in each set; "
            "after/before: the later set's speed-up over the earlier's\n";
   for (const ResultSet* s : {c.before, c.after})
@@ -147,6 +153,10 @@ std::string ComparisonNotes(const SetComparison& c) {
   for (const std::string& b : c.unmatched) out += b + ": not in the earlier set\n";
   return out;
 }
+
+}  // namespace
+
+std::string ComparisonNotes(const SetComparison& c) { return NotesOf(c, true, AnySpeedUpRows(c)); }
 
 std::string ContextValue(const ResultSet& set, const std::string& shown) {
   for (const auto& entry : set.context)
@@ -252,18 +262,148 @@ std::string VerdictCounts(const SetComparison& c) {
   return line;
 }
 
-std::string ComparisonGlance(const SetComparison& c, int width) {
+namespace {
+
+// A row tested whose verdict is neither a difference nor the same.
+bool CannotTell(const ComparedRow& r) {
+  return !r.bothZero && !r.tooFewRuns && !r.called && !r.same;
+}
+
+// The rows that cannot tell are shown whole where they take a screen or two;
+// beyond that, the widest of their intervals, a screen of them.
+constexpr size_t kScreenLines = 40;
+constexpr size_t kMostUncertainLines = 2 * kScreenLines;
+
+// The rows of `c` that `kept` keeps, in the table's order: times, then speed-ups.
+template <typename Kept>
+std::vector<const ComparedRow*> InTableOrder(const SetComparison& c, Kept kept) {
+  std::vector<const ComparedRow*> out;
+  for (const bool speedUps : {false, true})
+    for (const ComparedRow& r : c.rows)
+      if (r.speedUp == speedUps && kept(r)) out.push_back(&r);
+  return out;
+}
+
+// How wide an interval is, on the log scale: the rows kept first when not all fit.
+double LogWidth(const ComparedRow& r) { return std::log(r.ratioHigh / r.ratioLow); }
+
+// "1.18 (1.10-1.27)": the ratio and its interval, at its Holm step's level
+// (the notes say so; --wide gives the level).
+std::string RatioCell(const ComparedRow& r) {
+  std::string cell;
+  AppendFixed(cell, r.ratio, 2);
+  return cell + " (" + IntervalText(r.ratioLow, r.ratioHigh, 2, "-", 1) + ")";
+}
+
+// The head, then a row of cells per kept row: build, SDL 1.2 (with `manySdl`),
+// figure, the ratio with its interval, the verdict.
+std::vector<std::vector<std::string>> GlanceRows(const std::vector<const ComparedRow*>& kept,
+                                                 double margin, bool manySdl) {
+  std::vector<std::vector<std::string>> rows = {{"build", "figure", "after/before", "verdict"}};
+  if (manySdl) rows.front().insert(rows.front().begin() + 1, "sdl");
+  for (const ComparedRow* r : kept) {
+    std::vector<std::string> cells = {ShortBuildName(r->build), r->figure, RatioCell(*r),
+                                      Verdict(*r, margin)};
+    // A speed-up row's figure says so ("fire speed-up").
+    if (r->speedUp && r->figure.find("speed-up") == std::string::npos) cells[1] += " speed-up";
+    if (manySdl) cells.insert(cells.begin() + 1, r->sdl);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+size_t WidestLine(const std::string& text) {
+  size_t most = 0;
+  for (const std::string& line : SplitLines(text)) most = std::max(most, DisplayWidth(line));
+  return most;
+}
+
+size_t LineCount(const std::string& text) {
+  return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+// `rows` (the head first, the verdict last) within `width`: in columns where
+// they fit; else each row's verdict wrapped on lines of its own, set in under
+// its row so that the rows stand out; and where even the other cells do not
+// fit, each row a paragraph of its own.
+std::string VerdictTable(const std::vector<std::vector<std::string>>& rows, int width) {
+  const std::string align(rows.front().size(), 'l');
+  const std::string whole = Columns(rows, align);
+  if (WidestLine(whole) <= size_t(width)) return whole;
+  std::vector<std::vector<std::string>> cells;
+  for (const auto& row : rows) cells.emplace_back(row.begin(), row.end() - 1);
+  const std::vector<std::string> lines = SplitLines(Columns(cells, align));
+  const bool columns = WidestLine(Columns(cells, align)) <= size_t(width);
+  std::string out = columns ? lines.front() + "\n" : "";
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (!columns) {
+      std::string said;
+      for (const std::string& cell : cells[i]) said += cell + " ";
+      out += Wrap(said + rows[i].back(), width);
+      continue;
+    }
+    out += lines[i] + "\n";
+    for (const std::string& line : SplitLines(Wrap(rows[i].back(), width - 4)))
+      out += "    " + line + "\n";
+  }
+  return out;
+}
+
+// The rows that cannot tell, each with its verdict; where they would take
+// more than a screen or two, the widest intervals among them, a screen of
+// them, and a line with how many more.
+std::string UncertainRows(const SetComparison& c, bool manySdl, int width) {
+  const std::vector<const ComparedRow*> all = InTableOrder(c, CannotTell);
+  if (all.empty()) return "";
+  std::string text = VerdictTable(GlanceRows(all, c.margin, manySdl), width);
+  if (LineCount(text) <= kMostUncertainLines) return text;
+  std::vector<const ComparedRow*> widest = all;
+  std::stable_sort(widest.begin(), widest.end(), [](const ComparedRow* a, const ComparedRow* b) {
+    return LogWidth(*a) > LogWidth(*b);
+  });
+  // As many as a screen holds at the lines a row takes, fewer if some take more.
+  const double perRow = double(LineCount(text) - 1) / double(all.size());
+  size_t shown = std::max<size_t>(1, size_t(double(kScreenLines - 1) / perRow));
+  for (; shown > 0; --shown) {
+    std::vector<const ComparedRow*> kept(widest.begin(), widest.begin() + long(shown));
+    kept = InTableOrder(c, [&](const ComparedRow& r) {
+      return std::find(kept.begin(), kept.end(), &r) != kept.end();
+    });
+    text = VerdictTable(GlanceRows(kept, c.margin, manySdl), width);
+    if (LineCount(text) <= kScreenLines || shown == 1) break;
+  }
+  return text + Wrap(Format("%zu more rows cannot tell, with narrower intervals than these: "
+                            "--wide shows every row.",
+                            all.size() - shown),
+                     width);
+}
+
+}  // namespace
+
+std::string ComparisonSummary(const SetComparison& c, int width) {
   std::string out;
   const std::string differs = DifferencesLine(*c.before, *c.after);
   if (!differs.empty()) out += Wrap(differs, width);
-  // The rows that differ; the rest counted by verdict (--wide shows them).
+  // The rows that differ and those that cannot tell, each with its verdict;
+  // the rest counted by verdict (--wide shows them).
   out += Wrap("Rows: " + VerdictCounts(c) + ".", width);
-  const auto rows = ShortComparisonRows(c, true);
-  if (rows.size() > 1) {
-    std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
-    out += Columns(FitColumns(rows, align, width, {"interval"}), align);
-  }
-  const std::string notes = ComparisonNotes(c);
+  bool manySdl = false;
+  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
+  const auto called = InTableOrder(c, [](const ComparedRow& r) { return r.called; });
+  if (!called.empty()) out += VerdictTable(GlanceRows(called, c.margin, manySdl), width);
+  out += UncertainRows(c, manySdl, width);
+  // The way of the verdicts where a row was tested (not with too few runs),
+  // the speed-ups' words where a row of them is shown.
+  bool speedUpShown = false;
+  for (const ComparedRow& r : c.rows) speedUpShown |= r.speedUp && (r.called || CannotTell(r));
+  const std::string notes = NotesOf(c, c.family + c.speedUpFamily > 0, speedUpShown);
   for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
     out += Wrap(notes.substr(start, end - start), width);
   return out;

@@ -48,6 +48,9 @@ std::vector<std::string> ContextDifferences(const ResultSet& before, const Resul
 std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
 
 // A comparison at a glance, fitted to `width`: what differs between the two
-// sets' context, the verdicts counted, the rows whose difference is called,
-// and how the family was controlled.
-std::string ComparisonGlance(const SetComparison& comparison, int width);
+// sets' context, the verdicts counted, the rows whose difference is called
+// and those that cannot tell, each with its ratio, interval and verdict (the
+// rows that cannot tell, when more than a screen or two, the widest
+// intervals of them and how many more), and how the family was controlled.
+std::string ComparisonSummary(const SetComparison& comparison, int width);
+

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include "build_names.h"
+#include "column_notes.h"
 #include "interval_text.h"
+#include "set_builds.h"
 #include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
@@ -12,28 +15,9 @@
 
 namespace {
 
-std::string Short(const std::string& name) {
-  const std::string prefix = "emberlux-";
-  return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
-}
-
-bool ManySdl(const Glance& g) {
-  for (const GlanceBuild& b : g.builds)
-    if (b.sdl != g.builds.front().sdl) return true;
-  return false;
-}
-
 // The build's name on a row: short, with its SDL where the set ran more than one.
 std::string RowName(const GlanceBuild& b, bool manySdl) {
-  return manySdl ? Short(b.name) + " " + b.sdl : Short(b.name);
-}
-
-bool HasScalarAlike(const Glance& g, const GlanceBuild& b) {
-  for (const GlanceBuild& base : g.builds)
-    if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
-        base.runs > 0)
-      return true;
-  return false;
+  return manySdl ? ShortBuildName(b.name) + " " + b.sdl : ShortBuildName(b.name);
 }
 
 // A median with its noise mark.
@@ -78,13 +62,19 @@ std::vector<const GlanceBuild*> Presenting(const Glance& g, const std::string* s
 
 }  // namespace
 
+bool NamesSdl(const Glance& g) {
+  for (const GlanceBuild& b : g.builds)
+    if (!b.sdl.empty()) return true;
+  return false;
+}
+
 std::vector<Caveat> CaveatsOf(const GlanceBuild& b, const Glance& g) {
   std::vector<Caveat> out;
   if (!b.refused.empty()) return {Caveat::kRefused};
   // No run and none failed: the runner was stopped before it ran.
   if (b.runs == 0) return {b.failedRuns == 0 ? Caveat::kNotRun : Caveat::kFailed};
   if (b.sources != UsualSources(g)) out.push_back(Caveat::kOtherWork);
-  if (b.kernel != "scalar" && !HasScalarAlike(g, b)) out.push_back(Caveat::kNoScalar);
+  if (b.kernel != "scalar" && !b.scalarTwin) out.push_back(Caveat::kNoScalar);
   if (b.presents && g.blitIsSdlCopy) out.push_back(Caveat::kSdlCopy);
   // Said on the row only beside builds that have their totals; a set with
   // none says it once under the table (PrintedNote).
@@ -108,7 +98,7 @@ std::string CaveatWord(Caveat c, const GlanceBuild& b) {
 std::string CaveatNote(Caveat c, const std::vector<const GlanceBuild*>& builds, const Glance& g) {
   std::string names;
   for (size_t i = 0; i < builds.size(); ++i)
-    names += (i == 0 ? "" : i + 1 == builds.size() ? " and " : ", ") + Short(builds[i]->name);
+    names += (i == 0 ? "" : i + 1 == builds.size() ? " and " : ", ") + ShortBuildName(builds[i]->name);
   const bool one = builds.size() == 1;
   switch (c) {
     case Caveat::kRefused: {
@@ -149,16 +139,6 @@ std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
   std::string words;
   for (const Caveat c : CaveatsOf(b, g)) words += (words.empty() ? "" : ", ") + CaveatWord(c, b);
   return words;
-}
-
-int FormRank(const std::string& kernel) {
-  // Each set's hand-written form, then the compiler's form of the same set.
-  static const char* const forms[] = {
-      "scalar", "mmx",  "sse2",      "auto-sse2", "avx2", "auto-avx2", "avx512", "auto-avx512",
-      "neon",   "auto-neon", "sve", "auto-sve",  "rvv",  "auto-rvv"};
-  for (size_t i = 0; i < sizeof forms / sizeof *forms; ++i)
-    if (kernel == forms[i]) return int(i);
-  return int(sizeof forms / sizeof *forms);
 }
 
 std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds) {
@@ -221,7 +201,7 @@ std::vector<HeadlineForm> HeadlineForms(const Glance& g) {
 }
 
 std::vector<std::vector<std::string>> SpeedUpLines(const Glance& g) {
-  const bool manySdl = ManySdl(g);
+  const bool manySdl = NamesSdl(g);
   std::vector<std::vector<std::string>> lines;
   for (const HeadlineForm& f : HeadlineForms(g)) {
     const std::string name = "  " + f.kernel + (manySdl ? " " + f.sdl : "");
@@ -229,7 +209,7 @@ std::vector<std::vector<std::string>> SpeedUpLines(const Glance& g) {
       lines.push_back({name, "no speed-up: no scalar build alike ran, or none of this form did"});
       continue;
     }
-    std::string tag = f.build->presents ? Short(f.build->name) : "";
+    std::string tag = f.build->presents ? ShortBuildName(f.build->name) : "";
     if (f.build->sources != UsualSources(g))
       tag += (tag.empty() ? "" : ", ") + std::to_string(f.build->sources) + " sources";
     std::vector<std::string> cells = {name, "Fire " + SpeedText(f.build->fireSpeed),
@@ -272,7 +252,7 @@ std::string PresentingLine(const Glance& g) {
       line += " (95%: " +
               IntervalText(c.low * 1000, c.high * 1000, u && c.median < 0.99995 ? 1 : 0, "-") +
               ")";
-    line += ", " + Short(lead->name) + "'s Blit less its twin's round by round";
+    line += ", " + ShortBuildName(lead->name) + "'s Blit less its twin's round by round";
     if (lead->run.median > 0) line += Format(", %.0f%% of its run", 100 * c.median / lead->run.median);
     if (!others.empty()) {
       const auto [low, high] = std::minmax_element(others.begin(), others.end());
@@ -370,7 +350,7 @@ namespace {
 
 // The short table's rows, the head first, and how they align.
 std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& align) {
-  const bool manySdl = ManySdl(g);
+  const bool manySdl = NamesSdl(g);
   // Under the dummy driver every Blit is SDL's copy: the column's head says
   // so once instead of a word on every row that presents.
   std::vector<std::vector<std::string>> rows = {{"build", "run ms", "fire ms", "zoom ms",
@@ -408,7 +388,7 @@ std::string SharedLine(const Glance& g) {
                             usual);
   std::vector<std::string> other;
   for (const GlanceBuild& b : g.builds)
-    if (b.sources != usual) other.push_back(Short(b.name) + " " + std::to_string(b.sources));
+    if (b.sources != usual) other.push_back(ShortBuildName(b.name) + " " + std::to_string(b.sources));
   if (other.empty()) return line + " in every build.";
   line += " (";
   for (size_t i = 0; i < other.size(); ++i) line += (i ? ", " : "") + other[i];
@@ -418,7 +398,7 @@ std::string SharedLine(const Glance& g) {
 // The notes under the table: the words used, then the columns, then the caller's.
 std::vector<std::string> Notes(const Glance& g) {
   std::vector<std::string> notes = CaveatNotes(g);
-  if (g.explainColumns) notes.push_back(ColumnsNote(ManySdl(g)));
+  if (g.explainColumns) notes.push_back(ColumnsNote(NamesSdl(g), OneRunEach(g)));
   if (const std::string printed = PrintedNote(g); !printed.empty()) notes.push_back(printed);
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
@@ -465,12 +445,10 @@ std::string SetName(const std::string& label, const std::string& startTime) {
   return label + (startTime == "unknown" ? " (start unknown)" : " (started " + startTime + ")");
 }
 
-std::string ColumnsNote(bool manySdl) {
-  return "ms: milliseconds a run of 10000 frames, the median of the runs. rest ms: the run's "
-         "time that no stage covers (the seeding of every frame, the set-up). x: the stage's "
-         "speed-up over the scalar build that presents alike" +
-         std::string(manySdl ? " on the same SDL 1.2" : "") + ", the geometric mean of its "
-         "per-round ratios.";
+bool OneRunEach(const Glance& g) {
+  for (const GlanceBuild& b : g.builds)
+    if (b.runs > 1) return false;
+  return true;
 }
 
 std::string MillisecondsText(double seconds, bool unrounded) {

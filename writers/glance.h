@@ -29,13 +29,14 @@ struct GlanceFigure {
 struct GlanceBuild {
   std::string name;     // "emberlux-sse2-flip"
   std::string kernel;   // "sse2"
-  std::string sdl;      // the SDL 1.2 it ran on, shown when the set ran more than one
+  std::string sdl;      // the SDL 1.2 it ran on where the set ran more than one; else ""
   bool presents = false;
+  bool scalarTwin = false;  // the set's scalar build that presents alike ran (ScalarTwin)
   int sources = 0;
-  int runs = 0;         // runs that reported
+  int runs = 0;         // runs that gave a printout
   int failedRuns = -1;  // runs that failed; -1: not recorded
   std::string refused;  // what this CPU lacks for it ("AVX2"): it would not start
-  // Its figures are its runs' unrounded totals; false: the report's printed
+  // Its figures are its runs' unrounded totals; false: the printout's
   // seconds, to 10 ms (a build or a file that has no totals).
   bool unrounded = false;
   GlanceFigure run, fire, zoom, blit, rest;  // seconds
@@ -53,8 +54,11 @@ struct Glance {
   bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
 };
 
-// The note on the table's columns: milliseconds, "rest ms" and "x".
-std::string ColumnsNote(bool manySdl);
+// Whether the glance names each build's SDL 1.2 (GlanceOf names them where
+// the set ran more than one: RanManySdl).
+bool NamesSdl(const Glance& glance);
+// Whether no build of the glance ran more than once.
+bool OneRunEach(const Glance& glance);
 
 // What sets a build apart from what its row seems to say. Each has a word on
 // the build's row and a note under the table; a new kind is a row of the
@@ -72,11 +76,10 @@ std::vector<std::string> CaveatNotes(const Glance& glance);
 // The words of a build's row, joined by ", "; "" when there are none.
 std::string CaveatWords(const GlanceBuild& build, const Glance& glance);
 
-// Where a processor's form stands among the others: scalar, MMX, SSE2, AVX2,
-// AVX-512, then NEON, SVE and RVV; a form not listed comes last.
-int FormRank(const std::string& kernel);
 // The builds by SDL 1.2 (as first seen), then those that present after those
-// that do not, each in the order of their forms.
+// that do not, each in the order of their forms (FormRank): the order of a
+// set's builds in every view (PutInShownOrder), kept here for a glance made
+// of builds in any order.
 std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds);
 
 // The fire sources most builds have (the one that differs is said).
@@ -114,7 +117,7 @@ std::vector<std::vector<std::string>> FitColumns(std::vector<std::vector<std::st
                                                  const std::vector<std::string>& dropFirst);
 
 // A figure of `seconds` in milliseconds a run: "450.2" unrounded ("1157"
-// from a second up), "450" when only the report's printed seconds are known.
+// from a second up), "450" when only the printout's seconds are known.
 std::string MillisecondsText(double seconds, bool unrounded);
 
 // A result set's name, the same in the runner, the report's tables and its

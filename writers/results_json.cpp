@@ -133,7 +133,7 @@ std::string FormatJson(const ResultSet& set, size_t* replacedBytes) {
   out["roundSeed"] = c.roundSeed;
   out["roundOrders"] = c.roundOrders;
   json builds = json::array();
-  const SetFigures figures = FiguresOf(set);
+  const SetStatistics figures = StatisticsOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     json runs = json::array();

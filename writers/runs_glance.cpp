@@ -28,6 +28,15 @@ std::string MachineNote(const ResultSet& set) {
   return note + ".";
 }
 
+// Whether the machine disturbed a run, or one was made again: the full
+// table's block of the machine's part shows it whatever the runs.
+bool MachineTookPart(const ResultSet& set) {
+  for (const SetBuild& b : set.builds)
+    for (const RunMeasures& m : b.measures)
+      if (!Disturbance(m).empty() || m.retries > 0 || m.interruptions > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 Glance GlanceOfRuns(const ResultSet& set) {
@@ -46,14 +55,23 @@ Glance GlanceOfRuns(const ResultSet& set) {
   // report shows it: no control byte reaches the terminal.
   for (std::string& line : g.context) line = ShownText(line);
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
-  const SetFigures figures = FiguresOf(set);
+  const SetStatistics statistics = StatisticsOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i)
-    g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i], true));
+    g.builds.push_back(GlanceBuildOf(set, i, statistics.builds[i], true));
   for (const std::string& note : NoiseAndPlanNotes(set, false)) g.notes.push_back(note);
   const std::string machine = MachineNote(set);
   if (!machine.empty()) g.notes.push_back(machine);
-  g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds and "
-                    "the machine's part in each build's runs.");
+  // What the full table adds for these runs: from one run nothing varies and
+  // no speed-up has bounds; its block of the machine's part comes only for a
+  // run the machine disturbed or one made again.
+  if (c.runs >= 2)
+    g.notes.push_back("--wide: every figure with how much its runs vary, the speed-ups' bounds "
+                      "and the machine's part in each build's runs.");
+  else
+    g.notes.push_back(std::string("--wide: the full table, with each build's kernel, fire "
+                                  "sources and frames a second") +
+                      (MachineTookPart(set) ? ", and the machine's part in each build's run."
+                                                : "."));
   return g;
 }
 

@@ -7,26 +7,15 @@
 #include "paired_ratios.h"
 #include "run_fields.h"
 #include "run_spread.h"
+#include "set_builds.h"
 #include "set_marks.h"
 #include "set_statistics.h"
 #include "text.h"
 
 namespace {
 
-// Whether the builds that ran loaded more than one SDL 1.2: one that did not
-// run loaded none, which tells nothing.
-bool ManySdl(const ResultSet& set) {
-  const SetBuild* first = nullptr;
-  for (const SetBuild& b : set.builds) {
-    if (b.runs.empty()) continue;
-    if (first && b.sdl != first->sdl) return true;
-    if (!first) first = &b;
-  }
-  return false;
-}
-
 // The run's time that no stage covers, from the totals where the build has
-// them, otherwise as the report printed it.
+// them, otherwise as the printout gave it.
 std::vector<double> Rest(const SetBuild& b) {
   std::vector<double> v;
   const bool unrounded = Unrounded(b);
@@ -51,14 +40,15 @@ bool BlitIsSdlCopy(const ResultSet& set) {
   return ContextValue(set, "Display").find("dummy") != std::string::npos;
 }
 
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures& f,
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildStatistics& f,
                           bool noiseMarks) {
   const SetBuild& b = set.builds[index];
   GlanceBuild g;
   g.name = b.name;
   g.kernel = b.kernel;
-  g.sdl = ManySdl(set) ? b.sdl : "";
+  g.sdl = RanManySdl(set) ? b.sdl : "";
   g.presents = b.presents;
+  g.scalarTwin = ScalarTwin(set, b) != nullptr;
   g.sources = b.sources;
   g.runs = int(b.runs.size());
   g.failedRuns = b.failedRuns;
@@ -86,9 +76,9 @@ GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildFigures
   return g;
 }
 
-Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, FiguresOf(set)); }
+Glance GlanceOf(const ResultSet& set) { return GlanceOf(set, StatisticsOf(set)); }
 
-Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
+Glance GlanceOf(const ResultSet& set, const SetStatistics& statistics) {
   Glance g;
   g.context.push_back(SetName(set.label, set.startTime) + ": Emberlux " + set.version + ", " +
                       ContextValue(set, "Runs per build") +
@@ -102,6 +92,6 @@ Glance GlanceOf(const ResultSet& set, const SetFigures& figures) {
                       ContextValue(set, "SDL loaded"));
   g.blitIsSdlCopy = BlitIsSdlCopy(set);
   for (size_t i = 0; i < set.builds.size(); ++i)
-    g.builds.push_back(GlanceBuildOf(set, i, figures.builds[i]));
+    g.builds.push_back(GlanceBuildOf(set, i, statistics.builds[i]));
   return g;
 }

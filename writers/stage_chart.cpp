@@ -1,7 +1,8 @@
 #include "stage_chart.h"
 
 #include "html_text.h"
-#include "page_figures.h"
+#include "build_names.h"
+#include "stage_seconds.h"
 
 const char* const kFireColour = "#d9480f";
 const char* const kZoomColour = "#f59f00";

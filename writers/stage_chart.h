@@ -8,7 +8,7 @@
 #include "result_set.h"
 #include "svg_chart.h"
 
-enum class Stage;  // page_figures.h
+enum class Stage;  // stage_seconds.h
 
 // The stages' colours, for the charts and their keys.
 extern const char* const kFireColour;

@@ -168,7 +168,7 @@ TableParts MakeTable(const ResultSet& set) {
     t.header.push_back("Figures are medians of the runs; the spread follows the table.");
 
   const bool sdlColumn = AnySdlAsked(set);
-  const SetFigures figures = FiguresOf(set);
+  const SetStatistics figures = StatisticsOf(set);
   auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     t.rows.push_back(cells);

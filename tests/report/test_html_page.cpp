@@ -235,9 +235,10 @@ TEST(Page, GlancesMadeOnceAreEachSetsOwn) {
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   ASSERT_EQ(groups.size(), 3u);
   for (const MachineGroup& g : groups) {
-    ASSERT_EQ(g.glances.size(), g.sets.size());
+    const std::vector<Glance> glances = GlancesOf(g);
+    ASSERT_EQ(glances.size(), g.sets.size());
     for (size_t k = 0; k < g.sets.size(); ++k)
-      EXPECT_EQ(GlanceText(g.glances[k], 100), GlanceText(GlanceOf(*g.sets[k]), 100))
+      EXPECT_EQ(GlanceText(glances[k], 100), GlanceText(GlanceOf(*g.sets[k]), 100))
           << g.heading << " set " << k;
   }
   EXPECT_EQ(FormatHtml(sets, {}, nullptr, &groups), FormatHtml(sets, {}));

@@ -13,6 +13,8 @@
 #include "glance.h"
 #include "html_page.h"
 #include "machine_comparisons.h"
+#include "machine_groups.h"
+#include "machines_text.h"
 #include "page_charts.h"
 #include "report_tables.h"
 #include "simulated_sets.h"
@@ -103,7 +105,7 @@ TEST(AcrossMachines, OnlyTheFormThatBuysMoreIsCalledFirstAgainstTheOther) {
       EXPECT_EQ(Verdict(r).rfind("buys more by ", 0), 0u) << Verdict(r);
     }
   }
-  const std::string glance = MachinesGlance(m, 80);
+  const std::string glance = MachinesSummary(m, 80);
   EXPECT_NE(glance.find(SetName("laptop", sets[1].startTime) + " against " +
                         SetName("desk", sets[0].startTime)),
             std::string::npos)
@@ -130,14 +132,15 @@ TEST(AcrossMachines, EachMachinesLatestCompleteSetAgainstTheFirstMachines) {
   ASSERT_EQ(m.comparisons.size(), 1u);
   EXPECT_EQ(m.comparisons[0].set, &sets[3]);
   ASSERT_EQ(m.leftOut.size(), 1u);
-  EXPECT_EQ(m.leftOut[0], groups[0].heading + ": no complete set (its latest stopped after 2 of "
+  EXPECT_EQ(m.leftOut[0], &groups[0]);
+  EXPECT_EQ(LeftOutLine(*m.leftOut[0]), groups[0].heading + ": no complete set (its latest stopped after 2 of "
                                               "5 rounds), so it is not compared across machines.");
   // One machine: nothing across machines, in no output.
   const std::vector<ResultSet> one = {Machine("desk", 4), Machine("desk", 5)};
   const std::vector<MachineGroup> alone = GroupByMachine(one);
   const MachinesCompared none = CompareMachines(alone, 0.05);
   EXPECT_EQ(none.first, nullptr);
-  EXPECT_EQ(SectionOf(FormatReportGlance(alone, {}, 80, &none)), "");
+  EXPECT_EQ(SectionOf(FormatReportSummary(alone, {}, 80, &none)), "");
   EXPECT_EQ(FormatHtml(one, {}, &none).find("id=\"machines\""), std::string::npos);
 }
 
@@ -169,13 +172,14 @@ TEST(AcrossMachines, WithoutSpeedUpsItSaysSoInsteadOfRows) {
     ASSERT_EQ(m.comparisons.size(), 1u) << k.what;
     const MachineComparison& c = m.comparisons[0];
     EXPECT_TRUE(c.speedUps.rows.empty()) << k.what;
-    EXPECT_NE(c.noRows.find(k.says), std::string::npos) << k.what << ": " << c.noRows;
-    const std::string glance = MachinesGlance(m, 80);
-    EXPECT_NE(Wrap(c.noRows, 80), "");
-    EXPECT_NE(glance.find(Wrap(c.noRows, 80)), std::string::npos) << k.what << "\n" << glance;
+    const std::string noRows = NoRowsLine(c, *m.first);
+    EXPECT_NE(noRows.find(k.says), std::string::npos) << k.what << ": " << noRows;
+    const std::string glance = MachinesSummary(m, 80);
+    EXPECT_NE(Wrap(noRows, 80), "");
+    EXPECT_NE(glance.find(Wrap(noRows, 80)), std::string::npos) << k.what << "\n" << glance;
     EXPECT_EQ(glance.find("Rows:"), std::string::npos) << k.what << "\n" << glance;
     const std::string page = FormatHtml(sets, {}, &m);
-    EXPECT_NE(page.find(c.noRows.substr(0, 20)), std::string::npos) << k.what;
+    EXPECT_NE(page.find(noRows.substr(0, 20)), std::string::npos) << k.what;
   }
 }
 
@@ -192,7 +196,7 @@ TEST(AcrossMachines, AFormOnOneSideOnlyIsNamed) {
   EXPECT_EQ(c.firstOnly,
             (std::vector<std::string>{"emberlux-avx2 (classic)", "emberlux-avx2-flip (classic)"}));
   EXPECT_TRUE(c.speedUps.unmatched.empty());
-  const std::string glance = MachinesGlance(m, 80);
+  const std::string glance = MachinesSummary(m, 80);
   EXPECT_NE(glance.find("emberlux-avx2 (classic): a speed-up on desk only, not compared"),
             std::string::npos)
       << glance;
@@ -216,7 +220,7 @@ TEST(AcrossMachines, TheTextFitsTheTerminal) {
   const std::vector<SetComparison> within = ConsecutiveComparisons(groups);
   const MachinesCompared m = CompareMachines(groups, 0.05);
   for (const int width : {80, 64}) {
-    const std::string text = FormatReportGlance(groups, within, width, &m);
+    const std::string text = FormatReportSummary(groups, within, width, &m);
     for (const std::string& line : Lines(text))
       EXPECT_LE(DisplayWidth(line), size_t(width)) << width << ": " << line;
     const size_t across = text.find("== " + std::string(kMachinesHeading) + " ==");

@@ -476,4 +476,46 @@ TEST(ReportCommand, PassesOverTheFormsTimedAloneOfOlderFiles) {
   }
 }
 
+// A file lists its builds as the runner of its day ran them, the presenting
+// ones between the others (fixtures/compare-v4-ten-builds.json); every output
+// of the report lists them in the glance's order: those that do not present
+// first, each by form.
+TEST(ReportCommand, EveryOutputListsTheBuildsInOneOrder) {
+  const std::string fixture = std::string(EMBERLUX_FIXTURES) + "/compare-v4-ten-builds.json";
+  std::vector<std::string> inFile;
+  const json file = json::parse(Slurp(fixture));
+  for (const json& b : file["builds"]) inFile.push_back(b["name"]);
+  const std::vector<std::string> shown = {
+      "scalar", "mmx", "sse2", "avx2", "avx512",
+      "scalar-flip", "mmx-flip", "sse2-flip", "avx2-flip", "avx512-flip"};
+  ASSERT_NE(inFile[3], "emberlux-" + shown[3]);  // else this test proves nothing
+  const std::string dir = UniqueFolder("report-order");
+  const ProcessResult table = Report({fixture});
+  const ProcessResult wide = Report({fixture, "--wide", "--markdown", dir + "/r.md", "--csv",
+                                     dir + "/r.csv", "--html", dir + "/r.html"});
+  ASSERT_EQ(table.exitStatus, 0) << table.err;
+  ASSERT_EQ(wide.exitStatus, 0) << wide.err;
+  // Where each output first names each build: as a row's first cell (the
+  // glance names a build short, the others in full).
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"glance", table.out},          {"--wide", wide.out}, {"--markdown", Slurp(dir + "/r.md")},
+      {"--csv", Slurp(dir + "/r.csv")}, {"--html", Slurp(dir + "/r.html")}};
+  for (const auto& [what, text] : texts) {
+    std::vector<std::pair<size_t, std::string>> first;
+    for (const std::string& name : shown) {
+      const std::string full = what == "glance" ? name : "emberlux-" + name;
+      size_t at = std::string::npos;
+      for (const char* before : {"\n", "| ", ",", ">"})
+        for (const char* after : {" ", ",", "<"})
+          at = std::min(at, text.find(before + full + after));
+      first.push_back({at, name});
+    }
+    std::sort(first.begin(), first.end());
+    std::vector<std::string> named;
+    for (const auto& [at, name] : first)
+      if (at != std::string::npos) named.push_back(name);
+    EXPECT_EQ(named, shown) << what;
+  }
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ GlanceBuild Build(const std::string& name, double fire, double zoom, double blit
   const size_t dash = name.find('-');
   b.kernel = name.substr(0, dash);
   b.presents = dash != std::string::npos;
+  b.scalarTwin = true;
   b.sources = 70;
   b.runs = 5;
   b.fire = {fire, false};
@@ -176,7 +177,7 @@ TEST(Glance, SaysWhatSetsABuildApart) {
        [](Glance& g) {
          g.builds.erase(g.builds.begin());
          for (GlanceBuild& b : g.builds)
-           if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{};
+           if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{}, b.scalarTwin = false;
        },
        "sse2 ", "no scalar", "no scalar: the scalar build"},
       {"other work", [](Glance&) {}, "sse2-flip ", "100 sources", "100 sources: sse2-flip lays"},
@@ -214,7 +215,7 @@ TEST(Glance, SpeedUpsAndTheirBounds) {
   Glance g = EightBuilds();
   g.builds.erase(g.builds.begin());  // no scalar: no speed-up for the forms that do not present
   for (GlanceBuild& b : g.builds)
-    if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{};
+    if (!b.presents) b.fireSpeed = b.zoomSpeed = GlanceSpeed{}, b.scalarTwin = false;
   const std::vector<std::string> lines = HeadlineLines(g);
   bool standIn = false, none = false;
   for (const std::string& l : lines) {

@@ -13,6 +13,7 @@
 #include "results_json.h"
 #include "context_fields.h"
 #include "result_reader.h"
+#include "set_builds.h"
 #include "results_csv.h"
 #include "run_fields.h"
 #include "set_runs.h"
@@ -308,6 +309,8 @@ TEST(ResultsFile, WrittenReadAndWrittenAgainIsTheSameFile) {
   }
   AddFailure(mmx, "bad report: report line 5 (execution time): \"x\"");
   stopped.builds.push_back(mmx);
+  // In the order the runner runs and writes its builds.
+  PutInShownOrder(stopped.builds);
   DescribeFromContext(stopped);
 
   ResultSet fixture;
@@ -329,10 +332,11 @@ TEST(ResultsFile, WrittenReadAndWrittenAgainIsTheSameFile) {
   // The disturbances and the failures are the ones written.
   ResultSet read;
   ASSERT_TRUE(ParseResults(FormatJson(stopped), "r.json", read, error)) << error;
-  EXPECT_EQ(read.builds[1].disturbed, stopped.builds[1].disturbed);
-  EXPECT_EQ(read.builds[1].failures, stopped.builds[1].failures);
+  ASSERT_EQ(read.builds[0].name, "emberlux-mmx");
+  EXPECT_EQ(read.builds[0].disturbed, stopped.builds[0].disturbed);
+  EXPECT_EQ(read.builds[0].failures, stopped.builds[0].failures);
   EXPECT_EQ(read.runContext.roundSeed, c.roundSeed);
-  EXPECT_TRUE(read.builds[0].slow);
+  EXPECT_TRUE(read.builds[1].slow);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "comparison_text.h"
 #include "paired_ratios.h"
+#include "set_builds.h"
 #include "set_glance.h"
 #include "set_statistics.h"
 #include "verdicts.h"

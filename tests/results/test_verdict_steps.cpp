@@ -210,10 +210,10 @@ TEST(Reading, ACommonReadingOrThePrintedFiguresOnBothSides) {
   EXPECT_FALSE(unrounded.printedOnly);
   EXPECT_EQ(ComparisonNotes(unrounded).find("printed figures"), std::string::npos);
   // SSE2's Fire speed-up: its rounds' own spread, no floor under it.
-  const SetFigures f = FiguresOf(withTotals);
+  const SetStatistics f = StatisticsOf(withTotals);
   EXPECT_EQ(f.builds[2].speedUpFloor[0], 0);
   EXPECT_EQ(f.builds[2].logFloor[1], 0);
-  const SetFigures p = FiguresOf(printed);
+  const SetStatistics p = StatisticsOf(printed);
   EXPECT_GT(p.builds[2].speedUpFloor[0], 0);
   EXPECT_GT(p.builds[2].logFloor[1], 0);
 }

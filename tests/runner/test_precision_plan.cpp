@@ -84,7 +84,7 @@ TEST(PrecisionPlan, AddsRoundsUntilPreciseOrTheTimeIsUp) {
     EXPECT_NE(run.out.find("precision +-1% not reached in the time for:\n  emberlux-mmx fire "
                            "speed-up +-"),
               std::string::npos) << run.out;
-    EXPECT_NE(run.err.find(": waiting for emberlux-mmx zoom speed-up (+-"), std::string::npos)
+    EXPECT_NE(run.err.find(": waiting for emberlux-mmx zoom speed-up (interval +-"), std::string::npos)
         << run.err;
   }
 }

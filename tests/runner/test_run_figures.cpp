@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "build_names.h"
 #include "build_speed_ups.h"
 #include "known_builds.h"
 #include "run_spread.h"
@@ -46,7 +47,7 @@ BuildInfo Info(const std::string& name) {
   const bool flip = name.size() > 5 && name.compare(name.size() - 5, 5, "-flip") == 0;
   names.push_back(name);
   const char* full = names.back().c_str();
-  const std::string kernel = ShortName(name);
+  const std::string kernel = ShortBuildName(name);
   names.push_back(kernel.substr(0, kernel.size() - (flip ? 5 : 0)));
   return BuildInfo{full, names.back().c_str(), flip, 70, false, "-"};
 }
@@ -374,6 +375,65 @@ TEST(Glance, TheRunnerAndTheReportAgree) {
         EXPECT_NEAR(x, y, 1e-9) << a.name << " at " << runs << " runs";
       EXPECT_EQ(a.fireSpeed.interval, b.fireSpeed.interval) << a.name;
     }
+  }
+}
+
+// The glance's note on --wide says only what the full table shows for these
+// runs: how much the runs vary, the speed-ups' bounds and the machine's part
+// from two runs on; with one run none of them, the machine's part only for a
+// run it disturbed. The note on the columns says no median or mean of one run.
+TEST(Glance, ItsNotesSpeakOfWhatTheViewsShowForTheRuns) {
+  struct Case {
+    int runs;
+    bool disturbed;
+    const char* wideNote;
+  };
+  const Case cases[] = {
+      {1, false, "--wide: the full table, with each build's kernel, fire sources and frames a "
+                 "second."},
+      {1, true, "--wide: the full table, with each build's kernel, fire sources and frames a "
+                "second, and the machine's part in each build's run."},
+      {2, false, "--wide: every figure with how much its runs vary, the speed-ups' bounds and the "
+                 "machine's part in each build's runs."},
+      {3, false, "--wide: every figure with how much its runs vary, the speed-ups' bounds and the "
+                 "machine's part in each build's runs."},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.runs) + (k.disturbed ? " runs, one disturbed" : " runs"));
+    std::vector<std::vector<double>> base, form;
+    for (int r = 0; r < k.runs; ++r) {
+      base.push_back({0.90 + 0.01 * r, 1.10 - 0.02 * r, 0.0});
+      form.push_back({0.18 + 0.003 * r, 0.07 + 0.001 * r, 0.0});
+    }
+    std::vector<SetBuild> builds = {Result("emberlux-scalar", base),
+                                    Result("emberlux-sse2", form)};
+    for (SetBuild& b : builds)
+      for (const RunFigures& run : b.runs) {
+        RunMeasures m;
+        m.wallSeconds = run.execution + 0.01;
+        m.cpuSeconds = run.execution;
+        m.stealSeconds = k.disturbed && &b == &builds[1] ? 0.2 * run.execution : 0;
+        m.involuntarySwitches = 3;
+        b.measures.push_back(m);
+      }
+    for (SetBuild& b : builds)
+      for (size_t r = 0; r < b.runs.size(); ++r) b.disturbed[r] = Disturbance(b.measures[r]);
+    const ResultSet set = SetOf(builds, k.runs);
+    const Glance g = GlanceOfRuns(set);
+    ASSERT_FALSE(g.notes.empty());
+    EXPECT_EQ(g.notes.back(), k.wideNote);
+    // Each thing the note names, the full table has.
+    const std::string wide = FormatTable(set);
+    const bool vary = g.notes.back().find("how much its runs vary") != std::string::npos;
+    EXPECT_EQ(vary, wide.find("Spread, min to max") != std::string::npos ||
+                        wide.find("standard deviation / mean") != std::string::npos)
+        << wide;
+    EXPECT_EQ(g.notes.back().find("machine's part") != std::string::npos,
+              wide.find("The machine during the runs") != std::string::npos)
+        << wide;
+    const std::string text = FormatGlance(set, 80);
+    EXPECT_EQ(text.find("the median of the runs") == std::string::npos, k.runs == 1) << text;
+    EXPECT_EQ(text.find("per-round ratios") == std::string::npos, k.runs == 1) << text;
   }
 }
 

@@ -89,6 +89,52 @@ std::string RowOf(const std::string& table, const std::string& build) {
   return "";
 }
 
+// The builds in one order in every output, whatever order the builds are
+// built and known in: those that do not present before those that do, each
+// by form, the compiler's form after the hand-written one of its set.
+TEST(Runner, EveryOutputListsTheBuildsInOneOrder) {
+  const std::string dir = UniqueFolder("compare-order");
+  for (const char* name : {"emberlux-scalar", "emberlux-mmx", "emberlux-auto-sse2",
+                           "emberlux-scalar-flip", "emberlux-sse2-flip"})
+    GoodStandIn(dir, name);
+  const std::string jsonFile = dir + "/r.json", csvFile = dir + "/r.csv", mdFile = dir + "/r.md";
+  const ProcessResult run =
+      Runner({"--bin", dir, "--dummy", "--only", "sse2-flip,auto-sse2,mmx", "--json", jsonFile,
+              "--csv", csvFile, "--markdown", mdFile});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  const std::vector<std::string> order = {"emberlux-scalar", "emberlux-mmx",
+                                          "emberlux-auto-sse2", "emberlux-scalar-flip",
+                                          "emberlux-sse2-flip"};
+  std::vector<std::string> inJson;
+  const json j = json::parse(Slurp(jsonFile));
+  for (const json& b : j["builds"]) inJson.push_back(b["name"]);
+  EXPECT_EQ(inJson, order);
+  // Each text output first names the builds in that order.
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"--wide", run.out}, {"--csv", Slurp(csvFile)}, {"--markdown", Slurp(mdFile)}};
+  for (const auto& [what, text] : texts) {
+    std::vector<std::pair<size_t, std::string>> first;
+    for (const std::string& name : order)
+      first.push_back({text.find(name + (what == "--csv" ? "," : " ")), name});
+    std::sort(first.begin(), first.end());
+    std::vector<std::string> named;
+    for (const auto& [at, name] : first)
+      if (at != std::string::npos) named.push_back(name);
+    EXPECT_EQ(named, order) << what << "\n" << text;
+  }
+  const ProcessResult glance = RunProcess(kRunner, {"--bin", dir, "--dummy", "--runs", "1",
+                                                    "--only", "sse2-flip,auto-sse2,mmx"},
+                                           {});
+  ASSERT_EQ(glance.exitStatus, 0) << glance.err;
+  size_t at = glance.out.find("build ");
+  ASSERT_NE(at, std::string::npos) << glance.out;
+  for (const std::string& name : order) {
+    const size_t found = glance.out.find("\n" + name.substr(9) + " ", at);
+    EXPECT_NE(found, std::string::npos) << name << " out of order\n" << glance.out;
+    if (found != std::string::npos) at = found;
+  }
+}
+
 // Two real builds, twice: the table, the JSON and the CSV agree, and the
 // JSON says where and with what the builds ran.
 TEST(Runner, TwoRealBuildsTwice) {

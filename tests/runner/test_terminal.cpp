@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "precision_plan.h"
 #include "progress.h"
 #include "run_process.h"
 #include "standin_builds.h"
@@ -232,8 +234,8 @@ TEST(Terminal, TheAnswerFitsAnEightyColumnTerminal) {
 }
 
 // The progress line in the terminal's width: it leaves out what matters
-// least first and keeps what the plan is waiting for whole where it fits;
-// a line is never cut inside a word.
+// least first and keeps what the plan is waiting for whole; a line is never
+// cut inside a word, and the figure waited for is never cut.
 TEST(Terminal, TheProgressLineKeepsWhatItWaitsForInItsWidth) {
   ProgressLine line;
   line.count = "[53]";
@@ -241,29 +243,39 @@ TEST(Terminal, TheProgressLineKeepsWhatItWaitsForInItsWidth) {
   line.run = "round 4";
   line.elapsed = "1:02";
   line.left = "at most 0:58 left";
-  line.waiting = "waiting for emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more";
+  line.waiting =
+      "waiting for emberlux-auto-sse2 zoom speed-up (interval +-75%, wanted +-1%) and 18 more";
   struct Case {
     size_t width;
     const char* expected;
   };
   const Case cases[] = {
       {200, "[53] emberlux-auto-sse2-flip, round 4; 1:02 so far, at most 0:58 left; waiting for "
-            "emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
-      {130, "[53] emberlux-auto-sse2-flip, round 4; at most 0:58 left; waiting for "
-            "emberlux-auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
-      {110, "[53] auto-sse2-flip, round 4; at most 0:58 left; waiting for auto-sse2 zoom "
-            "speed-up (+-74.9%) and 18 more"},
-      {90, "[53] auto-sse2-flip, round 4; waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 "
-           "more"},
-      {79, "[53] round 4; waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
-      {68, "[53] waiting for auto-sse2 zoom speed-up (+-74.9%) and 18 more"},
-      {50, "waiting for auto-sse2 zoom speed-up (+-74.9%)..."},
+            "emberlux-auto-sse2 zoom speed-up (interval +-75%, wanted +-1%) and 18 more"},
+      {150, "[53] emberlux-auto-sse2-flip, round 4; at most 0:58 left; waiting for "
+            "emberlux-auto-sse2 zoom speed-up (interval +-75%, wanted +-1%) and 18 more"},
+      {130, "[53] auto-sse2-flip, round 4; at most 0:58 left; waiting for auto-sse2 zoom "
+            "speed-up (interval +-75%, wanted +-1%) and 18 more"},
+      {110, "[53] auto-sse2-flip, round 4; waiting for auto-sse2 zoom speed-up (interval +-75%, "
+            "wanted +-1%) and 18 more"},
+      {91, "[53] round 4; waiting for auto-sse2 zoom speed-up (interval +-75%, wanted +-1%) and "
+           "18 more"},
+      {80, "[53] round 4; waiting for auto-sse2 zoom speed-up (interval +-75%, wanted +-1%)"},
+      {75, "[53] waiting for auto-sse2 zoom speed-up (interval +-75%, wanted +-1%)"},
+      {66, "waiting for auto-sse2 zoom speed-up (interval +-75%, wanted +-1%)"},
+      {50, "waiting for auto-sse2 zoom speed-up"},
+      {30, "waiting for auto-sse2 zoom..."},
   };
   for (const Case& c : cases) {
     const std::string fitted = FitProgressLine(line, c.width);
     EXPECT_EQ(fitted, c.expected) << "in " << c.width << " columns";
     EXPECT_LE(fitted.size(), c.width) << fitted;
   }
+  // An SDL's name in parentheses is the figure's, not its interval's.
+  ProgressLine compat = line;
+  compat.waiting = "waiting for emberlux-sse2 (compat) fire speed-up (no interval yet, wanted "
+                   "+-1%)";
+  EXPECT_EQ(FitProgressLine(compat, 40), "waiting for sse2 (compat) fire speed-up");
   // Nothing waited for (a fixed count): the time left is kept before the name.
   ProgressLine fixed = line;
   fixed.count = "[3/20]";
@@ -274,6 +286,39 @@ TEST(Terminal, TheProgressLineKeepsWhatItWaitsForInItsWidth) {
             "[3/20] emberlux-auto-sse2-flip, run 1 of 2; 1:02 so far, about 1:10 left");
   EXPECT_EQ(FitProgressLine(fixed, 50), "[3/20] auto-sse2-flip, run 1 of 2; about 1:10 left");
   EXPECT_EQ(FitProgressLine(fixed, 30), "[3/20] run 1 of 2");
+}
+
+// What the progress line says it waits for: the widest interval not yet
+// within its precision, the interval and the precision wanted said as
+// shares of the figure in few characters, and how many more are short.
+TEST(Terminal, WaitingForNamesTheWidestIntervalAndWhatIsWanted) {
+  const double none = INFINITY;
+  struct Case {
+    std::vector<ShortFigure> short_;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{{"emberlux-sse2 fire speed-up", 3.088, 900, false, 0.01}},
+       "waiting for emberlux-sse2 fire speed-up (interval +-309%, wanted +-1%)"},
+      {{{"emberlux-mmx zoom speed-up", 0.072, 40, false, 0.01},
+        {"emberlux-sse2-flip what presenting costs", 0.0999, 30, false, 0.02},
+        {"emberlux-avx2 fire speed-up", 0.05, 20, false, 0.01}},
+       "waiting for emberlux-sse2-flip what presenting costs (interval +-10%, wanted +-2%) and 2 "
+       "more"},
+      {{{"emberlux-mmx fire against the baseline", 0.072, 40, false, 0.005}},
+       "waiting for emberlux-mmx fire against the baseline (interval +-7.2%, wanted +-0.5%)"},
+      {{{"emberlux-mmx fire speed-up", none, 3, false, 0.01}},
+       "waiting for emberlux-mmx fire speed-up (no interval yet, wanted +-1%)"},
+      // A slow build's figures are not waited for.
+      {{{"emberlux-sse2-flip what presenting costs", 0.5, 30, true, 0.02},
+        {"emberlux-mmx fire speed-up", 0.05, 9, false, 0.01}},
+       "waiting for emberlux-mmx fire speed-up (interval +-5%, wanted +-1%)"},
+      {{{"emberlux-sse2-flip what presenting costs", 0.5, 30, true, 0.02}},
+       "every figure within the precision"},
+      {{{"emberlux-mmx fire speed-up", 0.008, 7, false, 0.01}},
+       "every figure within the precision; a plan stops from round 7 on"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WaitingFor(c.short_), c.expected);
 }
 
 // What the runner writes on standard error in an 80-column terminal, a long

@@ -57,5 +57,5 @@ inline ResultSet SetOf(std::vector<SetBuild> builds, int runs) {
 
 // Build `index`'s speed-up of `stage` over its scalar twin.
 inline SpeedUp SpeedUpAt(const ResultSet& set, size_t index, const char* stage) {
-  return BuildSpeedUp(FiguresOf(set), index, stage);
+  return BuildSpeedUp(StatisticsOf(set), index, stage);
 }

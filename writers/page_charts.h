@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "glance.h"
-#include "page_figures.h"
+#include "stage_seconds.h"
 #include "result_set.h"
 #include "stage_chart.h"
 

@@ -1,8 +1,8 @@
-#include "report.h"
+#include "printout.h"
 
 namespace {
 
-// Milliseconds to seconds the way the report always does it: through single
+// Milliseconds to seconds the way the printout always does it: through single
 // precision, then divided in double.
 double Seconds(int32_t ms) { return double(float(ms)) / 1000.0; }
 
@@ -15,7 +15,7 @@ int Percent(int32_t ticks, int32_t sum) {
 
 }  // namespace
 
-void PrintReport(FILE* out, const ReportFigures& f, ReportHeader header,
+void WritePrintout(FILE* out, const PrintoutFigures& f, PrintoutHeader header,
                  int fireSources) {
   const double runSeconds = Seconds(f.runMs);
   const double frameRate = 10000.0 / runSeconds;
@@ -31,7 +31,7 @@ void PrintReport(FILE* out, const ReportFigures& f, ReportHeader header,
     fprintf(out, "  - Screen on System Memory (RAM)\n");
   fprintf(out, "  - Execution time: %.2f seg\n", runSeconds);
   fprintf(out, "  - %2.f frames per second\n", frameRate);
-  if (header == ReportHeader::Count)
+  if (header == PrintoutHeader::Count)
     fprintf(out, "\n\n - DoEmberlux() %.2fs - Fire number %d\n", sumSeconds, fireSources);
   else
     fprintf(out, "\n\n - DoEmberlux() %.2fs - 100%%\n", sumSeconds);

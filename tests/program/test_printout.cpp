@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "printout.h"
 
 namespace {
 
-std::string Print(const ReportFigures& f, ReportHeader header, int sources = 70) {
+std::string Print(const PrintoutFigures& f, PrintoutHeader header, int sources = 70) {
   char* text = nullptr;
   size_t size = 0;
   FILE* out = open_memstream(&text, &size);
-  PrintReport(out, f, header, sources);
+  WritePrintout(out, f, header, sources);
   fclose(out);
   std::string result(text, size);
   free(text);
   return result;
 }
 
-ReportFigures Figures(int32_t runMs, int32_t fire, int32_t zoom, int32_t blit) {
-  return ReportFigures{800, 600, 32, false, runMs, fire, zoom, blit};
+PrintoutFigures Figures(int32_t runMs, int32_t fire, int32_t zoom, int32_t blit) {
+  return PrintoutFigures{800, 600, 32, false, runMs, fire, zoom, blit};
 }
 
 // The whole worked example, both header forms.
-TEST(Report, WorkedExampleInBothHeaderForms) {
+TEST(Printout, WorkedExampleInBothHeaderForms) {
   const std::string head =
       " Emberlux v1.2\n"
       " ---------------\n\n"
@@ -37,18 +37,18 @@ TEST(Report, WorkedExampleInBothHeaderForms) {
       "   + Fire: 12.00s - 63%\n"
       "   + Zoom: 6.00s - 31%\n"
       "   + Blit: 1.00s - 5%\n\n\n";
-  const ReportFigures f = Figures(20000, 12000, 6000, 1000);
-  EXPECT_EQ(Print(f, ReportHeader::Count),
+  const PrintoutFigures f = Figures(20000, 12000, 6000, 1000);
+  EXPECT_EQ(Print(f, PrintoutHeader::Count),
             head + "\n\n - DoEmberlux() 19.00s - Fire number 70\n" + stages);
-  EXPECT_EQ(Print(f, ReportHeader::Percent, 100),
+  EXPECT_EQ(Print(f, PrintoutHeader::Percent, 100),
             head + "\n\n - DoEmberlux() 19.00s - 100%\n" + stages);
 }
 
-// Single lines of reports, searched for in the whole printed text.
-TEST(Report, PrintsEachFigureAsItShould) {
+// Single lines of printouts, searched for in the whole printed text.
+TEST(Printout, PrintsEachFigureAsItShould) {
   struct Case {
     const char* what;
-    ReportFigures figures;
+    PrintoutFigures figures;
     std::vector<const char*> lines;
   } cases[] = {
       {"the video memory line follows the flag",
@@ -79,7 +79,7 @@ TEST(Report, PrintsEachFigureAsItShould) {
        {"  - Execution time: 20000.00 seg\n  -  0 frames per second\n"}},
   };
   for (const Case& c : cases) {
-    const std::string text = Print(c.figures, ReportHeader::Count);
+    const std::string text = Print(c.figures, PrintoutHeader::Count);
     for (const char* line : c.lines)
       EXPECT_NE(text.find(line), std::string::npos) << c.what << ": no \"" << line << "\" in\n"
                                                     << text;

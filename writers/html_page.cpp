@@ -16,9 +16,10 @@
 #include "comparison_text.h"
 #include "html_text.h"
 #include "interval_text.h"
-#include "machine_comparisons.h"
+#include "machines_text.h"
 #include "page_charts.h"
-#include "page_figures.h"
+#include "build_names.h"
+#include "stage_seconds.h"
 #include "page_style.h"
 #include "report_tables.h"
 #include "set_glance.h"
@@ -87,7 +88,7 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
   const size_t index = IndexOf(sets, &latest);
-  const Glance& glance = g.glances.back();
+  const Glance glance = GlanceOf(latest, g.statistics.back());
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
@@ -128,7 +129,7 @@ std::string MachinesTable(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     const ResultSet& latest = *g.sets.back();
     const size_t index = IndexOf(sets, &latest);
-    const Glance& glance = g.glances.back();
+    const Glance glance = GlanceOf(latest, g.statistics.back());
     std::string speeds;
     for (const HeadlineForm& f : HeadlineForms(glance))
       speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
@@ -169,8 +170,8 @@ std::string MachineVerdicts(const MachinesCompared& machines, const std::vector<
     if (++shown > kScreenfulOfSets) break;
     out += "<li>" + HtmlText(m.set ? m.set->label : m.machine->heading) + " against " +
            HtmlText(machines.first->label) + ": ";
-    if (!m.noRows.empty()) {
-      out += HtmlText(m.noRows) + "</li>\n";
+    if (m.noRows != WhyNoRows::kHasRows) {
+      out += HtmlText(NoRowsLine(m, *machines.first)) + "</li>\n";
       continue;
     }
     std::string called;
@@ -386,17 +387,18 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
   // A page of very many sets folds every set, whatever its machine.
   const bool foldAll = sets.size() > 4 * kScreenfulOfSets;
   for (const MachineGroup& g : groups) {
+    const std::vector<Glance> glances = GlancesOf(g);
     if (g.sets.size() <= kScreenfulOfSets && foldAll) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = IndexOf(sets, g.sets[k]);
-        out += FoldedSet(*g.sets[k], g.glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+        out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
       }
       continue;
     }
     if (g.sets.size() <= kScreenfulOfSets) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = IndexOf(sets, g.sets[k]);
-        out += SetSection(*g.sets[k], g.glances[k], names[i], i);
+        out += SetSection(*g.sets[k], glances[k], names[i], i);
       }
       continue;
     }
@@ -405,7 +407,7 @@ std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<Resu
            "<div class=\"chart\">" + ManySetsChart(g.sets, Stage::kRun) + "</div>\n";
     for (size_t k = 0; k < g.sets.size(); ++k) {
       const size_t i = IndexOf(sets, g.sets[k]);
-      out += FoldedSet(*g.sets[k], g.glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+      out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
     }
     out += "</section>\n";
   }
@@ -541,7 +543,8 @@ std::string MachineSection(const MachineComparison& m, const ResultSet& first,
   const bool differs = !ContextDifferences(first, *m.set).empty();
   out += std::string("<p class=\"") + (differs ? "differs" : "note") + "\">" +
          HtmlText(MachineDifferences(m, first)) + "</p>\n";
-  if (!m.noRows.empty()) return out + "<p>" + HtmlText(m.noRows) + "</p>\n";
+  if (m.noRows != WhyNoRows::kHasRows)
+    return out + "<p>" + HtmlText(NoRowsLine(m, first)) + "</p>\n";
   out += "<p class=\"note\">" +
          HtmlText("Rows: " + VerdictCounts(c) + ". Ratio: " + m.set->label + "'s speed-up over " +
                   first.label + "'s (each the geometric mean of its own set's per-round "
@@ -569,8 +572,8 @@ std::string Machines(const MachinesCompared& machines, const std::vector<ResultS
                      const std::vector<std::string>& names) {
   std::string out = "<section id=\"machines\">\n<h2>Speed-ups across machines</h2>\n<p>" +
                     HtmlText(MachinesIntro(machines)) + "</p>\n";
-  for (const std::string& line : machines.leftOut)
-    out += "<p class=\"note\">" + HtmlText(line) + "</p>\n";
+  for (const MachineGroup* g : machines.leftOut)
+    out += "<p class=\"note\">" + HtmlText(LeftOutLine(*g)) + "</p>\n";
   if (machines.comparisons.empty()) return out + "</section>\n";
   out += VerdictKey(false);
   const bool many = machines.comparisons.size() > kScreenfulOfSets;
@@ -584,7 +587,8 @@ std::string Machines(const MachinesCompared& machines, const std::vector<ResultS
     bool any = false;
     for (const ComparedRow& r : m.speedUps.rows) any |= r.called;
     folded += "<p>" + HtmlText(names[IndexOf(sets, m.set)] + ": " +
-                               (m.noRows.empty() ? VerdictCounts(m.speedUps) + "." : m.noRows)) +
+                               (m.noRows == WhyNoRows::kHasRows ? VerdictCounts(m.speedUps) + "."
+                                                                 : NoRowsLine(m, *machines.first))) +
               "</p>\n";
     if (any) folded += MachineSection(m, *machines.first, sets, names, false);
     called += any;

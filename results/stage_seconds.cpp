@@ -1,4 +1,4 @@
-#include "page_figures.h"
+#include "stage_seconds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,20 +18,4 @@ std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
 
 double StageMedian(const SetBuild& build, Stage stage) {
   return Median(StageSeconds(build, stage));
-}
-
-std::string ShortBuildName(const std::string& name) {
-  const std::string prefix = "emberlux-";
-  return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
-}
-
-std::string BuildLabel(const ResultSet& set, const SetBuild& build) {
-  const std::string label = ShortBuildName(build.name);
-  return RanManySdl(set) ? label + ", " + build.sdl : label;
-}
-
-bool RanManySdl(const ResultSet& set) {
-  for (const SetBuild& b : set.builds)
-    if (b.sdl != set.builds.front().sdl) return true;
-  return false;
 }

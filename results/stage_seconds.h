@@ -14,14 +14,3 @@ enum class Stage { kRun, kFire, kZoom, kBlit };
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage);
 
 double StageMedian(const SetBuild& build, Stage stage);
-
-// A build's name without "emberlux-" ("emberlux-sse2-flip" -> "sse2-flip").
-std::string ShortBuildName(const std::string& name);
-
-// The build's short name ("sse2-flip"), with its SDL when the set ran more
-// than one ("sse2-flip, compat").
-std::string BuildLabel(const ResultSet& set, const SetBuild& build);
-
-// Whether the set's builds ran on more than one SDL 1.2.
-bool RanManySdl(const ResultSet& set);
-

@@ -1,12 +1,12 @@
-// The ten-line end-of-run report.
+// The ten-line end-of-run printout.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
-enum class ReportHeader { Count, Percent };
+enum class PrintoutHeader { Count, Percent };
 
-struct ReportFigures {
+struct PrintoutFigures {
   int width;           // the screen surface as SDL returned it
   int height;
   int bitsPerPixel;
@@ -17,5 +17,5 @@ struct ReportFigures {
   int32_t blitTicks;
 };
 
-void PrintReport(FILE* out, const ReportFigures& figures, ReportHeader header,
+void WritePrintout(FILE* out, const PrintoutFigures& figures, PrintoutHeader header,
                  int fireSources);

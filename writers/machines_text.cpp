@@ -1,10 +1,8 @@
-#include "machine_comparisons.h"
+#include "machines_text.h"
 
 #include "comparison_text.h"
 #include "glance.h"
 #include "markdown_text.h"
-#include "paired_ratios.h"
-#include "set_statistics.h"
 #include "terminal_width.h"
 #include "text.h"
 #include "text_table.h"
@@ -13,31 +11,7 @@ const char kMachinesHeading[] = "Across machines: speed-ups only";
 
 namespace {
 
-// The latest set of the machine that ran every round it planned; null if none did.
-const ResultSet* LatestComplete(const MachineGroup& g) {
-  for (auto it = g.sets.rbegin(); it != g.sets.rend(); ++it)
-    if ((*it)->complete) return *it;
-  return nullptr;
-}
-
 std::string NameOf(const ResultSet& s) { return SetName(s.label, s.startTime); }
-
-bool HasSpeedUp(const ResultSet& set, const SetBuild& b) {
-  const SetBuild* twin = ScalarTwin(set, b);
-  return b.kernel != "scalar" && twin && SpeedUpOf(*twin, b, "fire").estimate > 0;
-}
-
-// The builds of `first` with a speed-up that no row of `c` compares.
-std::vector<std::string> FirstOnly(const ResultSet& first, const SetComparison& c) {
-  std::vector<std::string> out;
-  for (const SetBuild& b : first.builds) {
-    if (!HasSpeedUp(first, b)) continue;
-    bool compared = false;
-    for (const ComparedRow& r : c.rows) compared |= r.build == b.name;
-    if (!compared) out.push_back(b.name + (b.sdl != kUnknown ? " (" + b.sdl + ")" : ""));
-  }
-  return out;
-}
 
 // The comparison's head row in the words of machines, not of before and after.
 std::vector<std::vector<std::string>> Relabelled(std::vector<std::vector<std::string>> rows) {
@@ -65,69 +39,38 @@ std::vector<std::string> Notes(const MachineComparison& m, const ResultSet& firs
 }  // namespace
 
 std::string NoSpeedUps(const ResultSet& set) {
-  bool scalar = false, form = false;
-  for (const SetBuild& b : set.builds) {
-    if (b.runs.empty()) continue;
-    if (HasSpeedUp(set, b)) return "";
-    (b.kernel == "scalar" ? scalar : form) = true;
-  }
   const std::string name = NameOf(set);
-  if (!scalar)
-    return name + " has no speed-ups: no scalar build ran there, and a speed-up is over the "
-                  "scalar build alike.";
-  if (!form) return name + " has no speed-ups: no form but scalar ran there.";
-  return name + " has no speed-ups: no form ran beside a scalar build that presents alike on "
-                "the same SDL 1.2.";
+  switch (LackOfSpeedUps(set)) {
+    case SpeedUpsLack::kNone: break;
+    case SpeedUpsLack::kNoScalar:
+      return name + " has no speed-ups: no scalar build ran there, and a speed-up is over the "
+                    "scalar build alike.";
+    case SpeedUpsLack::kOnlyScalar: return name + " has no speed-ups: no form but scalar ran there.";
+    case SpeedUpsLack::kNoScalarAlike:
+      return name + " has no speed-ups: no form ran beside a scalar build that presents alike on "
+                    "the same SDL 1.2.";
+  }
+  return "";
 }
 
-MachinesCompared CompareMachines(const std::vector<MachineGroup>& groups, double margin) {
-  MachinesCompared out;
-  if (groups.size() < 2) return out;
-  const SetFigures* firstFigures = nullptr;
-  // The figures its group worked out for the set.
-  auto figuresOf = [](const MachineGroup& g, const ResultSet* set) {
-    for (size_t i = 0; i < g.sets.size() && i < g.figures.size(); ++i)
-      if (g.sets[i] == set) return &g.figures[i];
-    return static_cast<const SetFigures*>(nullptr);
-  };
-  for (const MachineGroup& g : groups) {
-    const ResultSet* latest = LatestComplete(g);
-    if (!latest) {
-      const ResultSet& s = *g.sets.back();
-      out.leftOut.push_back(
-          g.heading + ": no complete set" +
-          (s.roundsPlanned >= 0 ? Format(" (its latest stopped after %d of %d rounds)",
-                                         s.roundsDone, s.roundsPlanned)
-                                : std::string()) +
-          ", so it is not compared across machines.");
-      continue;
-    }
-    if (!out.first) {
-      out.firstMachine = &g;
-      out.first = latest;
-      firstFigures = figuresOf(g, latest);
-      continue;
-    }
-    MachineComparison m;
-    m.machine = &g;
-    m.set = latest;
-    const std::string firstHasNone = NoSpeedUps(*out.first), hasNone = NoSpeedUps(*latest);
-    if (!hasNone.empty()) m.noRows = hasNone;
-    else if (!firstHasNone.empty()) m.noRows = firstHasNone + " Nothing to compare it with.";
-    const SetFigures* figures = figuresOf(g, latest);
-    m.speedUps = firstFigures && figures ? CompareSpeedUps(*firstFigures, *figures, margin)
-                                         : CompareSpeedUps(*out.first, *latest, margin);
-    if (m.noRows.empty() && m.speedUps.rows.empty())
-      m.noRows = "No form has a speed-up on both machines: nothing to compare.";
-    if (!m.noRows.empty()) {
-      m.speedUps.rows.clear();
-      m.speedUps.unmatched.clear();
-    } else {
-      m.firstOnly = FirstOnly(*out.first, m.speedUps);
-    }
-    out.comparisons.push_back(m);
+std::string NoRowsLine(const MachineComparison& m, const ResultSet& first) {
+  switch (m.noRows) {
+    case WhyNoRows::kHasRows: break;
+    case WhyNoRows::kThisLacks: return NoSpeedUps(*m.set);
+    case WhyNoRows::kFirstLacks: return NoSpeedUps(first) + " Nothing to compare it with.";
+    case WhyNoRows::kNoneInCommon:
+      return "No form has a speed-up on both machines: nothing to compare.";
   }
-  return out;
+  return "";
+}
+
+std::string LeftOutLine(const MachineGroup& g) {
+  const ResultSet& s = *g.sets.back();
+  return g.heading + ": no complete set" +
+         (s.roundsPlanned >= 0 ? Format(" (its latest stopped after %d of %d rounds)",
+                                        s.roundsDone, s.roundsPlanned)
+                               : std::string()) +
+         ", so it is not compared across machines.";
 }
 
 std::string MachinesIntro(const MachinesCompared& machines) {
@@ -150,16 +93,16 @@ std::string MachineDifferences(const MachineComparison& m, const ResultSet& firs
   return line + ".";
 }
 
-std::string MachinesGlance(const MachinesCompared& machines, int width) {
+std::string MachinesSummary(const MachinesCompared& machines, int width) {
   if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
   std::string out = "\n" + Wrap(std::string("== ") + kMachinesHeading + " ==", width) +
                     Wrap(MachinesIntro(machines), width);
-  for (const std::string& line : machines.leftOut) out += Wrap(line, width);
+  for (const MachineGroup* g : machines.leftOut) out += Wrap(LeftOutLine(*g), width);
   for (const MachineComparison& m : machines.comparisons) {
     out += "\n" + Wrap(Title(m, *machines.first), width) +
            Wrap(MachineDifferences(m, *machines.first), width);
-    if (!m.noRows.empty()) {
-      out += Wrap(m.noRows, width);
+    if (m.noRows != WhyNoRows::kHasRows) {
+      out += Wrap(NoRowsLine(m, *machines.first), width);
       continue;
     }
     out += Wrap("Rows: " + VerdictCounts(m.speedUps) + ".", width);
@@ -177,11 +120,11 @@ std::string MachinesGlance(const MachinesCompared& machines, int width) {
 std::string MachinesText(const MachinesCompared& machines) {
   if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
   std::string out = std::string("\n== ") + kMachinesHeading + " ==\n" + MachinesIntro(machines) + "\n";
-  for (const std::string& line : machines.leftOut) out += line + "\n";
+  for (const MachineGroup* g : machines.leftOut) out += LeftOutLine(*g) + "\n";
   for (const MachineComparison& m : machines.comparisons) {
     out += "\n" + Title(m, *machines.first) + "\n" + MachineDifferences(m, *machines.first) + "\n";
-    if (!m.noRows.empty()) {
-      out += m.noRows + "\n";
+    if (m.noRows != WhyNoRows::kHasRows) {
+      out += NoRowsLine(m, *machines.first) + "\n";
       continue;
     }
     out += Columns(Relabelled(ComparisonRows(m.speedUps, true)), kComparisonAlign);
@@ -194,13 +137,13 @@ std::string MachinesMarkdown(const MachinesCompared& machines) {
   if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
   std::string out = std::string("\n## ") + kMachinesHeading + "\n\n" +
                     MarkdownText(MachinesIntro(machines)) + "\n";
-  for (const std::string& line : machines.leftOut) out += "\n" + MarkdownText(line) + "\n";
+  for (const MachineGroup* g : machines.leftOut) out += "\n" + MarkdownText(LeftOutLine(*g)) + "\n";
   for (const MachineComparison& m : machines.comparisons) {
     const std::string title = Title(m, *machines.first);
     out += "\n### " + MarkdownText(title.substr(0, title.size() - 1)) + "\n\n" +
            MarkdownText(MachineDifferences(m, *machines.first)) + "\n\n";
-    if (!m.noRows.empty()) {
-      out += MarkdownText(m.noRows) + "\n";
+    if (m.noRows != WhyNoRows::kHasRows) {
+      out += MarkdownText(NoRowsLine(m, *machines.first)) + "\n";
       continue;
     }
     out += MarkdownTable(Relabelled(ComparisonRows(m.speedUps, true)), kComparisonAlign) + "\n";

@@ -1,0 +1,35 @@
+// Which build of a set stands against which: the scalar twin a form's
+// speed-up is over, and the twin that does not present, whose Blit a
+// presenting build's is taken less; and whether the set ran more than one
+// SDL 1.2. Worked out here once for the statistics, the glance and the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "result_set.h"
+
+// The scalar build of `set` that presents as `b` does, on the same SDL 1.2
+// (the one loaded, and the one asked for where the file says), and ran; null
+// when there is none (b itself, when it is that build).
+const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b);
+
+// The build of the same form on the same SDL 1.2 (loaded and asked for) that
+// does not present, and ran; null when there is none.
+const SetBuild* QuietTwin(const ResultSet& set, const SetBuild& b);
+
+// Whether the builds that ran loaded more than one SDL 1.2: one that did not
+// run loaded none, which tells nothing.
+bool RanManySdl(const ResultSet& set);
+
+// A form's place among the forms: each instruction set's hand-written form,
+// then the compiler's form of the same set ("scalar", "mmx", "sse2",
+// "auto-sse2", ...); a kernel not known goes last.
+int FormRank(const std::string& kernel);
+
+// The one order every view lists a set's builds in: by SDL 1.2 (in the order
+// first met), those that do not present before those that do, and within
+// each by form. Stable: builds alike keep their order. The runner runs its
+// builds in it and the reader puts a file's builds in it, so that the
+// terminal, the tables, the Markdown, the CSV and the page agree.
+void PutInShownOrder(std::vector<SetBuild>& builds);

@@ -1,0 +1,41 @@
+// The report as Markdown (--markdown): the wide text's rows as tables.
+#include "report_tables.h"
+
+#include <algorithm>
+
+#include "column_notes.h"
+#include "comparison_text.h"
+#include "markdown_text.h"
+#include "machines_text.h"
+#include "text.h"
+#include "text_table.h"
+
+std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
+                                 const std::vector<SetComparison>& comparisons,
+                                 const MachinesCompared* machines) {
+  std::string out;
+  out.reserve(RoomFor(groups, comparisons, 12000));
+  out += "# Emberlux results\n";
+  for (const MachineGroup& g : groups) {
+    out += "\n## " + MarkdownText(g.heading) + "\n";
+    const std::vector<Glance> glances = GlancesOf(g);
+    for (size_t i = 0; i < g.sets.size(); ++i) {
+      out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
+      out += MarkdownTable(SetRows(*g.sets[i], glances[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(glances[i])) out += "\n" + note + "\n";
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += "\n### " + ComparisonTitle(c) + "\n\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n\n";
+      out += MarkdownTable(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c))
+        out += "\n" + MarkdownTable(ComparisonRows(c, true), kComparisonAlign);
+      out += "\n" + ComparisonNotes(c);
+    }
+  }
+  if (machines) out += MachinesMarkdown(*machines);
+  out += "\n" + SpeedColumnsNote(true) + "\n";
+  return out;
+}

@@ -1,0 +1,53 @@
+// The report's answer first, fitted to the terminal: each set at a glance,
+// each comparison and the machines' in short.
+#include "report_tables.h"
+
+#include <algorithm>
+
+#include "column_notes.h"
+#include "comparison_text.h"
+#include "terminal_width.h"
+#include "machines_text.h"
+#include "text.h"
+#include "text_table.h"
+
+std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
+                                const std::vector<SetComparison>& comparisons, int width,
+                                const MachinesCompared* machines) {
+  size_t count = 0;
+  for (const MachineGroup& g : groups) count += g.sets.size();
+  std::string out;
+  out.reserve(RoomFor(groups, comparisons, 4000));
+  out += Format("Emberlux results: %zu set%s from %zu machine%s\n", count, count == 1 ? "" : "s",
+                groups.size(), groups.size() == 1 ? "" : "s");
+  bool manySdl = false, oneRun = true;
+  for (const MachineGroup& g : groups) {
+    out += "\n" + Wrap("== " + g.heading + " ==", width);
+    for (Glance glance : GlancesOf(g)) {
+      glance.explainColumns = false;
+      manySdl |= NamesSdl(glance);
+      oneRun &= OneRunEach(glance);
+      out += "\n" + GlanceText(glance, width);
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += "\n" + Wrap(ComparisonTitle(c) + ":", width);
+      out += ComparisonSummary(c, width);
+    }
+  }
+  if (machines) out += MachinesSummary(*machines, width);
+  // What --wide adds for these sets: a comparison's medians where there is
+  // one, its p-values where a row was tested (not with too few runs).
+  std::vector<const SetComparison*> all;
+  for (const SetComparison& c : comparisons) all.push_back(&c);
+  if (machines)
+    for (const MachineComparison& m : machines->comparisons) all.push_back(&m.speedUps);
+  bool tested = false;
+  for (const SetComparison* c : all) tested |= c->family + c->speedUpFamily > 0;
+  out += "\n" + Wrap(ColumnsNote(manySdl, oneRun), width) +
+         Wrap(std::string("--wide: every set's context") +
+                  (all.empty() ? "" : tested ? " and every comparison's medians and p-values"
+                                             : " and every comparison's medians") + ".",
+              width);
+  return out;
+}

@@ -1,0 +1,40 @@
+// The report's wide text (--wide): every figure of every set and comparison.
+#include "report_tables.h"
+
+#include <algorithm>
+
+#include "column_notes.h"
+#include "comparison_text.h"
+#include "machines_text.h"
+#include "text.h"
+#include "text_table.h"
+
+std::string FormatReportText(const std::vector<MachineGroup>& groups,
+                             const std::vector<SetComparison>& comparisons,
+                             const MachinesCompared* machines) {
+  size_t count = 0;
+  for (const MachineGroup& g : groups) count += g.sets.size();
+  std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
+                           count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
+  for (const MachineGroup& g : groups) {
+    out += "\n== " + g.heading + " ==\n";
+    const std::vector<Glance> glances = GlancesOf(g);
+    for (size_t i = 0; i < g.sets.size(); ++i) {
+      out += "\n" + SetLine(*g.sets[i]) + "\n";
+      out += Columns(SetRows(*g.sets[i], glances[i]), kSetAlign);
+      for (const std::string& note : CaveatNotes(glances[i])) out += note + "\n";
+    }
+    for (const SetComparison& c : comparisons) {
+      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+      out += "\n" + ComparisonTitle(c) + ":\n";
+      const std::string differs = DifferencesLine(*c.before, *c.after);
+      if (!differs.empty()) out += differs + "\n";
+      out += Columns(ComparisonRows(c), kComparisonAlign);
+      if (AnySpeedUpRows(c)) out += "\n" + Columns(ComparisonRows(c, true), kComparisonAlign);
+      out += ComparisonNotes(c);
+    }
+  }
+  if (machines) out += MachinesText(*machines);
+  out += "\n" + SpeedColumnsNote(true) + "\n";
+  return out;
+}
