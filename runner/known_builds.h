@@ -26,7 +26,7 @@ const std::vector<BuildInfo>& KnownBuilds();
 
 // A build chosen to run, beside its place in the set: what it is, and the
 // environment that makes it load the SDL 1.2 asked for.
-struct BuildResult {
+struct ChosenBuild {
   BuildInfo info;
   std::vector<std::string> environment;
 };

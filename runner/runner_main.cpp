@@ -108,7 +108,7 @@ std::vector<std::string> ScalarReferences(const std::vector<std::string>& only,
 }
 
 void ChooseBuilds(const Options& o, const std::string& bin, const std::vector<SdlChoice>& sdl,
-                  std::vector<BuildResult>& chosen, ResultSet& set) {
+                  std::vector<ChosenBuild>& chosen, ResultSet& set) {
   const std::vector<std::string> references = ScalarReferences(o.only, bin);
   for (const std::string& name : references)
     SayOnStderr("emberlux-compare",
@@ -172,7 +172,7 @@ std::string DescribePlacement(const Options& o, int cpu, const Display& display,
 }
 
 // The failure of one run, or "" when its printout is sound and is this build's.
-std::string CheckRun(const ProcessResult& p, const BuildResult& b, double timeout,
+std::string CheckRun(const ProcessResult& p, const ChosenBuild& b, double timeout,
                      Printout& printout) {
   if (!p.started || p.signal || p.timedOut || p.exitStatus != 0) {
     std::string failure = DescribeEnd(p, timeout);
@@ -209,7 +209,7 @@ struct Session {
   ResultSet baseline;
   std::vector<SdlChoice> sdl;
   int cpu = -1;  // where the runs go, or -1: not placed
-  std::vector<BuildResult> builds;  // as set.builds
+  std::vector<ChosenBuild> builds;  // as set.builds
   ResultSet set;                    // the runs as they are measured, and their context
   Display display;
   std::time_t start = 0;  // when this invocation began
@@ -259,7 +259,7 @@ void RefuseAFolderWithoutBuilds(const Session& s) {
     SayOnStderr("emberlux-compare", Format("%s: %s", named.c_str(), problem.c_str()));
     exit(kExitRefused);
   }
-  for (const BuildResult& b : s.builds)
+  for (const ChosenBuild& b : s.builds)
     if (access((s.bin + "/" + b.info.name).c_str(), X_OK) == 0) return;
   SayOnStderr("emberlux-compare",
               Format("%s holds none of the builds asked for (%s...)", named.c_str(),
@@ -365,7 +365,7 @@ void OpenTheDisplay(Session& s) {
 
 // One run of one build, on the display and the CPU chosen.
 ProcessResult RunOnce(Session& s, size_t index) {
-  const BuildResult& b = s.builds[index];
+  const ChosenBuild& b = s.builds[index];
   SetBuild& build = s.set.builds[index];
   LaunchRequest request;
   request.path = s.bin + "/" + b.info.name;
@@ -394,7 +394,7 @@ std::string StopWhatWasLeft(const Session& s) {
 }
 
 // What the machine did during the run.
-RunMeasures MeasuresOf(const ProcessResult& p, const BuildResult& b, const Display& display) {
+RunMeasures MeasuresOf(const ProcessResult& p, const ChosenBuild& b, const Display& display) {
   RunMeasures m;
   m.wallSeconds = p.seconds;
   m.cpuSeconds = p.cpuSeconds;
@@ -410,7 +410,7 @@ void WarmUp(Session& s) {
   const int runs = s.options.warmup;
   for (int run = 1; run <= runs; ++run)
     for (size_t i = 0; i < s.builds.size(); ++i) {
-      const BuildResult& b = s.builds[i];
+      const ChosenBuild& b = s.builds[i];
       const std::string label = BuildLabel(s.set.builds[i]);
       if (StopRequested()) return;
       if (!s.options.quiet) {
@@ -459,7 +459,7 @@ constexpr int kMostInterruptions = 10;
 // One measured run of `b`, run again while it was stopped on the way, or
 // while the machine disturbed it and --retry allows.
 void MeasuredRun(Session& s, int index, int run) {
-  const BuildResult& b = s.builds[size_t(index)];
+  const ChosenBuild& b = s.builds[size_t(index)];
   SetBuild& build = s.set.builds[size_t(index)];
   const int runs = s.options.runs;
   RunMeasures tally;
