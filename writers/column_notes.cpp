@@ -1,10 +1,12 @@
 #include "column_notes.h"
 
-std::string ColumnsNote(bool manySdl, bool oneRun) {
+std::string ColumnsNote(bool manySdl, bool oneRun, bool restShown) {
   return std::string("ms: milliseconds a run of 10000 frames, ") +
          (oneRun ? "of each build's one run" : "the median of the runs") +
-         ". rest ms: the run's time that no stage covers (the seeding of every frame, the "
-         "set-up). x: the stage's speed-up over the scalar build that presents alike" +
+         (restShown ? ". rest ms: the run's time that no stage covers (the seeding of every "
+                      "frame, the set-up)"
+                    : "") +
+         ". x: the stage's speed-up over the scalar build that presents alike" +
          (manySdl ? " on the same SDL 1.2" : "") +
          (oneRun ? ", in their one round." : ", the geometric mean of its per-round ratios.");
 }

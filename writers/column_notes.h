@@ -5,8 +5,10 @@
 #include <string>
 
 // The note on the glance's columns: milliseconds, "rest ms" and "x"; with
-// `oneRun`, of builds that ran once (no median, no mean over rounds).
-std::string ColumnsNote(bool manySdl, bool oneRun = false);
+// `oneRun`, of builds that ran once (no median, no mean over rounds); "rest
+// ms" only where the table kept that column (`restShown`: a narrow terminal
+// drops it first).
+std::string ColumnsNote(bool manySdl, bool oneRun = false, bool restShown = true);
 
 // The note on the wide tables' "speed" columns: over which build, within
 // the round, and how the rounds are combined. `manySdl`: the set ran more

@@ -395,10 +395,21 @@ std::string SharedLine(const Glance& g) {
   return line + ").";
 }
 
-// The notes under the table: the words used, then the columns, then the caller's.
-std::vector<std::string> Notes(const Glance& g) {
+// The table's rows within `width`: the columns a narrow terminal can spare
+// dropped, the rest first.
+std::vector<std::vector<std::string>> FittedRows(const Glance& g, int width, std::string& align) {
+  return FitColumns(BuildRows(g, align), align, width, {"rest ms", "zoom x", "fire x", "run ms"});
+}
+
+bool KeepsRest(const std::vector<std::vector<std::string>>& rows) {
+  return !rows.empty() && std::find(rows[0].begin(), rows[0].end(), "rest ms") != rows[0].end();
+}
+
+// The notes under the table: the words used, then the columns (the "rest ms"
+// only where the table kept it), then the caller's.
+std::vector<std::string> Notes(const Glance& g, bool restShown) {
   std::vector<std::string> notes = CaveatNotes(g);
-  if (g.explainColumns) notes.push_back(ColumnsNote(NamesSdl(g), OneRunEach(g)));
+  if (g.explainColumns) notes.push_back(ColumnsNote(NamesSdl(g), OneRunEach(g), restShown));
   if (const std::string printed = PrintedNote(g); !printed.empty()) notes.push_back(printed);
   notes.insert(notes.end(), g.notes.begin(), g.notes.end());
   return notes;
@@ -418,11 +429,15 @@ std::string GlanceText(const Glance& g, int width) {
                : Wrap(line, width, int(line.find_first_not_of(' ')) + 2);
   out += "\n" + Wrap(SharedLine(g), width);
   std::string align;
-  const auto rows = FitColumns(BuildRows(g, align), align, width,
-                               {"rest ms", "zoom x", "fire x", "run ms"});
+  const auto rows = FittedRows(g, width, align);
   out += Columns(rows, align) + "\n";
-  for (const std::string& note : Notes(g)) out += Wrap(note, width);
+  for (const std::string& note : Notes(g, KeepsRest(rows))) out += Wrap(note, width);
   return out;
+}
+
+bool RestShown(const Glance& g, int width) {
+  std::string align;
+  return KeepsRest(FittedRows(g, width, align));
 }
 
 std::string GlanceMarkdown(const Glance& g) {
@@ -434,7 +449,7 @@ std::string GlanceMarkdown(const Glance& g) {
   out += "\n" + SharedLine(g) + "\n\n";
   std::string align;
   out += MarkdownTable(BuildRows(g, align), align) + "\n";
-  for (const std::string& note : Notes(g)) out += note + "\n\n";
+  for (const std::string& note : Notes(g, true)) out += note + "\n\n";
   return out;
 }
 

@@ -106,6 +106,9 @@ std::string SpeedText(const GlanceSpeed& speed);
 
 // The whole of it for a terminal `width` characters wide.
 std::string GlanceText(const Glance& glance, int width);
+// Whether its table keeps the "rest ms" column at `width` (the first that a
+// narrow terminal drops).
+bool RestShown(const Glance& glance, int width);
 // The same as Markdown: the headline as a list, the table with its words.
 std::string GlanceMarkdown(const Glance& glance);
 

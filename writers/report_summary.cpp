@@ -20,13 +20,14 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
   out.reserve(RoomFor(groups, comparisons, 4000));
   out += Format("Emberlux results: %zu set%s from %zu machine%s\n", count, count == 1 ? "" : "s",
                 groups.size(), groups.size() == 1 ? "" : "s");
-  bool manySdl = false, oneRun = true;
+  bool manySdl = false, oneRun = true, restShown = false;
   for (const MachineGroup& g : groups) {
     out += "\n" + Wrap("== " + g.heading + " ==", width);
     for (Glance glance : GlancesOf(g)) {
       glance.explainColumns = false;
       manySdl |= NamesSdl(glance);
       oneRun &= OneRunEach(glance);
+      restShown |= RestShown(glance, width);
       out += "\n" + GlanceText(glance, width);
     }
     for (const SetComparison& c : comparisons) {
@@ -44,7 +45,7 @@ std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
     for (const MachineComparison& m : machines->comparisons) all.push_back(&m.speedUps);
   bool tested = false;
   for (const SetComparison* c : all) tested |= c->family + c->speedUpFamily > 0;
-  out += "\n" + Wrap(ColumnsNote(manySdl, oneRun), width) +
+  out += "\n" + Wrap(ColumnsNote(manySdl, oneRun, restShown), width) +
          Wrap(std::string("--wide: every set's context") +
                   (all.empty() ? "" : tested ? " and every comparison's medians and p-values"
                                              : " and every comparison's medians") + ".",

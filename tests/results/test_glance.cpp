@@ -102,6 +102,31 @@ TEST(Glance, FitsTheWidthAndLeadsWithTheAnswer) {
   }
 }
 
+// The note on the columns explains "rest ms" only where the table kept it: a
+// narrow terminal drops that column first.
+TEST(Glance, TheColumnsNoteSpeaksOfTheColumnsShown) {
+  Glance g = EightBuilds();
+  g.builds[1].refused = "AVX2";  // a word on a row: the note column takes room
+  for (const int width : {64, 80, 200}) {
+    const std::string text = GlanceText(g, width);
+    const std::vector<std::string> lines = LinesOf(text);
+    const std::string head = lines[IndexOf(lines, "build ")];
+    const bool column = head.find("rest ms") != std::string::npos;
+    EXPECT_EQ(column, RestShown(g, width)) << width;
+    // The notes as one text, unwrapped.
+    std::string notes;
+    for (const std::string& line : lines) {
+      const size_t start = line.find_first_not_of(' ');
+      notes += " " + (start == std::string::npos ? "" : line.substr(start));
+    }
+    EXPECT_EQ(notes.find("rest ms: ") != std::string::npos, column) << width << "\n" << text;
+    EXPECT_NE(notes.find("x: the stage's speed-up"), std::string::npos) << width << "\n" << text;
+  }
+  // Both kinds are seen: else the test proves nothing.
+  EXPECT_FALSE(RestShown(g, 64));
+  EXPECT_TRUE(RestShown(g, 200));
+}
+
 // Rows by form, those that present after those that do not, whatever order
 // the builds ran in; AVX-512 after AVX2.
 TEST(Glance, RowsInTheOrderOfTheForms) {
