@@ -37,9 +37,12 @@ void DescribeFromContext(ResultSet& set) {
   set.version = AsRead(c.version);
   std::string sdl;
   for (const std::string& s : c.sdlLoaded) sdl += (sdl.empty() ? "" : "; ") + s;
-  set.context = {{"Display", AsRead(c.display)}, {"SDL loaded", AsRead(sdl)},
-                 {"CPU", set.cpuModel}, {"Compiler", AsRead(c.compiler)},
-                 {"Emberlux", set.version}, {"Runs per build", std::to_string(c.runs)}};
+  // What a comparison with another set looks at (ContextDifferences), as the
+  // reader names it from this set's own file.
+  set.context = {{"Display", AsRead(c.display)}, {"Placement", AsRead(c.placement)},
+                 {"SDL loaded", AsRead(sdl)}, {"CPU", set.cpuModel},
+                 {"Compiler", AsRead(c.compiler)}, {"Emberlux", set.version},
+                 {"Runs per build", std::to_string(c.runs)}};
   set.complete = c.complete;
   set.roundsDone = c.roundsDone;
   set.roundsPlanned = c.precision > 0 ? -1 : c.runs;

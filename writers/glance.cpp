@@ -383,9 +383,15 @@ std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& al
 // What every row shares, said once above the table.
 std::string SharedLine(const Glance& g) {
   const int usual = UsualSources(g);
-  std::string line = Format("Builds ending in -flip present every frame, the others do not; %d "
-                            "fire sources",
-                            usual);
+  // The word on presenting only where the table has builds of both kinds.
+  bool presenting = false, quiet = false;
+  for (const GlanceBuild& b : g.builds) (b.presents ? presenting : quiet) = true;
+  std::string line =
+      presenting && quiet
+          ? Format("Builds ending in -flip present every frame, the others do not; %d fire sources",
+                   usual)
+          : Format("%s; %d fire sources",
+                   presenting ? "Every build presents every frame" : "None of these builds presents its frames", usual);
   std::vector<std::string> other;
   for (const GlanceBuild& b : g.builds)
     if (b.sources != usual) other.push_back(ShortBuildName(b.name) + " " + std::to_string(b.sources));

@@ -127,6 +127,26 @@ TEST(Glance, TheColumnsNoteSpeaksOfTheColumnsShown) {
   EXPECT_TRUE(RestShown(g, 200));
 }
 
+// The line above the table speaks of presenting as the builds shown do.
+TEST(Glance, TheSharedLineSaysWhatTheBuildsShownDo) {
+  struct Case {
+    std::vector<const char*> builds;
+    const char* line;
+  } const cases[] = {
+      {{"scalar", "sse2", "scalar-flip"},
+       "Builds ending in -flip present every frame, the others do not; 70 fire sources"},
+      {{"scalar", "sse2"}, "None of these builds presents its frames; 70 fire sources"},
+      {{"scalar-flip", "sse2-flip"}, "Every build presents every frame; 70 fire sources"},
+  };
+  for (const Case& k : cases) {
+    Glance g;
+    for (const char* name : k.builds) g.builds.push_back(Build(name, 0.5, 0.3, 0.1));
+    const std::string text = GlanceText(g, 200);
+    EXPECT_NE(text.find(std::string("\n") + k.line + " in every build.\n"), std::string::npos)
+        << text;
+  }
+}
+
 // Rows by form, those that present after those that do not, whatever order
 // the builds ran in; AVX-512 after AVX2.
 TEST(Glance, RowsInTheOrderOfTheForms) {

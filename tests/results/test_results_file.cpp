@@ -12,6 +12,7 @@
 
 #include "results_json.h"
 #include "context_fields.h"
+#include "comparison_text.h"
 #include "result_reader.h"
 #include "set_builds.h"
 #include "results_csv.h"
@@ -337,6 +338,9 @@ TEST(ResultsFile, WrittenReadAndWrittenAgainIsTheSameFile) {
   EXPECT_EQ(read.builds[0].failures, stopped.builds[0].failures);
   EXPECT_EQ(read.runContext.roundSeed, c.roundSeed);
   EXPECT_TRUE(read.builds[1].slow);
+  // The runner's own set says what its file says of where it ran: against
+  // itself read back, a baseline finds nothing that ran differently.
+  EXPECT_EQ(ContextDifferences(read, stopped), std::vector<std::string>{});
 }
 
 }  // namespace
