@@ -60,11 +60,12 @@ std::string SetLine(const ResultSet& s) {
   auto c = [&](const char* shown) { return ContextValue(s, shown); };
   std::string stopped;
   for (const std::string& mark : SetMarks(s)) stopped += "\n  " + mark;
-  return Format("%s: started %s, Emberlux %s; SDL 1.2: %s; %s runs per build; from %s\n"
+  const std::string runs = c("Runs per build");
+  return Format("%s: started %s, Emberlux %s; SDL 1.2: %s; %s run%s per build; from %s\n"
                 "  %s, %s; %s logical CPUs, %s cores; memory %s; virtualisation: %s; "
                 "governor %s, boost %s; load before %s; %s, X server %s",
                 SetName(s.label, s.startTime).c_str(), s.startTime.c_str(), s.version.c_str(), c("SDL loaded").c_str(),
-                c("Runs per build").c_str(), s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
+                runs.c_str(), runs == "1" ? "" : "s", s.file.c_str(), c("OS").c_str(), c("Kernel").c_str(),
                 c("Logical CPUs").c_str(), c("Physical cores").c_str(), c("Memory").c_str(),
                 c("Virtualisation").c_str(), c("Frequency governor").c_str(), c("Boost").c_str(),
                 c("Load average before").c_str(), c("Display").c_str(), c("X server").c_str()) +
