@@ -1,8 +1,5 @@
 #include "set_builds.h"
 
-#include <algorithm>
-#include <tuple>
-
 const SetBuild* ScalarTwin(const ResultSet& set, const SetBuild& b) {
   for (const SetBuild& base : set.builds)
     if (base.kernel == "scalar" && base.presents == b.presents && base.sdl == b.sdl &&
@@ -36,16 +33,4 @@ int FormRank(const std::string& kernel) {
   for (size_t i = 0; i < sizeof forms / sizeof *forms; ++i)
     if (kernel == forms[i]) return int(i);
   return int(sizeof forms / sizeof *forms);
-}
-
-void PutInShownOrder(std::vector<SetBuild>& builds) {
-  std::vector<std::string> sdl;
-  for (const SetBuild& b : builds)
-    if (std::find(sdl.begin(), sdl.end(), b.sdl) == sdl.end()) sdl.push_back(b.sdl);
-  auto key = [&](const SetBuild& b) {
-    return std::make_tuple(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(), b.presents,
-                           FormRank(b.kernel));
-  };
-  std::stable_sort(builds.begin(), builds.end(),
-                   [&](const SetBuild& a, const SetBuild& b) { return key(a) < key(b); });
 }

@@ -4,7 +4,9 @@
 // SDL 1.2. Worked out here once for the statistics, the glance and the page.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "result_set.h"
@@ -31,5 +33,17 @@ int FormRank(const std::string& kernel);
 // first met), those that do not present before those that do, and within
 // each by form. Stable: builds alike keep their order. The runner runs its
 // builds in it and the reader puts a file's builds in it, so that the
-// terminal, the tables, the Markdown, the CSV and the page agree.
-void PutInShownOrder(std::vector<SetBuild>& builds);
+// terminal, the tables, the Markdown, the CSV and the page agree; the
+// glance's own builds (any with `sdl`, `presents` and `kernel`) sort by it too.
+template <typename Build>
+void PutInShownOrder(std::vector<Build>& builds) {
+  std::vector<std::string> sdl;
+  for (const Build& b : builds)
+    if (std::find(sdl.begin(), sdl.end(), b.sdl) == sdl.end()) sdl.push_back(b.sdl);
+  auto key = [&](const Build& b) {
+    return std::make_tuple(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(), b.presents,
+                           FormRank(b.kernel));
+  };
+  std::stable_sort(builds.begin(), builds.end(),
+                   [&](const Build& a, const Build& b) { return key(a) < key(b); });
+}

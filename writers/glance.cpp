@@ -142,15 +142,7 @@ std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
 }
 
 std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds) {
-  std::vector<std::string> sdl;
-  for (const GlanceBuild& b : builds)
-    if (std::find(sdl.begin(), sdl.end(), b.sdl) == sdl.end()) sdl.push_back(b.sdl);
-  auto key = [&](const GlanceBuild& b) {
-    return std::make_tuple(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(), b.presents,
-                           FormRank(b.kernel));
-  };
-  std::stable_sort(builds.begin(), builds.end(),
-                   [&](const GlanceBuild& a, const GlanceBuild& b) { return key(a) < key(b); });
+  PutInShownOrder(builds);
   return builds;
 }
 
