@@ -32,8 +32,8 @@ std::vector<std::string> FirstOnly(const ResultSet& first, const SetComparison& 
 
 // The figures its group worked out for the set.
 const SetStatistics* StatisticsIn(const MachineGroup& g, const ResultSet* set) {
-  for (size_t i = 0; i < g.sets.size() && i < g.statistics.size(); ++i)
-    if (g.sets[i] == set) return &g.statistics[i];
+  for (size_t i = 0; i < g.sets.size() && i < g.summaries.size(); ++i)
+    if (g.sets[i] == set) return &g.summaries[i].statistics;
   return nullptr;
 }
 

@@ -41,7 +41,7 @@ std::vector<MachineGroup> GroupByMachine(const std::vector<ResultSet>& sets) {
   std::map<std::string, int> machinesOfLabel;
   for (const MachineGroup& g : groups) ++machinesOfLabel[g.sets.front()->label];
   for (MachineGroup& g : groups) {
-    for (const ResultSet* s : g.sets) g.statistics.push_back(StatisticsOf(*s));
+    for (const ResultSet* s : g.sets) g.summaries.push_back(SummaryOf(*s));
     const ResultSet& s = *g.sets.back();
     g.heading = s.label + " (" + s.cpuModel + ")";
     if (s.machineId != kUnknown) g.heading += ", machine " + s.machineId.substr(0, 12);
@@ -63,7 +63,7 @@ std::vector<SetComparison> ConsecutiveComparisons(const std::vector<MachineGroup
   for (const MachineGroup& g : groups)
     for (size_t i = 1; i < g.sets.size(); ++i)
       if (ShareBuilds(*g.sets[i - 1], *g.sets[i]))
-        comparisons.push_back(CompareSets(g.statistics[i - 1], g.statistics[i], margin));
+        comparisons.push_back(CompareSets(g.summaries[i - 1].statistics, g.summaries[i].statistics, margin));
   return comparisons;
 }
 

@@ -8,17 +8,19 @@
 
 #include "result_set.h"
 #include "set_statistics.h"
+#include "set_summary.h"
 
 // The sets of one machine, oldest first, under a short heading: the label
-// of its latest set and its CPU model; each set's figures, in the same
-// order, worked out once for its glance and its comparisons.
+// of its latest set and its CPU model; each set's summary (with its
+// statistics), in the same order, worked out once for every output and its
+// comparisons.
 struct MachineGroup {
   std::string heading;
   // When another machine has its label: "one of 2 machines labelled desk,
   // told apart by machine id" (in the heading too); else "".
   std::string sharing;
   std::vector<const ResultSet*> sets;
-  std::vector<SetStatistics> statistics;  // each set's, for its glance and its comparisons
+  std::vector<SetSummary> summaries;  // each set's, for its outputs and its comparisons
 };
 
 // The sets grouped by machine: by label, and within a label by machine id

@@ -24,6 +24,7 @@
 #include "runs_glance.h"
 #include "runs_markdown.h"
 #include "set_builds.h"
+#include "set_summary.h"
 #include "wide_table.h"
 #include "cpu_features.h"
 #include "cpu_lock.h"
@@ -646,7 +647,12 @@ bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
   const int width = OutputWidth(1);
-  std::string table = o.wide ? FormatTable(s.set) : FormatGlance(s.set, width);
+  // What every output shows of the set, worked out once.
+  const SetSummary summary = SummaryOf(s.set);
+  const Glance glance = GlanceOfRuns(s.set, summary);
+  const bool tableWanted = o.wide || !o.markdown.empty();
+  const TableParts parts = tableWanted ? MakeTable(s.set, summary, glance) : TableParts();
+  std::string table = o.wide ? FormatTable(parts) : GlanceText(glance, width);
   if (!o.baseline.empty())
     table += o.wide ? FormatBaseline(s.set, s.baseline, o.baseline, o.margin)
                     : FormatBaselineShort(s.set, s.baseline, o.baseline, o.margin, width);
@@ -656,14 +662,14 @@ bool WriteOutputs(const Session& s) {
     written = false;
   }
   size_t replaced = 0;
-  const std::string json = FormatJson(s.set, &replaced);
+  const std::string json = FormatJson(s.set, summary, &replaced);
   if (replaced && (!o.json.empty() || !s.saved.empty()))
     SayOnStderr("emberlux-compare",
                 std::string("the results hold text that is not UTF-8 (a host name or a "
                             "library's path); its odd bytes are written as U+FFFD"));
   if (!o.json.empty()) written &= WriteFile(o.json, json);
   if (!s.saved.empty()) written &= Save(s, json);
-  if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(s.set));
+  if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(parts));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatResultsCsv({s.set}));
   if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(s.set));
   return written;

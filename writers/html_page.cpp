@@ -88,7 +88,7 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
   const size_t index = IndexOf(sets, &latest);
-  const Glance glance = GlanceOf(latest, g.statistics.back());
+  const Glance glance = GlanceOf(latest, g.summaries.back());
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
@@ -129,7 +129,7 @@ std::string MachinesTable(const std::vector<MachineGroup>& groups,
   for (const MachineGroup& g : groups) {
     const ResultSet& latest = *g.sets.back();
     const size_t index = IndexOf(sets, &latest);
-    const Glance glance = GlanceOf(latest, g.statistics.back());
+    const Glance glance = GlanceOf(latest, g.summaries.back());
     std::string speeds;
     for (const HeadlineForm& f : HeadlineForms(glance))
       speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +

@@ -21,7 +21,7 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
     const std::vector<Glance> glances = GlancesOf(g);
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
-      out += MarkdownTable(SetRows(*g.sets[i], glances[i]), kSetAlign);
+      out += MarkdownTable(SetRows(*g.sets[i], g.summaries[i], glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(glances[i])) out += "\n" + note + "\n";
     }
     for (const SetComparison& c : comparisons) {

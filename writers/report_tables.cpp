@@ -3,34 +3,36 @@
 #include <algorithm>
 
 #include "comparison_text.h"
-#include "paired_ratios.h"
-#include "set_builds.h"
 #include "set_glance.h"
 #include "set_marks.h"
-#include "set_statistics.h"
+#include "set_summary.h"
 #include "text.h"
 
 namespace {
 
-// The speed-up of `figure` of `b` over the scalar build of `set` that
-// presents alike on the same SDL 1.2, from the ratios within each round:
-// "-" when there is none. `known`: the same speed-up in the set's glance,
-// which says 1 of the scalar build over itself, where this works it out.
-std::string SpeedUp(const ResultSet& set, const SetBuild& b, const char* figure,
-                    const GlanceSpeed& known) {
-  const SetBuild* base = ScalarTwin(set, b);
-  if (!base) return "-";
-  const double estimate = base == &b ? SpeedUpOf(*base, b, figure).estimate : known.median;
+// The speed-up of stage `s` (0 Fire, 1 Zoom) of build `index` over the
+// scalar build of the set that presents alike on the same SDL 1.2, from the
+// ratios within each round: "-" when there is none. `known`: the same
+// speed-up in the set's glance, which says 1 of the scalar build over
+// itself, where this takes its paired ratio.
+std::string SpeedUpText(const SetSummary& summary, size_t index, int s, const GlanceSpeed& known) {
+  const int twin = summary.builds[index].scalarTwin;
+  if (twin < 0) return "-";
+  const BuildStatistics& f = summary.statistics.builds[index];
+  const double self = f.speedUp[s] ? f.speedUpRatio[s].estimate : 0;
+  const double estimate = twin == int(index) ? self : known.median;
   return estimate > 0 ? FixedText(estimate, 1) + "x" : "-";
 }
 
 }  // namespace
 
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set) {
-  return SetRows(set, GlanceOf(set));
+  const SetSummary summary = SummaryOf(set);
+  return SetRows(set, summary, GlanceOf(set, summary));
 }
 
-std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance) {
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const SetSummary& summary,
+                                              const Glance& glance) {
   std::vector<std::vector<std::string>> rows = {{"build", "sdl", "runs", "run ms", "fire ms",
                                                  "zoom ms", "blit ms", "fire speed", "zoom speed"}};
   // The medians and speed-ups as the glance has them, of the same runs.
@@ -40,8 +42,8 @@ std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance
     std::vector<std::string> row = {b.name, b.sdl, std::to_string(b.runs.size())};
     for (const GlanceFigure* figure : {&g.run, &g.fire, &g.zoom, &g.blit})
       row.push_back(b.runs.empty() ? "-" : MillisecondsText(figure->median, g.unrounded));
-    row.push_back(SpeedUp(set, b, "fire", g.fireSpeed));
-    row.push_back(SpeedUp(set, b, "zoom", g.zoomSpeed));
+    row.push_back(SpeedUpText(summary, i, 0, g.fireSpeed));
+    row.push_back(SpeedUpText(summary, i, 1, g.zoomSpeed));
     rows.push_back(row);
   }
   // What sets a build apart, in a word, as at a glance.
@@ -85,7 +87,7 @@ const char kSetAlign[] = "lllrrrrrrl";
 
 std::vector<Glance> GlancesOf(const MachineGroup& g) {
   std::vector<Glance> glances;
-  for (size_t i = 0; i < g.sets.size(); ++i) glances.push_back(GlanceOf(*g.sets[i], g.statistics[i]));
+  for (size_t i = 0; i < g.sets.size(); ++i) glances.push_back(GlanceOf(*g.sets[i], g.summaries[i]));
   return glances;
 }
 

@@ -12,6 +12,7 @@
 #include "glance.h"
 #include "machine_groups.h"
 #include "result_set.h"
+#include "set_summary.h"
 
 struct MachinesCompared;  // machine_comparisons.h
 
@@ -34,8 +35,9 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
 // runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and
 // Zoom speed-ups over the scalar build that presents alike on the same SDL.
 std::vector<std::vector<std::string>> SetRows(const ResultSet& set);
-// The same, given the set's glance (GlanceOf(set)).
-std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const Glance& glance);
+// The same, given the set's summary and its glance (GlanceOf(set, summary)).
+std::vector<std::vector<std::string>> SetRows(const ResultSet& set, const SetSummary& summary,
+                                              const Glance& glance);
 // How SetRows' columns are aligned.
 extern const char kSetAlign[];
 

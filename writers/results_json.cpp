@@ -4,10 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "build_speed_ups.h"
 #include "run_fields.h"
-#include "run_spread.h"
-#include "set_statistics.h"
 
 using nlohmann::json;
 
@@ -78,6 +75,10 @@ json MeasuresJson(const RunMeasures& m, const RunFigures& r) {
 }  // namespace
 
 std::string FormatJson(const ResultSet& set, size_t* replacedBytes) {
+  return FormatJson(set, SummaryOf(set), replacedBytes);
+}
+
+std::string FormatJson(const ResultSet& set, const SetSummary& summary, size_t* replacedBytes) {
   const RunContext& c = set.runContext;
   json out;
   out["format"] = kJsonFormat;
@@ -133,9 +134,9 @@ std::string FormatJson(const ResultSet& set, size_t* replacedBytes) {
   out["roundSeed"] = c.roundSeed;
   out["roundOrders"] = c.roundOrders;
   json builds = json::array();
-  const SetStatistics figures = StatisticsOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
+    const BuildSummary& s = summary.builds[i];
     json runs = json::array();
     for (size_t k = 0; k < b.runs.size(); ++k) {
       json run = RunJson(b.runs[k]);
@@ -155,16 +156,16 @@ std::string FormatJson(const ResultSet& set, size_t* replacedBytes) {
                       {"failures", b.failures},
                       {"refused", b.refused.empty() ? json(nullptr) : json(b.refused)},
                       {"summary",
-                       {{"executionSeconds", SpreadJson(SpreadOf(b, "run"))},
-                        {"framesPerSecond", SpreadJson(SpreadOf(b, "fps"))},
-                        {"fireSeconds", SpreadJson(SpreadOf(b, "fire"))},
-                        {"zoomSeconds", SpreadJson(SpreadOf(b, "zoom"))},
-                        {"blitSeconds", SpreadJson(SpreadOf(b, "blit"))},
-                        {"fireSpeedUp", SpeedJson(BuildSpeedUp(figures, i, "fire"))},
-                        {"zoomSpeedUp", SpeedJson(BuildSpeedUp(figures, i, "zoom"))},
+                       {{"executionSeconds", SpreadJson(s.spread[0])},
+                        {"framesPerSecond", SpreadJson(s.spread[1])},
+                        {"fireSeconds", SpreadJson(s.spread[2])},
+                        {"zoomSeconds", SpreadJson(s.spread[3])},
+                        {"blitSeconds", SpreadJson(s.spread[4])},
+                        {"fireSpeedUp", SpeedJson(s.speedUp[0])},
+                        {"zoomSpeedUp", SpeedJson(s.speedUp[1])},
                         {"presentingCost",
-                         {{"runSeconds", CostJson(PresentingCost(set, b, "run"))},
-                          {"blitSeconds", CostJson(PresentingCost(set, b, "blit"))}}}}}});
+                         {{"runSeconds", CostJson(s.presentingCost[0])},
+                          {"blitSeconds", CostJson(s.presentingCost[1])}}}}}});
   }
   out["builds"] = builds;
   // Checked strictly first, to tell whether any byte is replaced.

@@ -9,6 +9,7 @@
 
 #include "result_reader.h"
 #include "result_set.h"
+#include "set_summary.h"
 
 // What names the file's kind, and the version of its layout.
 constexpr const char* kJsonFormat = kResultsFormat;
@@ -17,5 +18,8 @@ constexpr int kJsonFormatVersion = kResultsFormatVersion;
 // Never throws on text: a byte that is not UTF-8 (a host name or a library's
 // path in another encoding) is written as U+FFFD, and `replacedBytes`, when
 // given, says how many were.
+// Each build's summary from the set's (SummaryOf), made once by the caller.
+std::string FormatJson(const ResultSet& set, const SetSummary& summary,
+                       size_t* replacedBytes = nullptr);
 std::string FormatJson(const ResultSet& set, size_t* replacedBytes = nullptr);
 

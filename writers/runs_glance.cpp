@@ -39,7 +39,9 @@ bool MachineTookPart(const ResultSet& set) {
 
 }  // namespace
 
-Glance GlanceOfRuns(const ResultSet& set) {
+Glance GlanceOfRuns(const ResultSet& set) { return GlanceOfRuns(set, SummaryOf(set)); }
+
+Glance GlanceOfRuns(const ResultSet& set, const SetSummary& summary) {
   const RunContext& c = set.runContext;
   Glance g;
   g.context.push_back(SetName(c.machine.label, c.machine.startTime) + ": " + RunsLine(c));
@@ -54,10 +56,9 @@ Glance GlanceOfRuns(const ResultSet& set) {
   // What came from outside (a library's path, the CPU's name) shown as the
   // report shows it: no control byte reaches the terminal.
   for (std::string& line : g.context) line = ShownText(line);
-  g.blitIsSdlCopy = BlitIsSdlCopy(set);
-  const SetStatistics statistics = StatisticsOf(set);
+  g.blitIsSdlCopy = summary.blitIsSdlCopy;
   for (size_t i = 0; i < set.builds.size(); ++i)
-    g.builds.push_back(GlanceBuildOf(set, i, statistics.builds[i], true));
+    g.builds.push_back(GlanceBuildOf(set, i, summary, true));
   for (const std::string& note : NoiseAndPlanNotes(set, false)) g.notes.push_back(note);
   const std::string machine = MachineNote(set);
   if (!machine.empty()) g.notes.push_back(machine);

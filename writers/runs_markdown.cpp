@@ -4,8 +4,9 @@
 #include "text_table.h"
 #include "wide_table.h"
 
-std::string FormatMarkdown(const ResultSet& set) {
-  TableParts t = MakeTable(set);
+std::string FormatMarkdown(const ResultSet& set) { return FormatMarkdown(MakeTable(set)); }
+
+std::string FormatMarkdown(const TableParts& t) {
   std::string out = "# " + t.header.front() + "\n\n";
   for (size_t i = 1; i < t.header.size(); ++i) out += "- " + MarkdownText(t.header[i]) + "\n";
   // The head's two lines in one.

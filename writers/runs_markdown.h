@@ -5,5 +5,8 @@
 #include <string>
 
 #include "result_set.h"
+#include "wide_table.h"
 
+// Of the table the caller made (MakeTable), or of the set.
+std::string FormatMarkdown(const TableParts& table);
 std::string FormatMarkdown(const ResultSet& set);

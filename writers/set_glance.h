@@ -8,19 +8,16 @@
 
 #include "glance.h"
 #include "result_set.h"
-#include "set_statistics.h"
+#include "set_summary.h"
 
-// Whether the set's Blit is SDL's own copy (its display was SDL's dummy driver).
-bool BlitIsSdlCopy(const ResultSet& set);
-
-// Build `index` of the set, from its statistics (StatisticsOf(set).builds[index]).
+// Build `index` of the set, from its summary (SummaryOf(set)).
 // With `noiseMarks`, each figure whose runs vary by more than its clock's
 // floor and the machine's allowed share explain is marked (run_spread.h),
 // as the runner marks its own runs; the report's views leave them unmarked.
-GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const BuildStatistics& statistics,
+GlanceBuild GlanceBuildOf(const ResultSet& set, size_t index, const SetSummary& summary,
                           bool noiseMarks = false);
 // The whole set: its name and context in the paragraphs above.
 Glance GlanceOf(const ResultSet& set);
-// The same from the set's figures (StatisticsOf(set)), worked out once for its
-// glance and its comparisons.
-Glance GlanceOf(const ResultSet& set, const SetStatistics& statistics);
+// The same from the set's summary, worked out once by the caller for every
+// output of the set.
+Glance GlanceOf(const ResultSet& set, const SetSummary& summary);

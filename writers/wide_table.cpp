@@ -1,11 +1,8 @@
 #include "wide_table.h"
-#include "build_speed_ups.h"
 #include "interval_text.h"
-#include "run_spread.h"
 #include "run_notes.h"
 #include "runs_glance.h"
 #include "set_marks.h"
-#include "set_statistics.h"
 #include "terminal_text.h"
 #include "text.h"
 #include "text_table.h"
@@ -119,19 +116,21 @@ std::string MachineBlock(const ResultSet& set, int runs, bool sdlColumn) {
 
 // What presenting costs each presenting build, over its twin, per round:
 // empty when no such pair ran.
-std::vector<std::vector<std::string>> CostRows(const ResultSet& set, bool sdlColumn) {
+std::vector<std::vector<std::string>> CostRows(const ResultSet& set, const SetSummary& summary,
+                                               bool sdlColumn) {
   std::vector<std::vector<std::string>> rows;
   auto cell = [](const PairedDifference& d, bool unrounded) {
     auto ms = [&](double seconds) { return MillisecondsText(seconds, unrounded); };
     if (d.rounds < 2) return ms(d.mean);
     return ms(d.mean) + " (" + ms(d.low) + " to " + ms(d.high) + ")";
   };
-  for (const SetBuild& b : set.builds) {
-    const PairedDifference runCost = PresentingCost(set, b, "run");
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const BuildSummary& s = summary.builds[i];
+    const PairedDifference& runCost = s.presentingCost[0];
     if (runCost.rounds == 0) continue;
-    const bool unrounded = Unrounded(b);
-    std::vector<std::string> r = {b.name, cell(runCost, unrounded),
-                                  cell(PresentingCost(set, b, "blit"), unrounded),
+    std::vector<std::string> r = {b.name, cell(runCost, s.unrounded),
+                                  cell(s.presentingCost[1], s.unrounded),
                                   std::to_string(runCost.rounds)};
     if (sdlColumn) r.insert(r.begin() + 1, b.sdlAsked);
     rows.push_back(r);
@@ -146,6 +145,11 @@ std::vector<std::vector<std::string>> CostRows(const ResultSet& set, bool sdlCol
 }  // namespace
 
 TableParts MakeTable(const ResultSet& set) {
+  const SetSummary summary = SummaryOf(set);
+  return MakeTable(set, summary, GlanceOfRuns(set, summary));
+}
+
+TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance) {
   const RunContext& c = set.runContext;
   TableParts t;
   const int runs = c.runs;
@@ -168,7 +172,6 @@ TableParts MakeTable(const ResultSet& set) {
     t.header.push_back("Figures are medians of the runs; the spread follows the table.");
 
   const bool sdlColumn = AnySdlAsked(set);
-  const SetStatistics figures = StatisticsOf(set);
   auto row = [&](std::vector<std::string> cells, const std::string& sdl) {
     if (sdlColumn) cells.insert(cells.begin() + 1, sdl);
     t.rows.push_back(cells);
@@ -179,6 +182,7 @@ TableParts MakeTable(const ResultSet& set) {
   row({"", "", "", "", "", "", "", "", "", "", "speed", "speed"}, "");
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
+    const BuildSummary& s = summary.builds[i];
     std::vector<std::string> cells = {b.name, b.kernel, b.presents ? "yes" : "no",
                                       std::to_string(b.sources)};
     if (b.runs.empty()) {
@@ -186,16 +190,14 @@ TableParts MakeTable(const ResultSet& set) {
       const char* what = b.failures.empty() && !c.complete ? "not run" : "failed";
       cells.insert(cells.end(), {what, "-", "-", "-", "-", "-", "-", "-"});
     } else {
-      auto ms = [&](const char* figure) { return MsCell(SpreadOf(b, figure), Unrounded(b), runs); };
-      cells.insert(cells.end(),
-                   {ms("run"), Cell(SpreadOf(b, "fps"), "%.0f", runs), ms("fire"), ms("zoom"),
-                    ms("blit"), ms("rest"), SpeedText(BuildSpeedUp(figures, i, "fire")),
-                    SpeedText(BuildSpeedUp(figures, i, "zoom"))});
+      // By kSpreadFigures: run, fps, fire, zoom, blit, rest.
+      auto ms = [&](int k) { return MsCell(s.spread[k], s.unrounded, runs); };
+      cells.insert(cells.end(), {ms(0), Cell(s.spread[1], "%.0f", runs), ms(2), ms(3), ms(4), ms(5),
+                                 SpeedText(s.speedUp[0]), SpeedText(s.speedUp[1])});
     }
     row(cells, b.sdlAsked);
   }
   // What sets a build apart, in a word, as at a glance.
-  const Glance glance = GlanceOfRuns(set);
   bool anyWord = false;
   for (size_t i = 0; i < set.builds.size(); ++i) {
     t.rows[i + 2].push_back(CaveatWords(glance.builds[i], glance));
@@ -228,18 +230,18 @@ TableParts MakeTable(const ResultSet& set) {
     t.spread.push_back(head);
     for (size_t i = 0; i < set.builds.size(); ++i) {
       const SetBuild& b = set.builds[i];
+      const BuildSummary& s = summary.builds[i];
       if (b.runs.empty()) continue;
-      auto ms = [&](const char* figure) { return msRange(SpreadOf(b, figure), Unrounded(b)); };
-      std::vector<std::string> cells = {
-          b.name, ms("run"), range(SpreadOf(b, "fps"), "%.0f"), ms("fire"), ms("zoom"), ms("blit"),
-          SpeedRange(BuildSpeedUp(figures, i, "fire")), SpeedRange(BuildSpeedUp(figures, i, "zoom"))};
+      auto ms = [&](int k) { return msRange(s.spread[k], s.unrounded); };
+      std::vector<std::string> cells = {b.name, ms(0), range(s.spread[1], "%.0f"), ms(2), ms(3),
+                                        ms(4), SpeedRange(s.speedUp[0]), SpeedRange(s.speedUp[1])};
       if (sdlColumn) cells.insert(cells.begin() + 1, b.sdlAsked);
       t.spread.push_back(cells);
     }
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
   t.machine = MachineBlock(set, runs, sdlColumn);
-  t.costs = CostRows(set, sdlColumn);
+  t.costs = CostRows(set, summary, sdlColumn);
   return t;
 }
 
@@ -253,8 +255,9 @@ std::string SpreadTitle() {
          "(Student t on their logs), from two rounds";
 }
 
-std::string FormatTable(const ResultSet& set) {
-  const TableParts t = MakeTable(set);
+std::string FormatTable(const ResultSet& set) { return FormatTable(MakeTable(set)); }
+
+std::string FormatTable(const TableParts& t) {
   std::string out;
   for (const std::string& line : t.header) out += line + "\n";
   out += "\n" + Columns(t.rows, t.align) + "\n";

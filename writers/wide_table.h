@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "glance.h"
 #include "result_set.h"
+#include "set_summary.h"
 
 // The table in its parts, for the terminal and for Markdown alike: the lines
 // above it, its rows (the first two the head), the notes under it, and with
@@ -21,9 +23,14 @@ struct TableParts {
   std::string machine;  // what the machine did during the runs, as text
   std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
 };
+// From the set's summary and its glance (GlanceOfRuns), made once by the
+// caller: the glance gives each row's words and the notes under them.
+TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance);
 TableParts MakeTable(const ResultSet& set);
 // The titles of the blocks under the table.
 std::string CostTitle();
 std::string SpreadTitle();
 
+// The table laid out for the terminal.
+std::string FormatTable(const TableParts& table);
 std::string FormatTable(const ResultSet& set);
