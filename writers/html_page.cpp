@@ -73,6 +73,15 @@ size_t IndexOf(const std::vector<ResultSet>& sets, const ResultSet* set) {
   return 0;
 }
 
+// Each set's summary, by the set's index: its machine group worked it out.
+using Summaries = std::vector<const SetSummary*>;
+Summaries SummariesOf(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets) {
+  Summaries out(sets.size(), nullptr);
+  for (const MachineGroup& g : groups)
+    for (size_t k = 0; k < g.sets.size(); ++k) out[IndexOf(sets, g.sets[k])] = &g.summaries[k];
+  return out;
+}
+
 // What the text says before a set's figures: stopped early, runs disturbed
 // or failed; "" when none of them.
 std::string MarksHtml(const ResultSet& set) {
@@ -201,19 +210,21 @@ std::string Nav(bool acrossMachines) {
   return out + "</ul></nav>\n";
 }
 
-std::string PresentingTable(const std::vector<ResultSet>& sets,
+std::string PresentingTable(const std::vector<ResultSet>& sets, const Summaries& summaries,
                             const std::vector<std::string>& names,
                             const std::vector<size_t>& chosen) {
   std::string table = "<table>\n<tr><th>Set</th><th>Build</th><th class=\"num\">Blit ms</th>"
                       "<th class=\"num\">Run ms</th><th class=\"num\">Share of the run</th></tr>\n";
   for (const size_t i : chosen)
-    for (const SetBuild& b : sets[i].builds) {
+    for (size_t k = 0; k < sets[i].builds.size(); ++k) {
+      const SetBuild& b = sets[i].builds[k];
       if (!b.presents) continue;
+      const bool unrounded = summaries[i]->builds[k].unrounded;
       const double blit = StageMedian(b, Stage::kBlit), run = StageMedian(b, Stage::kRun);
       table += "<tr>" + NameCell(names[i]) + Cell(BuildLabel(sets[i], b)) +
                // In milliseconds a run, as the tables and the glance give them.
-               Number(MillisecondsText(blit, Unrounded(b))) +
-               Number(MillisecondsText(run, Unrounded(b))) +
+               Number(MillisecondsText(blit, unrounded)) +
+               Number(MillisecondsText(run, unrounded)) +
                Number(run > 0 ? Format("%.0f%%", 100 * blit / run) : "-") + "</tr>\n";
     }
   return "<details><summary>The figures</summary>\n" + Scroll(table + "</table>") +
@@ -223,9 +234,9 @@ std::string PresentingTable(const std::vector<ResultSet>& sets,
 // What presenting costs in each set (the latest of each machine where a
 // machine has many): those that presented apart from those whose Blit was
 // SDL's own copy under the dummy driver.
-std::string PresentingCost(const std::vector<MachineGroup>& groups,
-                           const std::vector<ResultSet>& sets,
-                           const std::vector<std::string>& names) {
+std::string PresentingCostSection(const std::vector<MachineGroup>& groups,
+                                  const std::vector<ResultSet>& sets, const Summaries& summaries,
+                                  const std::vector<std::string>& names) {
   std::string out =
       "<section id=\"presenting\">\n<h2>What presenting costs</h2>\n"
       "<p class=\"note\">Blit seconds of each build that presents, from 0: the bar is the "
@@ -236,7 +247,8 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
     // Very many sets: a dot per set for each presenting build, those of the
     // dummy driver apart.
     std::vector<const ResultSet*> presented, dummies;
-    for (const ResultSet& set : sets) (BlitIsSdlCopy(set) ? dummies : presented).push_back(&set);
+    for (size_t i = 0; i < sets.size(); ++i)
+      (summaries[i]->blitIsSdlCopy ? dummies : presented).push_back(&sets[i]);
     if (!presented.empty())
       out += "<div class=\"chart\">" + ManySetsChart(presented, Stage::kBlit) + "</div>\n";
     if (!dummies.empty())
@@ -248,13 +260,13 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
     const bool many = g.sets.size() > kScreenfulOfSets;
     for (size_t k = many ? g.sets.size() - 1 : 0; k < g.sets.size(); ++k) {
       const size_t i = IndexOf(sets, g.sets[k]);
-      (BlitIsSdlCopy(sets[i]) ? copied : shown).push_back(i);
+      (summaries[i]->blitIsSdlCopy ? copied : shown).push_back(i);
     }
   }
   std::string chart;
   for (const std::string& library : PresentingLibraries(sets, shown))
     chart += "<div class=\"chart\">" + BlitChart(sets, names, shown, library) + "</div>\n";
-  if (!chart.empty()) out += chart + PresentingTable(sets, names, shown);
+  if (!chart.empty()) out += chart + PresentingTable(sets, summaries, names, shown);
   std::string copies;
   for (const std::string& library : PresentingLibraries(sets, copied))
     copies += "<div class=\"chart\">" + BlitChart(sets, names, copied, library) + "</div>\n";
@@ -262,7 +274,7 @@ std::string PresentingCost(const std::vector<MachineGroup>& groups,
     out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<p class=\"note\">Under SDL's "
            "dummy video driver the Blit copies the picture in memory and shows nothing: these "
            "sets do not tell what presenting costs.</p>\n" +
-           copies + PresentingTable(sets, names, copied);
+           copies + PresentingTable(sets, summaries, names, copied);
   if (chart.empty() && copies.empty()) out += "<p>No set ran a build that presents.</p>\n";
   return out + "</section>\n";
 }
@@ -611,6 +623,7 @@ std::string FormatHtml(const std::vector<ResultSet>& sets,
   const std::vector<MachineGroup> own =
       grouped ? std::vector<MachineGroup>() : GroupByMachine(sets);
   const std::vector<MachineGroup>& groups = grouped ? *grouped : own;
+  const Summaries summaries = SummariesOf(groups, sets);
   std::string page = Head(sets);
   page += Format("<h1>Emberlux results</h1>\n<p class=\"note\">%zu result set%s from %zu "
                  "machine%s.</p>\n",
@@ -618,7 +631,8 @@ std::string FormatHtml(const std::vector<ResultSet>& sets,
                  groups.size() == 1 ? "" : "s");
   const bool across = machines && (machines->first || !machines->leftOut.empty());
   if (across) page += MachineVerdicts(*machines, sets, names);
-  page += Glances(groups, sets, names) + Nav(across) + PresentingCost(groups, sets, names) +
+  page += Glances(groups, sets, names) + Nav(across) +
+          PresentingCostSection(groups, sets, summaries, names) +
           Comparisons(comparisons, sets, names) +
           (across ? Machines(*machines, sets, names) : std::string()) + Sets(groups, sets, names);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
