@@ -164,46 +164,6 @@ std::string ContextValue(const ResultSet& set, const std::string& shown) {
   return kUnknown;
 }
 
-std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& c,
-                                                          bool calledOnly) {
-  // The rows of times, then those of speed-ups (their figure said so), each
-  // row's build name carried onto it from the row that showed it. Only the
-  // rows kept are written: a glance of a thousand comparisons keeps few.
-  std::vector<std::vector<std::string>> all = {HeadCells(false)};
-  for (const bool speedUps : {false, true}) {
-    std::string last, build, sdl;
-    for (const ComparedRow& r : c.rows) {
-      if (r.speedUp != speedUps) continue;
-      const std::string key = r.build + "/" + r.sdl;
-      const bool sameBuild = key == last;
-      last = key;
-      if (!sameBuild && !r.build.empty()) build = r.build, sdl = r.sdl;
-      if (calledOnly && !r.called) continue;
-      all.push_back(RowCells(r, c.margin, sameBuild));
-      all.back()[kBuildCell] = build;
-      all.back()[kSdlCell] = sdl;
-      // A speed-up row's figure says so already ("fire speed-up").
-      std::string& figure = all.back()[kFigureCell];
-      if (speedUps && figure.find("speed-up") == std::string::npos) figure += " speed-up";
-    }
-  }
-  bool manySdl = false;
-  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
-  std::vector<std::string> kept = {"build", "figure", "after/before", "interval", "verdict"};
-  if (manySdl) kept.insert(kept.begin() + 1, "sdl");
-  std::vector<size_t> columns;
-  for (const std::string& name : kept)
-    for (size_t i = 0; i < all.front().size(); ++i)
-      if (all.front()[i] == name) columns.push_back(i);
-  std::vector<std::vector<std::string>> rows;
-  for (const auto& row : all) {
-    std::vector<std::string> cells;
-    for (size_t i : columns) cells.push_back(i < row.size() ? row[i] : "");
-    rows.push_back(cells);
-  }
-  return rows;
-}
-
 namespace {
 
 // A display as it bears on the figures: the runner's own Xvfb is "Xvfb"
@@ -298,8 +258,9 @@ std::string RatioCell(const ComparedRow& r) {
 // The head, then a row of cells per kept row: build, SDL 1.2 (with `manySdl`),
 // figure, the ratio with its interval, the verdict.
 std::vector<std::vector<std::string>> GlanceRows(const std::vector<const ComparedRow*>& kept,
-                                                 double margin, bool manySdl) {
-  std::vector<std::vector<std::string>> rows = {{"build", "figure", "after/before", "verdict"}};
+                                                 double margin, bool manySdl,
+                                                 const std::string& ratioHead) {
+  std::vector<std::vector<std::string>> rows = {{"build", "figure", ratioHead, "verdict"}};
   if (manySdl) rows.front().insert(rows.front().begin() + 1, "sdl");
   for (const ComparedRow* r : kept) {
     std::vector<std::string> cells = {ShortBuildName(r->build), r->figure, RatioCell(*r),
@@ -359,10 +320,11 @@ std::string VerdictTable(const std::vector<std::vector<std::string>>& rows, int 
 // The rows that cannot tell, each with its verdict; where they would take
 // more than a screen or two, the widest intervals among them, a screen of
 // them, and a line with how many more.
-std::string UncertainRows(const SetComparison& c, bool manySdl, int width) {
+std::string UncertainRows(const SetComparison& c, bool manySdl, int width,
+                          const std::string& ratioHead) {
   const std::vector<const ComparedRow*> all = InTableOrder(c, CannotTell);
   if (all.empty()) return "";
-  std::string text = VerdictTable(GlanceRows(all, c.margin, manySdl), width);
+  std::string text = VerdictTable(GlanceRows(all, c.margin, manySdl, ratioHead), width);
   if (LineCount(text) <= kMostUncertainLines) return text;
   std::vector<const ComparedRow*> widest = all;
   std::stable_sort(widest.begin(), widest.end(), [](const ComparedRow* a, const ComparedRow* b) {
@@ -376,7 +338,7 @@ std::string UncertainRows(const SetComparison& c, bool manySdl, int width) {
     kept = InTableOrder(c, [&](const ComparedRow& r) {
       return std::find(kept.begin(), kept.end(), &r) != kept.end();
     });
-    text = VerdictTable(GlanceRows(kept, c.margin, manySdl), width);
+    text = VerdictTable(GlanceRows(kept, c.margin, manySdl, ratioHead), width);
     if (LineCount(text) <= kScreenLines || shown == 1) break;
   }
   return text + Wrap(Format("%zu more rows cannot tell, with narrower intervals than these: "
@@ -387,6 +349,15 @@ std::string UncertainRows(const SetComparison& c, bool manySdl, int width) {
 
 }  // namespace
 
+std::string ShownRows(const SetComparison& c, int width, const std::string& ratioHead) {
+  bool manySdl = false;
+  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
+  const auto called = InTableOrder(c, [](const ComparedRow& r) { return r.called; });
+  std::string out;
+  if (!called.empty()) out += VerdictTable(GlanceRows(called, c.margin, manySdl, ratioHead), width);
+  return out + UncertainRows(c, manySdl, width, ratioHead);
+}
+
 std::string ComparisonSummary(const SetComparison& c, int width) {
   std::string out;
   const std::string differs = DifferencesLine(*c.before, *c.after);
@@ -394,11 +365,7 @@ std::string ComparisonSummary(const SetComparison& c, int width) {
   // The rows that differ and those that cannot tell, each with its verdict;
   // the rest counted by verdict (--wide shows them).
   out += Wrap("Rows: " + VerdictCounts(c) + ".", width);
-  bool manySdl = false;
-  for (const ComparedRow& r : c.rows) manySdl |= r.sdl != c.rows.front().sdl;
-  const auto called = InTableOrder(c, [](const ComparedRow& r) { return r.called; });
-  if (!called.empty()) out += VerdictTable(GlanceRows(called, c.margin, manySdl), width);
-  out += UncertainRows(c, manySdl, width);
+  out += ShownRows(c, width, "after/before");
   // The way of the verdicts where a row was tested (not with too few runs),
   // the speed-ups' words where a row of them is shown.
   bool speedUpShown = false;

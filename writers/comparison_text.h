@@ -31,11 +31,6 @@ std::string ComparisonNotes(const SetComparison& comparison);
 // The value shown as `shown` in the set's context ("OS"), or unknown.
 std::string ContextValue(const ResultSet& set, const std::string& shown);
 
-// The same rows cut to what a glance needs: build, SDL 1.2 (when the rows have
-// more than one), figure, the ratio, its interval and the verdict.
-// With `calledOnly`, only the rows whose difference is called.
-std::vector<std::vector<std::string>> ShortComparisonRows(const SetComparison& comparison,
-                                                          bool calledOnly = false);
 // How many rows got each verdict, in one line: "28 within the noise, 4 0.00 s
 // on both sides".
 std::string VerdictCounts(const SetComparison& comparison);
@@ -53,4 +48,8 @@ std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
 // rows that cannot tell, when more than a screen or two, the widest
 // intervals of them and how many more), and how the family was controlled.
 std::string ComparisonSummary(const SetComparison& comparison, int width);
+// Its rows alone: those called, then those that cannot tell (cut as above),
+// each with its ratio, headed `ratioHead` ("after/before", or "this/first"
+// across machines), its interval and verdict, fitted to `width`.
+std::string ShownRows(const SetComparison& comparison, int width, const std::string& ratioHead);
 

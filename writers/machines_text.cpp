@@ -106,12 +106,9 @@ std::string MachinesSummary(const MachinesCompared& machines, int width) {
       continue;
     }
     out += Wrap("Rows: " + VerdictCounts(m.speedUps) + ".", width);
-    const auto rows = Relabelled(ShortComparisonRows(m.speedUps, true));
-    if (rows.size() > 1) {
-      std::string align = rows.front().size() > 5 ? "lllrrl" : "llrrl";
-      // The verdict says by how much: the ratio goes second.
-      out += Columns(FitColumns(rows, align, width, {"interval", "this/first"}), align);
-    }
+    // The rows called and those that cannot tell, as a comparison of two
+    // sets shows them; the rest counted above.
+    out += ShownRows(m.speedUps, width, "this/first");
     for (const std::string& note : Notes(m, *machines.first)) out += Wrap(note, width);
   }
   return out;

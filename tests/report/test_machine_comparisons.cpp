@@ -114,7 +114,9 @@ TEST(AcrossMachines, OnlyTheFormThatBuysMoreIsCalledFirstAgainstTheOther) {
                         "14.2.0."),
             std::string::npos)
       << glance;
-  EXPECT_NE(glance.find("emberlux-sse2  fire speed-up"), std::string::npos) << glance;
+  // The called row, and the rows that cannot tell, each on a row of its own.
+  EXPECT_NE(glance.find("\nsse2   fire speed-up  1.20 ("), std::string::npos) << glance;
+  EXPECT_NE(glance.find("    cannot tell: "), std::string::npos) << glance;
 }
 
 // Each machine's latest complete set; a machine with none is named and left

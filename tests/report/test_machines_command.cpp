@@ -81,6 +81,18 @@ std::vector<std::string> Cells(const std::string& row) {
 }
 
 // The lines of the section that are rows of its table: a build's name first.
+// The rows of the terminal's summary whose difference is called: a row
+// starts at the line's start, its verdict beside it.
+std::vector<std::string> CalledLines(const std::string& section) {
+  std::vector<std::string> rows;
+  for (const std::string& line : Lines(section))
+    if (!line.empty() && line[0] != ' ' &&
+        (line.find("buys more by ") != std::string::npos ||
+         line.find("buys less by ") != std::string::npos))
+      rows.push_back(line);
+  return rows;
+}
+
 std::vector<std::string> RowLines(const std::string& section) {
   std::vector<std::string> rows;
   for (const std::string& line : Lines(section))
@@ -109,11 +121,11 @@ TEST(ReportAcrossMachines, OnlyTheSpeedUpThatDiffersIsCalled) {
             std::string::npos)
       << across;
   // The one row called: SSE2's Fire speed-up, by about 20%, more on the laptop.
-  const std::vector<std::string> called = RowLines(across);
+  const std::vector<std::string> called = CalledLines(across);
   ASSERT_EQ(called.size(), 1u) << across;
   const std::vector<std::string> cells = Cells(called[0]);
   ASSERT_GE(cells.size(), 3u) << called[0];
-  EXPECT_EQ(cells[0], "emberlux-sse2") << called[0];
+  EXPECT_EQ(cells[0], "sse2") << called[0];
   EXPECT_EQ(cells[1], "fire speed-up") << called[0];
   const size_t by = called[0].find("buys more by ");
   ASSERT_NE(by, std::string::npos) << called[0];
@@ -166,7 +178,7 @@ TEST(ReportAcrossMachines, ACopyUnderAnotherLabelCallsNothing) {
             std::string::npos)
       << across;
   EXPECT_NE(across.find("Rows: "), std::string::npos) << across;
-  EXPECT_TRUE(RowLines(across).empty()) << across;
+  EXPECT_TRUE(CalledLines(across).empty()) << across;
   for (const char* call : {"buy more", "buy less", "buys more", "buys less"})
     EXPECT_EQ(across.find(call), std::string::npos) << across;
 }

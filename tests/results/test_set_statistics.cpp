@@ -116,19 +116,24 @@ TEST(CompareSets, OneBuildsFireSlowerIsCalledOnThatRowAlone) {
     }
 }
 
-// At a glance only the called rows are kept, each naming its build, though
-// the full table names a build once, on its first row (here the run's).
-TEST(ShortComparisonRows, EachCalledRowNamesItsBuild) {
+// At a glance the called row is shown and names its build, though the full
+// table names a build once, on its first row (here the run's); the rows the
+// same within the margin are not shown.
+TEST(ShownRows, EachCalledRowNamesItsBuild) {
   const ResultSet a = MadeUpSet(1);
   ResultSet b = MadeUpSet(2);
   for (RunFigures& r : b.builds[2].runs) r.zoom *= 1.2;
   const SetComparison c = CompareSets(a, b);
   ASSERT_EQ(Called(c), std::vector<std::string>{"emberlux-sse2 zoom"});
-  const auto rows = ShortComparisonRows(c, true);
-  ASSERT_EQ(rows.size(), 2u);  // the head and the one called row
-  EXPECT_EQ(rows[1][0], "emberlux-sse2");
-  EXPECT_EQ(rows[1][1], "zoom");
-  for (const auto& row : ShortComparisonRows(c)) EXPECT_FALSE(row[0].empty());
+  std::vector<std::string> rows;
+  const std::string text = ShownRows(c, 200, "after/before");
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    if (text.compare(start, 6, "build ") != 0) rows.push_back(text.substr(start, end - start));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0].rfind("sse2 ", 0), 0u) << rows[0];
+  EXPECT_NE(rows[0].find(" zoom "), std::string::npos) << rows[0];
+  EXPECT_NE(rows[0].find("slower by "), std::string::npos) << rows[0];
+  for (const std::string& row : rows) EXPECT_EQ(row.find("the same"), std::string::npos) << row;
 }
 
 // The first shift of the Fire row of one build, in steps of 0.05%, whose
