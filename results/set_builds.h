@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "result_set.h"
@@ -35,14 +35,19 @@ int FormRank(const std::string& kernel);
 // builds in it and the reader puts a file's builds in it, so that the
 // terminal, the tables, the Markdown, the CSV and the page agree; the
 // glance's own builds (any with `sdl`, `presents` and `kernel`) sort by it too.
+// Within one SDL 1.2: a build's place, by whether it presents, then its form.
+inline std::pair<bool, int> ShownOrderKey(bool presents, const std::string& kernel) {
+  return {presents, FormRank(kernel)};
+}
+
 template <typename Build>
 void PutInShownOrder(std::vector<Build>& builds) {
   std::vector<std::string> sdl;
   for (const Build& b : builds)
     if (std::find(sdl.begin(), sdl.end(), b.sdl) == sdl.end()) sdl.push_back(b.sdl);
   auto key = [&](const Build& b) {
-    return std::make_tuple(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(), b.presents,
-                           FormRank(b.kernel));
+    return std::make_pair(std::find(sdl.begin(), sdl.end(), b.sdl) - sdl.begin(),
+                          ShownOrderKey(b.presents, b.kernel));
   };
   std::stable_sort(builds.begin(), builds.end(),
                    [&](const Build& a, const Build& b) { return key(a) < key(b); });

@@ -119,8 +119,7 @@ void ChooseBuilds(const Options& o, const std::string& bin, const std::vector<Sd
   // first, each by form.
   std::vector<BuildInfo> known = KnownBuilds();
   std::stable_sort(known.begin(), known.end(), [](const BuildInfo& a, const BuildInfo& b) {
-    return std::make_pair(a.presents, FormRank(a.kernel)) <
-           std::make_pair(b.presents, FormRank(b.kernel));
+    return ShownOrderKey(a.presents, a.kernel) < ShownOrderKey(b.presents, b.kernel);
   });
   for (const SdlChoice& library : sdl) {
     for (const BuildInfo& info : known) {

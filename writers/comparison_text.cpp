@@ -371,7 +371,6 @@ std::string ComparisonSummary(const SetComparison& c, int width) {
   bool speedUpShown = false;
   for (const ComparedRow& r : c.rows) speedUpShown |= r.speedUp && (r.called || CannotTell(r));
   const std::string notes = NotesOf(c, c.family + c.speedUpFamily > 0, speedUpShown);
-  for (size_t start = 0, end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1)
-    out += Wrap(notes.substr(start, end - start), width);
+  for (const std::string& line : SplitLines(notes)) out += Wrap(line, width);
   return out;
 }

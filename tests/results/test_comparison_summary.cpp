@@ -5,22 +5,15 @@
 // many more.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "comparison_text.h"
 #include "terminal_width.h"
+#include "text_lines.h"
 #include "text.h"
 
 namespace {
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The text with every run of blanks and line breaks made one blank: a
 // verdict wrapped over lines reads as one.

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,15 +12,9 @@
 #include "glance.h"
 #include "set_glance.h"
 #include "terminal_width.h"
+#include "text_lines.h"
 
 namespace {
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& start) {
   for (size_t i = 0; i < lines.size(); ++i)
