@@ -34,20 +34,27 @@ size_t SequenceAt(const std::string& text, size_t i) {
 }  // namespace
 
 std::string ValidUtf8(const std::string& text, size_t* replaced) {
+  // Results files are almost all ASCII: runs of good bytes are copied whole,
+  // so only a bad byte costs more than a look.
   std::string out;
   out.reserve(text.size());
-  size_t count = 0;
+  size_t count = 0, good = 0;  // text[good, i) is well formed and not yet copied
   for (size_t i = 0; i < text.size();) {
-    const size_t length = SequenceAt(text, i);
-    if (length == 0) {
-      out += kReplacement;
-      ++count;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
-    } else {
-      out.append(text, i, length);
-      i += length;
+      continue;
     }
+    const size_t length = SequenceAt(text, i);
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    out.append(text, good, i - good);
+    out += kReplacement;
+    ++count;
+    good = ++i;
   }
+  out.append(text, good, text.size() - good);
   if (replaced) *replaced = count;
   return out;
 }

@@ -56,6 +56,19 @@ double TwoSidedP(double t, double df, double logFront) {
   return RegularisedBeta(df / 2, 0.5, df / (df + t * t), logFront);
 }
 
+// Where Newton starts: the normal quantile of the tail (Abramowitz and
+// Stegun 26.2.23, to 5e-4) widened for df by the first terms of its
+// Cornish-Fisher expansion. From three degrees up it is within a few parts
+// in a thousand, so two or three steps finish; below, q = 1 does as well.
+double StartingQuantile(double logTail, double df) {
+  if (df < 3 || logTail > std::log(0.5)) return 1;
+  const double w = std::sqrt(-2 * logTail);
+  const double z = w - (2.515517 + w * (0.802853 + w * 0.010328)) /
+                           (1 + w * (1.432788 + w * (0.189269 + w * 0.001308)));
+  const double z3 = z * z * z;
+  return z + (z3 + z) / (4 * df) + (5 * z3 * z * z + 16 * z3 + 3 * z) / (96 * df * df);
+}
+
 }  // namespace
 
 double StudentTwoSidedP(double t, double df) {
@@ -70,7 +83,7 @@ double StudentQuantile(double p, double df) {
   const double logTail = std::log(1 - p), logFront = LogBetaFront(df / 2, 0.5);
   const double logDensityFront =
       std::lgamma((df + 1) / 2) - std::lgamma(df / 2) - 0.5 * std::log(df * M_PI);
-  double u = 0, low = -60, high = 60;  // u = log q
+  double u = std::log(StartingQuantile(logTail, df)), low = -60, high = 60;  // u = log q
   for (int i = 0; i < 200; ++i) {
     const double q = std::exp(u), tail = TwoSidedP(q, df, logFront) / 2;
     const double h = std::log(tail) - logTail;  // falls as u grows

@@ -36,18 +36,21 @@ double RunsFor(double distance, double z, double shrinking, double fixed) {
   return room > 0 ? std::ceil(shrinking / room) : 0;
 }
 
+// The z that RunsNeeded works with for rows tested at `alpha`: the
+// two-sided point of the interval the row is printed with, plus the power's.
+double RunsNeededZ(double alpha) { return StudentQuantile(1 - alpha / 2, 1000) + kZPower; }
+
 // About how many runs a side would, 4 times in 5, either call the row at
-// `alpha` or show it the same within the margin, were its difference what
-// the runs show and its spread a run what it is: the lesser of the two.
+// the level of `z` (RunsNeededZ) or show it the same within the margin,
+// were its difference what the runs show and its spread a run what it is:
+// the lesser of the two.
 // The part of the variance that runs leave (a machine's level) stays.
-int RunsNeeded(const ComparedRow& row, double alpha, double margin) {
+int RunsNeeded(const ComparedRow& row, double z, double margin) {
   const double d = std::fabs(row.logDifference);
   const double total = row.standardError * row.standardError;
   const double fixed = std::min(row.fixedVariance, total);
   // The variance a run, shared as the sides' runs were: SE^2 = fixed + that / n.
   const double shrinking = (total - fixed) * (row.runsBefore + row.runsAfter) / 2.0;
-  // Both by the two-sided interval the row is printed with.
-  const double z = StudentQuantile(1 - alpha / 2, 1000) + kZPower;
   const double call = RunsFor(d, z, shrinking, fixed);
   const double same = RunsFor(std::log1p(margin) - d, z, shrinking, fixed);
   const double n = call > 0 && same > 0 ? std::min(call, same) : std::max(call, same);
@@ -101,6 +104,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
   const double m = double(family.size());
   bool stopped = false;
   double stopLevel = 0;
+  const double neededZ = RunsNeededZ(familyAlpha / m);
   for (size_t rank = 0; rank < order.size(); ++rank) {
     ComparedRow& row = *family[order[rank]];
     row.adjustedP = adjusted[order[rank]];
@@ -119,7 +123,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
     row.same = !row.called && row.ratioLow >= 1 - margin && row.ratioHigh <= 1 + margin;
     row.runsNeeded = 0;
     // At Holm's first step: the level a row gets when nothing else is called.
-    if (!row.called && !row.same) row.runsNeeded = RunsNeeded(row, familyAlpha / m, margin);
+    if (!row.called && !row.same) row.runsNeeded = RunsNeeded(row, neededZ, margin);
   }
 }
 

@@ -300,8 +300,9 @@ std::string VerdictTable(const std::vector<std::vector<std::string>>& rows, int 
   if (WidestLine(whole) <= size_t(width)) return whole;
   std::vector<std::vector<std::string>> cells;
   for (const auto& row : rows) cells.emplace_back(row.begin(), row.end() - 1);
-  const std::vector<std::string> lines = SplitLines(Columns(cells, align));
-  const bool columns = WidestLine(Columns(cells, align)) <= size_t(width);
+  const std::string laid = Columns(cells, align);
+  const std::vector<std::string> lines = SplitLines(laid);
+  const bool columns = WidestLine(laid) <= size_t(width);
   std::string out = columns ? lines.front() + "\n" : "";
   for (size_t i = 1; i < rows.size(); ++i) {
     if (!columns) {
