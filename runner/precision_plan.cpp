@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "build_speed_ups.h"
 #include "set_statistics.h"
+#include "set_summary.h"
 #include "text.h"
 
 bool WaitsFor(const std::vector<ShortFigure>& short_) {
@@ -43,13 +43,14 @@ std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
                                           const ResultSet* baseline, double precision,
                                           double margin, int rounds) {
   std::vector<ShortFigure> out;
-  const SetStatistics figures = StatisticsOf(set);
+  // The same speed-ups and costs as every output of the set shows.
+  const SetSummary summary = SummaryOf(set);
   for (size_t i = 0; i < set.builds.size(); ++i) {
     const SetBuild& b = set.builds[i];
     if (b.runs.empty()) continue;
     if (b.presents) {
       // What presenting costs, as a share of itself; its speed-ups not waited for.
-      const PairedDifference d = PresentingCost(set, b, "blit");
+      const PairedDifference& d = summary.builds[i].presentingCost[1];  // of the Blit
       if (d.rounds == 0) continue;
       const double goal = precision * kPresentingCostShare;
       const double half = d.rounds >= 2 && d.mean > 0 ? (d.high - d.low) / 2 / d.mean : INFINITY;
@@ -59,8 +60,9 @@ std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
       continue;
     }
     if (b.kernel == "scalar") continue;
-    for (const char* figure : {"fire", "zoom"}) {
-      const SpeedUp s = BuildSpeedUp(figures, i, figure);
+    for (int k = 0; k < 2; ++k) {
+      const char* figure = k == 0 ? "fire" : "zoom";
+      const SpeedUp& s = summary.builds[i].speedUp[k];
       if (s.median <= 0) continue;  // no scalar twin ran, or a stage under 0.005 s
       const double half = s.interval ? HalfWidth(s.low, s.high) : INFINITY;
       if (PlanReached(half, precision, rounds)) continue;
@@ -69,7 +71,7 @@ std::vector<ShortFigure> ShortOfPrecision(const ResultSet& set,
     }
   }
   if (baseline) {
-    const SetComparison c = CompareSets(*baseline, set, margin);
+    const SetComparison c = CompareSets(StatisticsOf(*baseline), summary.statistics, margin);
     for (const ComparedRow& r : c.rows) {
       if (r.bothZero) continue;
       const double half = r.tooFewRuns ? INFINITY : HalfWidth(r.ratioLow, r.ratioHigh);
