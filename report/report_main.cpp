@@ -17,14 +17,12 @@
 
 #include "exit_status.h"
 #include "html_page.h"
-#include "machine_comparisons.h"
-#include "machine_groups.h"
-#include "machines_text.h"
 #include "option_guess.h"
 #include "output_files.h"
 #include "report_outputs.h"
 #include "report_signals.h"
 #include "report_tables.h"
+#include "report_view.h"
 #include "result_reader.h"
 #include "results_csv.h"
 #include "terminal_text.h"
@@ -230,13 +228,11 @@ int main(int argc, char** argv) {
   }
   if (!ReadSets(files, sets) || !listed) return kExitRefused;
 
-  const std::vector<MachineGroup> groups = GroupByMachine(sets);
-  const std::vector<SetComparison> comparisons = ConsecutiveComparisons(groups, o.margin);
-  const MachinesCompared machines = CompareMachines(groups, o.margin);
+  // What every output shows, worked out once.
+  const ReportView report = ViewOf(sets, o.margin);
   bool written = true;
-  const std::string text = o.wide ? FormatReportText(groups, comparisons, &machines)
-                                  : FormatReportSummary(groups, comparisons, OutputWidth(1),
-                                                        &machines);
+  const std::string text =
+      o.wide ? FormatReportText(report) : FormatReportShort(report, OutputWidth(1));
   fputs(text.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     SayOnStderr("emberlux-report", Format("cannot write the table: %s", strerror(errno)));
@@ -244,8 +240,8 @@ int main(int argc, char** argv) {
   }
   // Each output made only when asked for: over a thousand sets each costs time.
   if (!o.markdown.empty())
-    written &= Write(o.markdown, FormatReportMarkdown(groups, comparisons, &machines));
+    written &= Write(o.markdown, FormatReportMarkdown(report));
   if (!o.csv.empty()) written &= Write(o.csv, FormatResultsCsv(sets));
-  if (!o.html.empty()) written &= Write(o.html, FormatHtml(sets, comparisons, &machines, &groups));
+  if (!o.html.empty()) written &= Write(o.html, FormatHtml(report));
   return written ? kExitDone : kExitFailed;
 }

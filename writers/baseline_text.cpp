@@ -25,6 +25,6 @@ std::string FormatBaselineShort(const ResultSet& now, const ResultSet& old,
   const SetComparison c = CompareSets(old, now, margin);
   std::string out = "\n" + Wrap("Against the baseline " + file + " (" +
                                      ContextValue(old, "Started (UTC)") + "):", width);
-  out += ComparisonSummary(c, width);
+  out += ComparisonShort(c, width);
   return out;
 }

@@ -359,7 +359,7 @@ std::string ShownRows(const SetComparison& c, int width, const std::string& rati
   return out + UncertainRows(c, manySdl, width, ratioHead);
 }
 
-std::string ComparisonSummary(const SetComparison& c, int width) {
+std::string ComparisonShort(const SetComparison& c, int width) {
   std::string out;
   const std::string differs = DifferencesLine(*c.before, *c.after);
   if (!differs.empty()) out += Wrap(differs, width);

@@ -47,7 +47,7 @@ std::string DifferencesLine(const ResultSet& before, const ResultSet& after);
 // and those that cannot tell, each with its ratio, interval and verdict (the
 // rows that cannot tell, when more than a screen or two, the widest
 // intervals of them and how many more), and how the family was controlled.
-std::string ComparisonSummary(const SetComparison& comparison, int width);
+std::string ComparisonShort(const SetComparison& comparison, int width);
 // Its rows alone: those called, then those that cannot tell (cut as above),
 // each with its ratio, headed `ratioHead` ("after/before", or "this/first"
 // across machines), its interval and verdict, fitted to `width`.

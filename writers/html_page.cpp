@@ -22,7 +22,6 @@
 #include "stage_seconds.h"
 #include "page_style.h"
 #include "report_tables.h"
-#include "set_glance.h"
 #include "set_marks.h"
 #include "svg_chart.h"
 #include "text.h"
@@ -93,11 +92,11 @@ std::string MarksHtml(const ResultSet& set) {
 
 // One machine at a glance: its latest set's speed-ups, chart and figures, and
 // what presenting costs.
-std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& sets,
+std::string MachineGlance(const MachineGroup& g, const Glance& glance,
+                          const std::vector<ResultSet>& sets,
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
   const size_t index = IndexOf(sets, &latest);
-  const Glance glance = GlanceOf(latest, g.summaries.back());
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
@@ -130,15 +129,15 @@ std::string MachineGlance(const MachineGroup& g, const std::vector<ResultSet>& s
 
 // More machines than a screen holds: a row each, its latest set's speed-ups
 // of each form, Fire then Zoom, and what presenting costs.
-std::string MachinesTable(const std::vector<MachineGroup>& groups,
-                          const std::vector<ResultSet>& sets,
-                          const std::vector<std::string>& names) {
+std::string MachinesTable(const ReportView& report, const std::vector<std::string>& names) {
+  const std::vector<ResultSet>& sets = *report.sets;
   std::string out = "<table class=\"lean\">\n<tr><th>Machine<th>Latest set<th>Speed-ups over "
                     "scalar, Fire / Zoom<th>Presenting\n";
-  for (const MachineGroup& g : groups) {
+  for (size_t m = 0; m < report.groups.size(); ++m) {
+    const MachineGroup& g = report.groups[m];
     const ResultSet& latest = *g.sets.back();
     const size_t index = IndexOf(sets, &latest);
-    const Glance glance = GlanceOf(latest, g.summaries.back());
+    const Glance& glance = report.glances[m].back();
     std::string speeds;
     for (const HeadlineForm& f : HeadlineForms(glance))
       speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
@@ -151,14 +150,14 @@ std::string MachinesTable(const std::vector<MachineGroup>& groups,
   return "<h2>Every machine's latest set</h2>\n" + Scroll(out + "</table>");
 }
 
-std::string Glances(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets,
-                    const std::vector<std::string>& names) {
+std::string Glances(const ReportView& report, const std::vector<std::string>& names) {
+  const std::vector<MachineGroup>& groups = report.groups;
   std::string out = "<div class=\"machines\">\n";
   const bool many = groups.size() > kScreenfulOfSets;
   for (size_t i = 0; i < groups.size() && (!many || i < 2); ++i)
-    out += MachineGlance(groups[i], sets, names);
+    out += MachineGlance(groups[i], report.glances[i].back(), *report.sets, names);
   out += "</div>\n";
-  if (many) out += MachinesTable(groups, sets, names);
+  if (many) out += MachinesTable(report, names);
   return out + "\n<p class=\"note\">Speed-ups: the geometric mean over the rounds of the "
                "scalar build's stage time over the form's in the same round (the scalar build "
                "presenting alike, on the same SDL 1.2); the line on each bar is its 95% interval "
@@ -392,14 +391,15 @@ std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std:
   return Scroll(table + "</table>");
 }
 
-std::string Sets(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets,
-                 const std::vector<std::string>& names) {
+std::string Sets(const ReportView& report, const std::vector<std::string>& names) {
+  const std::vector<ResultSet>& sets = *report.sets;
   std::string out = "<h2 id=\"sets\">The result sets</h2>\n";
   if (sets.size() <= 4 * kScreenfulOfSets) out += SetsTable(sets, names);
   // A page of very many sets folds every set, whatever its machine.
   const bool foldAll = sets.size() > 4 * kScreenfulOfSets;
-  for (const MachineGroup& g : groups) {
-    const std::vector<Glance> glances = GlancesOf(g);
+  for (size_t m = 0; m < report.groups.size(); ++m) {
+    const MachineGroup& g = report.groups[m];
+    const std::vector<Glance>& glances = report.glances[m];
     if (g.sets.size() <= kScreenfulOfSets && foldAll) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = IndexOf(sets, g.sets[k]);
@@ -615,26 +615,23 @@ std::string Machines(const MachinesCompared& machines, const std::vector<ResultS
 
 }  // namespace
 
-std::string FormatHtml(const std::vector<ResultSet>& sets,
-                       const std::vector<SetComparison>& comparisons,
-                       const MachinesCompared* machines,
-                       const std::vector<MachineGroup>* grouped) {
+std::string FormatHtml(const ReportView& report) {
+  const std::vector<ResultSet>& sets = *report.sets;
+  const std::vector<MachineGroup>& groups = report.groups;
+  const MachinesCompared* machines = &report.machines;
   const std::vector<std::string> names = SetNames(sets);
-  const std::vector<MachineGroup> own =
-      grouped ? std::vector<MachineGroup>() : GroupByMachine(sets);
-  const std::vector<MachineGroup>& groups = grouped ? *grouped : own;
   const Summaries summaries = SummariesOf(groups, sets);
   std::string page = Head(sets);
   page += Format("<h1>Emberlux results</h1>\n<p class=\"note\">%zu result set%s from %zu "
                  "machine%s.</p>\n",
                  sets.size(), sets.size() == 1 ? "" : "s", groups.size(),
                  groups.size() == 1 ? "" : "s");
-  const bool across = machines && (machines->first || !machines->leftOut.empty());
+  const bool across = machines->first || !machines->leftOut.empty();
   if (across) page += MachineVerdicts(*machines, sets, names);
-  page += Glances(groups, sets, names) + Nav(across) +
+  page += Glances(report, names) + Nav(across) +
           PresentingCostSection(groups, sets, summaries, names) +
-          Comparisons(comparisons, sets, names) +
-          (across ? Machines(*machines, sets, names) : std::string()) + Sets(groups, sets, names);
+          Comparisons(report.comparisons, sets, names) +
+          (across ? Machines(*machines, sets, names) : std::string()) + Sets(report, names);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
           "</main>\n</body>\n</html>\n";
   return page;

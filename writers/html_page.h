@@ -4,15 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "result_set.h"
+#include "report_view.h"
 
-struct MachinesCompared;  // machine_comparisons.h
-struct MachineGroup;      // machine_groups.h
-
-// With `machines`, a section of each machine's speed-ups against the first
-// machine's after the comparisons of each machine's sets. `groups`, when
-// given, are GroupByMachine(sets), with their figures, worked out once already.
-std::string FormatHtml(const std::vector<ResultSet>& sets,
-                       const std::vector<SetComparison>& comparisons,
-                       const MachinesCompared* machines = nullptr,
-                       const std::vector<MachineGroup>* groups = nullptr);
+// With two machines or more, a section of each machine's speed-ups against
+// the first machine's after the comparisons of each machine's sets.
+std::string FormatHtml(const ReportView& report);

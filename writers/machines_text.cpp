@@ -93,7 +93,7 @@ std::string MachineDifferences(const MachineComparison& m, const ResultSet& firs
   return line + ".";
 }
 
-std::string MachinesSummary(const MachinesCompared& machines, int width) {
+std::string MachinesShort(const MachinesCompared& machines, int width) {
   if (machines.comparisons.empty() && machines.leftOut.empty()) return "";
   std::string out = "\n" + Wrap(std::string("== ") + kMachinesHeading + " ==", width) +
                     Wrap(MachinesIntro(machines), width);

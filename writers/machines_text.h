@@ -11,7 +11,7 @@
 
 // The section as the terminal shows it, fitted to `width`: per machine what
 // differs from the first, the verdicts counted and the rows called.
-std::string MachinesSummary(const MachinesCompared& machines, int width);
+std::string MachinesShort(const MachinesCompared& machines, int width);
 // Every row of every comparison (--wide).
 std::string MachinesText(const MachinesCompared& machines);
 std::string MachinesMarkdown(const MachinesCompared& machines);

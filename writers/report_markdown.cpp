@@ -10,21 +10,21 @@
 #include "text.h"
 #include "text_table.h"
 
-std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
-                                 const std::vector<SetComparison>& comparisons,
-                                 const MachinesCompared* machines) {
+std::string FormatReportMarkdown(const ReportView& report) {
+  const std::vector<MachineGroup>& groups = report.groups;
   std::string out;
-  out.reserve(RoomFor(groups, comparisons, 12000));
+  out.reserve(RoomFor(report, 12000));
   out += "# Emberlux results\n";
-  for (const MachineGroup& g : groups) {
+  for (size_t m = 0; m < groups.size(); ++m) {
+    const MachineGroup& g = groups[m];
+    const std::vector<Glance>& glances = report.glances[m];
     out += "\n## " + MarkdownText(g.heading) + "\n";
-    const std::vector<Glance> glances = GlancesOf(g);
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + MarkdownText(SetLine(*g.sets[i])) + "\n\n";
       out += MarkdownTable(SetRows(*g.sets[i], g.summaries[i], glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(glances[i])) out += "\n" + note + "\n";
     }
-    for (const SetComparison& c : comparisons) {
+    for (const SetComparison& c : report.comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
       out += "\n### " + ComparisonTitle(c) + "\n\n";
       const std::string differs = DifferencesLine(*c.before, *c.after);
@@ -35,7 +35,7 @@ std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
       out += "\n" + ComparisonNotes(c);
     }
   }
-  if (machines) out += MachinesMarkdown(*machines);
+  out += MachinesMarkdown(report.machines);
   out += "\n" + SpeedColumnsNote(true) + "\n";
   return out;
 }

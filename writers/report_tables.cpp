@@ -75,21 +75,14 @@ std::string SetLine(const ResultSet& s) {
 }
 
 // What is not used is never touched.
-size_t RoomFor(const std::vector<MachineGroup>& groups,
-               const std::vector<SetComparison>& comparisons, size_t perSet) {
+size_t RoomFor(const ReportView& report, size_t perSet) {
   size_t sets = 0;
-  for (const MachineGroup& g : groups) sets += g.sets.size();
-  return (sets + comparisons.size()) * perSet + 65536;
+  for (const MachineGroup& g : report.groups) sets += g.sets.size();
+  return (sets + report.comparisons.size()) * perSet + 65536;
 }
 
 const char kSetAlign[] = "lllrrrrrrl";
 
-
-std::vector<Glance> GlancesOf(const MachineGroup& g) {
-  std::vector<Glance> glances;
-  for (size_t i = 0; i < g.sets.size(); ++i) glances.push_back(GlanceOf(*g.sets[i], g.summaries[i]));
-  return glances;
-}
 
 std::string ComparisonTitle(const SetComparison& c) {
   return SetName(c.after->label, c.after->startTime) + " against " +

@@ -1,7 +1,7 @@
 // The report's tables over many result sets, grouped by machine: each set's
 // builds with their medians and speed-ups, and the comparisons of the sets
 // of one machine. The rows are made once (SetRows, ComparisonRows) and laid
-// out as text (report_text.cpp: every figure; report_summary.cpp: the answer
+// out as text (report_text.cpp: every figure; report_short.cpp: the answer
 // first, fitted to a width) and as Markdown (report_markdown.cpp).
 #pragma once
 
@@ -10,26 +10,18 @@
 #include <vector>
 
 #include "glance.h"
-#include "machine_groups.h"
+#include "report_view.h"
 #include "result_set.h"
 #include "set_summary.h"
 
-struct MachinesCompared;  // machine_comparisons.h
-
-// Every figure of every set (--wide), and the speed-ups across `machines` after
+// Every figure of every set (--wide), and the speed-ups across machines after
 // the comparisons of each machine's sets.
-std::string FormatReportText(const std::vector<MachineGroup>& groups,
-                             const std::vector<SetComparison>& comparisons,
-                             const MachinesCompared* machines = nullptr);
+std::string FormatReportText(const ReportView& report);
 // The answer first, fitted to `width` columns: each set as a glance (what each
 // form buys, what presenting costs, its builds in a short table), and each
 // comparison by its ratios, intervals and verdicts.
-std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
-                                const std::vector<SetComparison>& comparisons, int width,
-                                const MachinesCompared* machines = nullptr);
-std::string FormatReportMarkdown(const std::vector<MachineGroup>& groups,
-                                 const std::vector<SetComparison>& comparisons,
-                                 const MachinesCompared* machines = nullptr);
+std::string FormatReportShort(const ReportView& report, int width);
+std::string FormatReportMarkdown(const ReportView& report);
 
 // One set's builds as rows of cells, the first row the head: build, SDL 1.2,
 // runs, the medians of run, Fire, Zoom and Blit seconds, and the Fire and
@@ -45,15 +37,10 @@ extern const char kSetAlign[];
 // ran, then its marks (set_marks.h).
 std::string SetLine(const ResultSet& set);
 
-// Each set of the machine at a glance, in the group's order, from the
-// figures the group worked out once.
-std::vector<Glance> GlancesOf(const MachineGroup& group);
-
 // "desk 2026-12-24 08:00:00 UTC against desk 2026-12-23 19:45:19 UTC": the
 // later set against the earlier.
 std::string ComparisonTitle(const SetComparison& comparison);
 
 // Room for a whole report at once, about `perSet` bytes a set and its
 // comparison, so that megabytes of text are not copied at each doubling.
-size_t RoomFor(const std::vector<MachineGroup>& groups,
-               const std::vector<SetComparison>& comparisons, size_t perSet);
+size_t RoomFor(const ReportView& report, size_t perSet);

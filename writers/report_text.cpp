@@ -9,22 +9,22 @@
 #include "text.h"
 #include "text_table.h"
 
-std::string FormatReportText(const std::vector<MachineGroup>& groups,
-                             const std::vector<SetComparison>& comparisons,
-                             const MachinesCompared* machines) {
+std::string FormatReportText(const ReportView& report) {
+  const std::vector<MachineGroup>& groups = report.groups;
   size_t count = 0;
   for (const MachineGroup& g : groups) count += g.sets.size();
   std::string out = Format("Emberlux results: %zu set%s from %zu machine%s\n", count,
                            count == 1 ? "" : "s", groups.size(), groups.size() == 1 ? "" : "s");
-  for (const MachineGroup& g : groups) {
+  for (size_t m = 0; m < groups.size(); ++m) {
+    const MachineGroup& g = groups[m];
+    const std::vector<Glance>& glances = report.glances[m];
     out += "\n== " + g.heading + " ==\n";
-    const std::vector<Glance> glances = GlancesOf(g);
     for (size_t i = 0; i < g.sets.size(); ++i) {
       out += "\n" + SetLine(*g.sets[i]) + "\n";
       out += Columns(SetRows(*g.sets[i], g.summaries[i], glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(glances[i])) out += note + "\n";
     }
-    for (const SetComparison& c : comparisons) {
+    for (const SetComparison& c : report.comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
       out += "\n" + ComparisonTitle(c) + ":\n";
       const std::string differs = DifferencesLine(*c.before, *c.after);
@@ -34,7 +34,7 @@ std::string FormatReportText(const std::vector<MachineGroup>& groups,
       out += ComparisonNotes(c);
     }
   }
-  if (machines) out += MachinesText(*machines);
+  out += MachinesText(report.machines);
   out += "\n" + SpeedColumnsNote(true) + "\n";
   return out;
 }

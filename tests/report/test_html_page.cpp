@@ -21,6 +21,7 @@
 #include "report_tables.h"
 #include "set_glance.h"
 #include "set_statistics.h"
+#include "page_of.h"
 #include "page_sets.h"
 
 // A stand-in for the wall clock of this whole program, the C++ runtime's
@@ -104,7 +105,7 @@ TEST(Page, EveryMedianAndSpeedUpOfEverySetIsInItsBuildsRow) {
   // Odd and even counts of runs: the median of an even count is a mean.
   const std::vector<ResultSet> sets = {MadeSet(1, "desk", 8, 9), MadeSet(2, "pi", 6, 4),
                                        MadeSet(3, "vm", 2, 1)};
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   for (size_t i = 0; i < sets.size(); ++i) {
     const std::string section =
         Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
@@ -154,7 +155,7 @@ TEST(Page, TextFromTheFilesIsEscapedEverywhere) {
   ComparedRow row;
   row.build = row.sdl = row.figure = evil;
   c.rows.push_back(row);
-  const std::string page = Lower(FormatHtml({set, other}, {c}));
+  const std::string page = Lower(PageOf({set, other}, {c}));
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_EQ(page.find("\"'"), std::string::npos);  // no quote got out of an attribute
@@ -186,7 +187,7 @@ TEST(Page, LongAndSharedLabelsStayWholeAndApart) {
   for (int i = 0; i < 30; ++i) ideographs += "\xe7\x81\xab";  // fire
   const std::vector<ResultSet> sets = {MadeSet(12, accents, 8, 3), MadeSet(13, ideographs, 8, 3),
                                        MadeSet(14, "twin", 2, 3), MadeSet(64, "twin", 2, 3)};
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   EXPECT_TRUE(WellFormedUtf8(page));
   for (const std::string& label : {accents, ideographs}) {
     EXPECT_NE(page.find("<h2>" + label + "</h2>"), std::string::npos);  // the machine's
@@ -198,7 +199,7 @@ TEST(Page, LongAndSharedLabelsStayWholeAndApart) {
 }
 
 TEST(Page, NeedsNothingFromOutside) {
-  const std::string page = Lower(FormatHtml({MadeSet(6, "desk", 8, 3)}, {}));
+  const std::string page = Lower(PageOf({MadeSet(6, "desk", 8, 3)}));
   // The SVG namespace is a name, not something fetched.
   std::string rest = page;
   const std::string ns = "xmlns=\"http://www.w3.org/2000/svg\"";
@@ -213,10 +214,10 @@ TEST(Page, NeedsNothingFromOutside) {
 
 TEST(Page, SameSetsSameBytes) {
   const std::vector<ResultSet> sets = {MadeSet(7, "a", 8, 5), MadeSet(8, "b", 8, 5)};
-  EXPECT_EQ(FormatHtml(sets, {}), FormatHtml(sets, {}));
+  EXPECT_EQ(PageOf(sets), PageOf(sets));
   // Sets as one would read them again: copies, other addresses.
   const std::vector<ResultSet> copies = sets;
-  EXPECT_EQ(FormatHtml(sets, {}), FormatHtml(copies, {}));
+  EXPECT_EQ(PageOf(sets), PageOf(copies));
 }
 
 // Each set's glance is made once, with its machine's group, for every output:
@@ -232,20 +233,16 @@ TEST(Page, GlancesMadeOnceAreEachSetsOwn) {
   for (ResultSet& s : sets)
     if (s.label == "many") s.machineId = "many";  // a machine of more sets than a screen holds
   sets.push_back(MadeSet(40, "lone", 4, 3));
-  const std::vector<MachineGroup> groups = GroupByMachine(sets);
-  ASSERT_EQ(groups.size(), 3u);
-  for (const MachineGroup& g : groups) {
-    const std::vector<Glance> glances = GlancesOf(g);
-    ASSERT_EQ(glances.size(), g.sets.size());
+  const ReportView report = ViewOf(sets);
+  ASSERT_EQ(report.groups.size(), 3u);
+  ASSERT_EQ(report.glances.size(), 3u);
+  for (size_t m = 0; m < report.groups.size(); ++m) {
+    const MachineGroup& g = report.groups[m];
+    ASSERT_EQ(report.glances[m].size(), g.sets.size());
     for (size_t k = 0; k < g.sets.size(); ++k)
-      EXPECT_EQ(GlanceText(glances[k], 100), GlanceText(GlanceOf(*g.sets[k]), 100))
+      EXPECT_EQ(GlanceText(report.glances[m][k], 100), GlanceText(GlanceOf(*g.sets[k]), 100))
           << g.heading << " set " << k;
   }
-  EXPECT_EQ(FormatHtml(sets, {}, nullptr, &groups), FormatHtml(sets, {}));
-  std::vector<ResultSet> manySets = sets;  // every set folded
-  for (unsigned seed = 50; seed < 80; ++seed) manySets.push_back(MadeSet(seed, "m", 8, 3));
-  const std::vector<MachineGroup> manyGroups = GroupByMachine(manySets);
-  EXPECT_EQ(FormatHtml(manySets, {}, nullptr, &manyGroups), FormatHtml(manySets, {}));
 }
 
 TEST(Page, NoTimeGoesIntoIt) {
@@ -264,7 +261,7 @@ TEST(Page, NoTimeGoesIntoIt) {
     const long real = long(realTime.tv_sec);
     EXPECT_NEAR(double(now - real), double(shift), 5);
     EXPECT_NEAR(double(time(nullptr) - real), double(shift), 5);
-    pages.push_back(FormatHtml(sets, {}));
+    pages.push_back(PageOf(sets));
   }
   clockShift = 0;
   for (size_t i = 1; i < pages.size(); ++i) EXPECT_EQ(pages[i], pages[0]) << "shift " << shifts[i];
@@ -294,7 +291,7 @@ TEST(Page, PresentingCostOfEachSetIsItsOwn) {
           r.blit += 0.5 * double(i);
           r.execution += 0.5 * double(i);
         }
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   const std::string table = Between(page, "id=\"presenting\"", "</table>");
   ASSERT_FALSE(table.empty());
   size_t rows = 0;
@@ -352,7 +349,7 @@ TEST(Page, PresentingCostIsDrawnFromZeroOneChartPerLibrary) {
   }
   sets[0].builds.insert(sets[0].builds.end(), layer.builds.begin(), layer.builds.end());
   for (RunFigures& r : sets[0].builds[4].runs) r.blit = 1.605;  // a median printed once so
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   const std::string section = Between(page, "id=\"presenting\"", "</section>");
   std::vector<std::string> charts;
   for (size_t at = 0; (at = section.find("<svg", at)) != std::string::npos; ++at)
@@ -387,7 +384,7 @@ TEST(Page, EveryChartHasItsAxisTitledAboveAndBelow) {
   std::vector<ResultSet> grouped = sets;
   grouped[1].machineId = grouped[0].machineId;
   const std::vector<MachineGroup> groups = GroupByMachine(grouped);
-  const std::string page = FormatHtml(grouped, ConsecutiveComparisons(groups, 0.05));
+  const std::string page = PageOf(grouped, ConsecutiveComparisons(groups, 0.05));
   size_t charts = 0;
   for (size_t at = 0; (at = page.find("<svg", at)) != std::string::npos; ++at) {
     const std::string chart = page.substr(at, page.find("</svg>", at) - at);
@@ -407,7 +404,7 @@ TEST(Page, EveryRunIsADotOnItsBar) {
   // presenting build of each set. Counts of runs odd, even and one.
   const std::vector<ResultSet> sets = {MadeSet(31, "desk", 8, 5), MadeSet(32, "pi", 8, 4),
                                        MadeSet(33, "vm", 6, 1)};
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   std::vector<int> blitBars;
   for (size_t i = 0; i < sets.size(); ++i) {
     std::vector<int> expected;
@@ -434,7 +431,7 @@ TEST(Page, FiguresNoRunCanHaveNeverReachTheCharts) {
   set.builds.erase(set.builds.begin());  // no scalar without presenting
   set.builds[0].runs.clear();
   for (RunFigures& r : set.builds[1].runs) r = RunFigures();
-  const std::string page = Lower(FormatHtml({set}, {}));
+  const std::string page = Lower(PageOf({set}));
   EXPECT_EQ(page.find("nan"), std::string::npos);
   EXPECT_EQ(page.find("inf"), std::string::npos);
   EXPECT_NE(page.find("no scalar"), std::string::npos);
@@ -494,7 +491,7 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
     r.runsBefore = r.runsAfter = k.tooFew ? 1 : 9;
     c.rows.push_back(r);
   }
-  const std::string page = FormatHtml(sets, {c});
+  const std::string page = PageOf(sets, {c});
   const std::string section = Between(page, "<section id=\"comparisons\">", "</section>");
   EXPECT_NE(section.find(SetName("after", sets[1].startTime) + " against " +
                          SetName("before", sets[0].startTime)),
@@ -508,7 +505,7 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
     EXPECT_NE(at, std::string::npos) << k.shown << "\n" << section;
     if (at == std::string::npos) break;
   }
-  EXPECT_NE(Between(FormatHtml(sets, {}), "<section id=\"comparisons\">", "</section>")
+  EXPECT_NE(Between(PageOf(sets), "<section id=\"comparisons\">", "</section>")
                 .find("No two sets compared"),
             std::string::npos);
 }
@@ -525,7 +522,7 @@ TEST(Page, EachMachinesAnswerComesFirst) {
                                        MadeSet(22, "laptop", 8, 5)};
   std::vector<ResultSet> grouped = sets;
   grouped[1].machineId = grouped[0].machineId;  // two sets of desk
-  const std::string page = FormatHtml(grouped, {});
+  const std::string page = PageOf(grouped);
   const std::string first = page.substr(0, page.find("<section id=\"presenting\">"));
   for (const size_t latest : {size_t(1), size_t(2)}) {
     const ResultSet& s = grouped[latest];
@@ -548,7 +545,7 @@ TEST(Page, EachMachinesAnswerComesFirst) {
 TEST(Page, DummyDriverSetsStandApart) {
   std::vector<ResultSet> sets = {MadeSet(30, "real", 8, 3), MadeSet(31, "dummy", 8, 3)};
   sets[1].context.push_back({"Display", "SDL's dummy video driver"});
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   const std::string presenting = Between(page, "<section id=\"presenting\">", "</section>");
   const size_t apart = presenting.find("own copy, not presenting");
   ASSERT_NE(apart, std::string::npos) << presenting;
@@ -582,7 +579,7 @@ TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
     c.rows.push_back(r);
   }
   const std::string section =
-      Between(FormatHtml(sets, {c}), "<section id=\"comparisons\">", "</section>");
+      Between(PageOf(sets, {c}), "<section id=\"comparisons\">", "</section>");
   EXPECT_NE(section.find("SDL 1.2: classic -&gt; compat"), std::string::npos) << section;
   const std::string colours[] = {VerdictStyleOf(c.rows[0]).colour, VerdictStyleOf(c.rows[1]).colour};
   EXPECT_NE(colours[0], colours[1]);
@@ -603,7 +600,7 @@ TEST(Page, ManySetsOfOneMachineAreOneChart) {
     sets.back().machineId = "one";
     sets.back().startTime = Format2("2026-12-%02uT10:00:00Z", 1 + i);
   }
-  const std::string page = FormatHtml(sets, {});
+  const std::string page = PageOf(sets);
   size_t charts = 0, folded = 0;
   for (size_t at = 0; (at = page.find("a dot per set", at)) != std::string::npos; ++at) ++charts;
   for (size_t at = 0; (at = page.find("<details id=\"set-", at)) != std::string::npos; ++at) ++folded;

@@ -12,6 +12,7 @@
 #include "comparison_text.h"
 #include "glance.h"
 #include "html_page.h"
+#include "page_of.h"
 #include "machine_comparisons.h"
 #include "machine_groups.h"
 #include "machines_text.h"
@@ -105,7 +106,7 @@ TEST(AcrossMachines, OnlyTheFormThatBuysMoreIsCalledFirstAgainstTheOther) {
       EXPECT_EQ(Verdict(r).rfind("buys more by ", 0), 0u) << Verdict(r);
     }
   }
-  const std::string glance = MachinesSummary(m, 80);
+  const std::string glance = MachinesShort(m, 80);
   EXPECT_NE(glance.find(SetName("laptop", sets[1].startTime) + " against " +
                         SetName("desk", sets[0].startTime)),
             std::string::npos)
@@ -142,8 +143,8 @@ TEST(AcrossMachines, EachMachinesLatestCompleteSetAgainstTheFirstMachines) {
   const std::vector<MachineGroup> alone = GroupByMachine(one);
   const MachinesCompared none = CompareMachines(alone, 0.05);
   EXPECT_EQ(none.first, nullptr);
-  EXPECT_EQ(SectionOf(FormatReportSummary(alone, {}, 80, &none)), "");
-  EXPECT_EQ(FormatHtml(one, {}, &none).find("id=\"machines\""), std::string::npos);
+  EXPECT_EQ(SectionOf(FormatReportShort(ViewOf(one), 80)), "");
+  EXPECT_EQ(PageOf(one, {}, true).find("id=\"machines\""), std::string::npos);
 }
 
 // A machine with no speed-ups, on either side, says so instead of rows; so
@@ -176,11 +177,11 @@ TEST(AcrossMachines, WithoutSpeedUpsItSaysSoInsteadOfRows) {
     EXPECT_TRUE(c.speedUps.rows.empty()) << k.what;
     const std::string noRows = NoRowsLine(c, *m.first);
     EXPECT_NE(noRows.find(k.says), std::string::npos) << k.what << ": " << noRows;
-    const std::string glance = MachinesSummary(m, 80);
+    const std::string glance = MachinesShort(m, 80);
     EXPECT_NE(Wrap(noRows, 80), "");
     EXPECT_NE(glance.find(Wrap(noRows, 80)), std::string::npos) << k.what << "\n" << glance;
     EXPECT_EQ(glance.find("Rows:"), std::string::npos) << k.what << "\n" << glance;
-    const std::string page = FormatHtml(sets, {}, &m);
+    const std::string page = PageOf(sets, {}, true);
     EXPECT_NE(page.find(noRows.substr(0, 20)), std::string::npos) << k.what;
   }
 }
@@ -198,7 +199,7 @@ TEST(AcrossMachines, AFormOnOneSideOnlyIsNamed) {
   EXPECT_EQ(c.firstOnly,
             (std::vector<std::string>{"emberlux-avx2 (classic)", "emberlux-avx2-flip (classic)"}));
   EXPECT_TRUE(c.speedUps.unmatched.empty());
-  const std::string glance = MachinesSummary(m, 80);
+  const std::string glance = MachinesShort(m, 80);
   EXPECT_NE(glance.find("emberlux-avx2 (classic): a speed-up on desk only, not compared"),
             std::string::npos)
       << glance;
@@ -218,11 +219,9 @@ TEST(AcrossMachines, TheTextFitsTheTerminal) {
   std::vector<ResultSet> sets = {Machine("desk", 13), Machine("desk", 14),
                                  Elsewhere(Machine("desk", 14), longLabel, 1.25)};
   sets[1].machineId = sets[0].machineId;
-  const std::vector<MachineGroup> groups = GroupByMachine(sets);
-  const std::vector<SetComparison> within = ConsecutiveComparisons(groups);
-  const MachinesCompared m = CompareMachines(groups, 0.05);
+  const ReportView report = ViewOf(sets);
   for (const int width : {80, 64}) {
-    const std::string text = FormatReportSummary(groups, within, width, &m);
+    const std::string text = FormatReportShort(report, width);
     for (const std::string& line : Lines(text))
       EXPECT_LE(DisplayWidth(line), size_t(width)) << width << ": " << line;
     const size_t across = text.find("== " + std::string(kMachinesHeading) + " ==");
@@ -239,7 +238,7 @@ TEST(AcrossMachines, ThePageSaysTheVerdictsBeforeTheMachinesGlances) {
   const std::vector<ResultSet> sets = {Machine("desk", 15), Elsewhere(Machine("desk", 15), "laptop", 1.2)};
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const MachinesCompared m = CompareMachines(groups, 0.05);
-  const std::string page = FormatHtml(sets, {}, &m);
+  const std::string page = PageOf(sets, {}, true);
   const std::string top = page.substr(0, page.find("<section class=\"machine\">"));
   const ComparedRow* sse2 = nullptr;
   for (const ComparedRow& r : m.comparisons[0].speedUps.rows)
@@ -256,7 +255,7 @@ TEST(AcrossMachines, ThePageSaysTheVerdictsBeforeTheMachinesGlances) {
   const std::vector<ResultSet> one = {Machine("desk", 15)};
   const std::vector<MachineGroup> alone = GroupByMachine(one);
   const MachinesCompared none = CompareMachines(alone, 0.05);
-  EXPECT_EQ(FormatHtml(one, {}, &none).find("Across machines"), std::string::npos);
+  EXPECT_EQ(PageOf(one, {}, true).find("Across machines"), std::string::npos);
 }
 
 // The page: a section of its own after the comparisons, linked from the
@@ -266,7 +265,7 @@ TEST(AcrossMachines, ThePageHasASectionOfItsOwn) {
   const std::vector<ResultSet> sets = {Machine("desk", 15), Elsewhere(Machine("desk", 15), "laptop", 1.2)};
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const MachinesCompared m = CompareMachines(groups, 0.05);
-  const std::string page = FormatHtml(sets, {}, &m);
+  const std::string page = PageOf(sets, {}, true);
   EXPECT_NE(page.find("<a href=\"#machines\">"), std::string::npos);
   const size_t at = page.find("<section id=\"machines\">");
   ASSERT_NE(at, std::string::npos);
@@ -303,7 +302,7 @@ TEST(AcrossMachines, ManyMachinesOnThePageAreALineEach) {
   const std::vector<MachineGroup> groups = GroupByMachine(sets);
   const MachinesCompared m = CompareMachines(groups, 0.05);
   ASSERT_EQ(m.comparisons.size(), 11u);
-  const std::string page = FormatHtml(sets, {}, &m);
+  const std::string page = PageOf(sets, {}, true);
   const size_t at = page.find("<section id=\"machines\">");
   ASSERT_NE(at, std::string::npos);
   const std::string section = page.substr(at, page.find("</section>", at) - at);

@@ -48,10 +48,8 @@ TEST(ReportNotes, SayOnlyWhatTheViewsShowForTheRuns) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.sets) + " sets of " + std::to_string(k.rounds) + " rounds");
     const std::vector<ResultSet> sets = Sets(k.rounds, k.sets);
-    const std::vector<MachineGroup> groups = GroupByMachine(sets);
-    const std::vector<SetComparison> within = ConsecutiveComparisons(groups);
     // Wide enough that no note is wrapped.
-    const std::string text = FormatReportSummary(groups, within, 400, nullptr);
+    const std::string text = FormatReportShort(ViewOf(sets), 400);
     EXPECT_NE(text.find("\n" + std::string(k.wide) + "\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("the median of the runs") == std::string::npos, k.oneRun) << text;
     EXPECT_EQ(text.find("per-round ratios") == std::string::npos, k.oneRun) << text;

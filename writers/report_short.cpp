@@ -11,38 +11,37 @@
 #include "text.h"
 #include "text_table.h"
 
-std::string FormatReportSummary(const std::vector<MachineGroup>& groups,
-                                const std::vector<SetComparison>& comparisons, int width,
-                                const MachinesCompared* machines) {
+std::string FormatReportShort(const ReportView& report, int width) {
+  const std::vector<MachineGroup>& groups = report.groups;
   size_t count = 0;
   for (const MachineGroup& g : groups) count += g.sets.size();
   std::string out;
-  out.reserve(RoomFor(groups, comparisons, 4000));
+  out.reserve(RoomFor(report, 4000));
   out += Format("Emberlux results: %zu set%s from %zu machine%s\n", count, count == 1 ? "" : "s",
                 groups.size(), groups.size() == 1 ? "" : "s");
   bool manySdl = false, oneRun = true, restShown = false;
-  for (const MachineGroup& g : groups) {
+  for (size_t m = 0; m < groups.size(); ++m) {
+    const MachineGroup& g = groups[m];
     out += "\n" + Wrap("== " + g.heading + " ==", width);
-    for (Glance glance : GlancesOf(g)) {
+    for (Glance glance : report.glances[m]) {
       glance.explainColumns = false;
       manySdl |= NamesSdl(glance);
       oneRun &= OneRunEach(glance);
       restShown |= RestShown(glance, width);
       out += "\n" + GlanceText(glance, width);
     }
-    for (const SetComparison& c : comparisons) {
+    for (const SetComparison& c : report.comparisons) {
       if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
       out += "\n" + Wrap(ComparisonTitle(c) + ":", width);
-      out += ComparisonSummary(c, width);
+      out += ComparisonShort(c, width);
     }
   }
-  if (machines) out += MachinesSummary(*machines, width);
+  out += MachinesShort(report.machines, width);
   // What --wide adds for these sets: a comparison's medians where there is
   // one, its p-values where a row was tested (not with too few runs).
   std::vector<const SetComparison*> all;
-  for (const SetComparison& c : comparisons) all.push_back(&c);
-  if (machines)
-    for (const MachineComparison& m : machines->comparisons) all.push_back(&m.speedUps);
+  for (const SetComparison& c : report.comparisons) all.push_back(&c);
+  for (const MachineComparison& m : report.machines.comparisons) all.push_back(&m.speedUps);
   bool tested = false;
   for (const SetComparison* c : all) tested |= c->family + c->speedUpFamily > 0;
   out += "\n" + Wrap(ColumnsNote(manySdl, oneRun, restShown), width) +

@@ -74,7 +74,7 @@ std::string RowLine(const std::string& text, const std::string& build, const std
   return "";
 }
 
-TEST(ComparisonSummary, ShowsTheCalledAndUncertainRowsWithinTheWidth) {
+TEST(ComparisonShort, ShowsTheCalledAndUncertainRowsWithinTheWidth) {
   const ResultSet before, after;
   SetComparison c = Comparison(before, after);
   const Row rows[] = {
@@ -95,7 +95,7 @@ TEST(ComparisonSummary, ShowsTheCalledAndUncertainRowsWithinTheWidth) {
   for (const Row& k : rows) c.rows.push_back(Made(k));
   for (const int width : {80, 60}) {
     SCOPED_TRACE(width);
-    const std::string text = ComparisonSummary(c, width);
+    const std::string text = ComparisonShort(c, width);
     for (const std::string& line : LinesOf(text))
       EXPECT_LE(DisplayWidth(line), size_t(width)) << line << "\n" << text;
     for (const ComparedRow& r : c.rows) {
@@ -129,11 +129,11 @@ TEST(ComparisonSummary, ShowsTheCalledAndUncertainRowsWithinTheWidth) {
   SetComparison sameSpeedUps = Comparison(before, after);
   for (const Row& k : rows)
     if (!k.speedUp || k.same) sameSpeedUps.rows.push_back(Made(k));
-  const std::string unshown = ComparisonSummary(sameSpeedUps, 80);
+  const std::string unshown = ComparisonShort(sameSpeedUps, 80);
   EXPECT_NE(Joined(unshown).find("3 the same within the margin"), std::string::npos) << unshown;
   EXPECT_EQ(unshown.find("speed-up:"), std::string::npos) << unshown;
   // Wide enough, every row on one line, its verdict beside it.
-  const std::string wide = ComparisonSummary(c, 200);
+  const std::string wide = ComparisonShort(c, 200);
   EXPECT_NE(RowLine(wide, "mmx", "zoom").find("cannot tell: about 375 runs a side would"),
             std::string::npos)
       << wide;
@@ -153,7 +153,7 @@ SetComparison Uncertain(const ResultSet& before, const ResultSet& after, int cou
   return c;
 }
 
-TEST(ComparisonSummary, ManyUncertainRowsShowTheWidestAndSayHowManyMore) {
+TEST(ComparisonShort, ManyUncertainRowsShowTheWidestAndSayHowManyMore) {
   const ResultSet before, after;
   struct Case {
     int count;
@@ -162,7 +162,7 @@ TEST(ComparisonSummary, ManyUncertainRowsShowTheWidestAndSayHowManyMore) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.count);
     const SetComparison c = Uncertain(before, after, k.count);
-    const std::string text = ComparisonSummary(c, 80);
+    const std::string text = ComparisonShort(c, 80);
     int shown = 0, lastShown = -1;
     for (int i = 0; i < k.count; ++i)
       if (!RowLine(text, "b" + std::to_string(i), "fire").empty()) ++shown, lastShown = i;
