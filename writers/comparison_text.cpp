@@ -245,7 +245,12 @@ std::vector<const ComparedRow*> InTableOrder(const SetComparison& c, Kept kept) 
 }
 
 // How wide an interval is, on the log scale: the rows kept first when not all fit.
-double LogWidth(const ComparedRow& r) { return std::log(r.ratioHigh / r.ratioLow); }
+// To nine decimals, so that intervals equally wide keep the table's order: the
+// same width worked out along two ways differs in its last bits.
+double LogWidth(const ComparedRow& r) {
+  const double width = std::log(r.ratioHigh / r.ratioLow);
+  return std::isfinite(width) ? std::round(width * 1e9) / 1e9 : width;
+}
 
 // "1.18 (1.10-1.27)": the ratio and its interval, at its Holm step's level
 // (the notes say so; --wide gives the level).

@@ -188,3 +188,24 @@ TEST(ComparisonShort, ManyUncertainRowsShowTheWidestAndSayHowManyMore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ComparisonShort, EquallyWideIntervalsKeepTheTableOrder) {
+  // Sixty rows as wide as each other but for their last bits (two ways of
+  // working out one width): the first of them in the table are kept.
+  const ResultSet before, after;
+  SetComparison c = Uncertain(before, after, 60);
+  for (size_t i = 0; i < c.rows.size(); ++i) {
+    c.rows[i].ratioLow = 1 / 1.2;
+    c.rows[i].ratioHigh = 1.2 * (i % 2 ? 1 + 4e-16 : 1);
+  }
+  const std::string text = ComparisonShort(c, 80);
+  int shown = 0;
+  while (!RowLine(text, "b" + std::to_string(shown), "fire").empty()) ++shown;
+  EXPECT_GT(shown, 5) << text;
+  for (int i = shown; i < 60; ++i)
+    EXPECT_TRUE(RowLine(text, "b" + std::to_string(i), "fire").empty()) << i << "\n" << text;
+}
+
+}  // namespace
