@@ -104,7 +104,7 @@ void DecideFamily(const std::vector<ComparedRow*>& family, double margin, double
   const double m = double(family.size());
   bool stopped = false;
   double stopLevel = 0;
-  const double neededZ = RunsNeededZ(familyAlpha / m);
+  const double neededZ = family.empty() ? 0 : RunsNeededZ(familyAlpha / m);
   for (size_t rank = 0; rank < order.size(); ++rank) {
     ComparedRow& row = *family[order[rank]];
     row.adjustedP = adjusted[order[rank]];

@@ -3,9 +3,10 @@
 #   cmake -S . -B out/arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
 # The compiler and its C and C++ runtimes come from Debian's cross packages
 # (g++-aarch64-linux-gnu, in /usr/aarch64-linux-gnu); SDL 1.2, GoogleTest,
-# Google Benchmark and nlohmann JSON from Debian's arm64 packages, unpacked by
-# scripts/arm64-sysroot into a private folder. Programs built here run under
-# qemu-user (qemu-aarch64), which is also how CTest runs every test.
+# Google Benchmark, nlohmann JSON and Boost's headers from Debian's arm64
+# packages, unpacked by scripts/arm64-sysroot into a private folder. Programs
+# built here run under qemu-user (qemu-aarch64), which is also how CTest runs
+# every test.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)

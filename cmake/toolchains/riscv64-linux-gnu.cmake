@@ -3,11 +3,11 @@
 #   scripts/riscv64-sysroot
 #   cmake -S . -B out/riscv64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/riscv64-linux-gnu.cmake
 # The compiler comes from Debian 12's cross packages (g++-riscv64-linux-gnu,
-# GCC 12); SDL 1.2, Google Benchmark, nlohmann JSON, the C library and the C++
-# runtime from Debian 13's riscv64 packages, unpacked by scripts/riscv64-sysroot
-# into a private folder, which also builds GoogleTest there. Programs built
-# here run under qemu-user (qemu-riscv64), which is also how CTest runs every
-# test; QEMU_CPU picks the processor it emulates.
+# GCC 12); SDL 1.2, Google Benchmark, nlohmann JSON, Boost's headers, the C
+# library and the C++ runtime from Debian 13's riscv64 packages, unpacked by
+# scripts/riscv64-sysroot into a private folder, which also builds GoogleTest
+# there. Programs built here run under qemu-user (qemu-riscv64), which is also
+# how CTest runs every test; QEMU_CPU picks the processor it emulates.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(CMAKE_CXX_COMPILER riscv64-linux-gnu-g++)

@@ -58,6 +58,7 @@ needs=(
   "compare  pkg-config                   finding SDL 1.2"
   "compare  libsdl1.2-dev                the builds' SDL 1.2 (no development package there)"
   "compare  nlohmann-json3-dev           the runner's JSON (CMake requires it)"
+  "compare  libboost-dev                 the statistics' t distribution (CMake requires it)"
   "compare  xvfb                         the runner's own display"
   "compare  xauth                        xvfb-run"
   "package  libbenchmark-dev             emberlux-bench, which the package holds"
