@@ -75,17 +75,3 @@ Spread SpreadOf(const SetBuild& b, const std::string& figure) {
   }
   return Over(b, figure, reading);
 }
-
-namespace {
-
-bool AnyOf(const ResultSet& set, bool (Spread::*test)() const) {
-  for (const SetBuild& b : set.builds)
-    for (const char* figure : kSpreadFigures)
-      if ((SpreadOf(b, figure).*test)()) return true;
-  return false;
-}
-
-}  // namespace
-
-bool AnyNoisy(const ResultSet& set) { return AnyOf(set, &Spread::Noisy); }
-bool AnyClockBound(const ResultSet& set) { return AnyOf(set, &Spread::ClockBound); }

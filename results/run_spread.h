@@ -53,8 +53,3 @@ extern const char* const kSpreadFigures[6];  // "run", "fps", "fire", "zoom", "b
 // One figure of `build` over its runs, by its unrounded totals where every
 // run has them (no clock's floor then), otherwise as printed.
 Spread SpreadOf(const SetBuild& build, const std::string& figure);
-
-// True when any build's figure is noisy (the machine's share over the
-// mark), or varies by over the mark from the clock's floor alone.
-bool AnyNoisy(const ResultSet& set);
-bool AnyClockBound(const ResultSet& set);

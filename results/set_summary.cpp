@@ -39,6 +39,15 @@ SetSummary SummaryOf(const ResultSet& set, SetStatistics statistics) {
     s.speedUp[1] = BuildSpeedUp(out.statistics, i, "zoom");
     s.presentingCost[0] = PresentingCost(set, b, "run");
     s.presentingCost[1] = PresentingCost(set, b, "blit");
+    s.machine = MachinePartOf(b);
+    for (const Spread& spread : s.spread) {
+      out.anyNoisy |= spread.Noisy();
+      out.anyClockBound |= spread.ClockBound();
+    }
+    out.measuredRuns += s.machine.runs;
+    out.disturbedRuns += s.machine.disturbed;
+    out.runsAgain += s.machine.again;
+    out.cpuKnown |= s.machine.cpuSeconds >= 0;
   }
   return out;
 }

@@ -20,6 +20,7 @@
 #include "baseline_text.h"
 #include "known_builds.h"
 #include "results_json.h"
+#include "run_notes.h"
 #include "runner_options.h"
 #include "runs_glance.h"
 #include "runs_markdown.h"
@@ -648,9 +649,10 @@ bool WriteOutputs(const Session& s) {
   const int width = OutputWidth(1);
   // What every output shows of the set, worked out once.
   const SetSummary summary = SummaryOf(s.set);
-  const Glance glance = GlanceOfRuns(s.set, summary);
+  const RunNotes notes = RunNotesOf(s.set, summary);
+  const Glance glance = GlanceOfRuns(s.set, summary, notes);
   const bool tableWanted = o.wide || !o.markdown.empty();
-  const TableParts parts = tableWanted ? MakeTable(s.set, summary, glance) : TableParts();
+  const TableParts parts = tableWanted ? MakeTable(s.set, summary, glance, notes) : TableParts();
   std::string table = o.wide ? FormatTable(parts) : GlanceText(glance, width);
   if (!o.baseline.empty())
     table += o.wide ? FormatBaseline(s.set, s.baseline, o.baseline, o.margin)

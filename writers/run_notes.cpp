@@ -5,14 +5,14 @@
 
 #include "clock_text.h"
 #include "run_spread.h"
+#include "set_marks.h"
 #include "text.h"
 
 namespace {
 
 constexpr int kPlanMostRoundsShown = 1000;
 
-}  // namespace
-
+// Each SDL 1.2 the builds loaded, once, in the order seen.
 std::string SdlLine(const ResultSet& set) {
   std::vector<std::string> seen;
   for (const SetBuild& b : set.builds) {
@@ -28,6 +28,7 @@ std::string SdlLine(const ResultSet& set) {
   return line;
 }
 
+// The same in the full table and the glance.
 std::string RunsLine(const RunContext& c) {
   std::string line = Format("%d run%s of each build", c.runs, c.runs == 1 ? "" : "s");
   // Stopped: what ran, not what was planned.
@@ -64,15 +65,14 @@ std::string StoppedLine(const RunContext& c) {
                 c.roundsDone, c.runs);
 }
 
-std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide) {
-  const RunContext& c = set.runContext;
+// `wide`: the full table's, which names what the glance counts.
+std::vector<std::string> NoiseAndPlanNotes(const RunContext& c, const SetSummary& summary,
+                                           bool wide) {
   std::vector<std::string> notes;
-  if (AnyNoisy(set)) {
+  if (summary.anyNoisy) {
     // The mark is the machine's share: the advice is what quiets a machine,
     // pointed at the runs it disturbed when there are any.
-    bool anyDisturbed = false;
-    for (const SetBuild& b : set.builds)
-      for (const RunMeasures& m : b.measures) anyDisturbed |= !Disturbance(m).empty();
+    const bool anyDisturbed = summary.disturbedRuns > 0;
     notes.push_back(
         Format("*: the runs vary by over %.0f%% more than the clock and the rounding alone make "
                "them (the machine's share), so the median is less sure; ",
@@ -83,7 +83,7 @@ std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide) {
                       : std::string("no run was disturbed by steal or time off the CPU: try a "
                                     "quieter CPU (--cpu N) or a warm-up (--warmup 1)")));
   }
-  if (AnyClockBound(set))
+  if (summary.anyClockBound)
     notes.push_back(Format("unmarked figures that vary by over %.0f%% do so no more than the "
                              "1-ms clock and the report's rounding make them (a stage of T ms a "
                              "run spreads by about sqrt(T) ms): more runs make their medians "
@@ -119,5 +119,19 @@ std::vector<std::string> NoiseAndPlanNotes(const ResultSet& set, bool wide) {
       notes.push_back(line);
     }
   }
+  return notes;
+}
+
+}  // namespace
+
+RunNotes RunNotesOf(const ResultSet& set, const SetSummary& summary) {
+  const RunContext& c = set.runContext;
+  RunNotes notes;
+  notes.runs = RunsLine(c);
+  notes.stopped = StoppedLine(c);
+  notes.sdl = SdlLine(set);
+  notes.failed = FailedLine(set);
+  notes.glance = NoiseAndPlanNotes(c, summary, false);
+  notes.wide = NoiseAndPlanNotes(c, summary, true);
   return notes;
 }

@@ -6,6 +6,7 @@
 
 #include "glance.h"
 #include "result_set.h"
+#include "run_notes.h"
 #include "set_summary.h"
 
 // The runs' glance: its builds' rows and its headline made from this run's
@@ -13,8 +14,9 @@
 // say the same of the same runs; the lines above them and the notes from
 // what the runner recorded beside the figures (the plan, the machine's part
 // in each run).
-// From the set's summary, made once by the caller for all its outputs.
-Glance GlanceOfRuns(const ResultSet& set, const SetSummary& summary);
+// From the set's summary and its runs' notes, made once by the caller for
+// all its outputs.
+Glance GlanceOfRuns(const ResultSet& set, const SetSummary& summary, const RunNotes& notes);
 Glance GlanceOfRuns(const ResultSet& set);
 
 // The runs' glance fitted to `width` (GlanceText of GlanceOfRuns).

@@ -2,7 +2,6 @@
 #include "interval_text.h"
 #include "run_notes.h"
 #include "runs_glance.h"
-#include "set_marks.h"
 #include "terminal_text.h"
 #include "text.h"
 #include "text_table.h"
@@ -58,15 +57,9 @@ bool AnySdlAsked(const ResultSet& set) {
 
 // What the machine did during the runs, per build: the medians, the worst
 // shares, and how many runs it disturbed. With one run, only when it did.
-std::string MachineBlock(const ResultSet& set, int runs, bool sdlColumn) {
-  bool anyDisturbed = false, anyRetried = false, anyKnown = false;
-  for (const SetBuild& b : set.builds)
-    for (const RunMeasures& m : b.measures) {
-      anyDisturbed |= !Disturbance(m).empty();
-      anyRetried |= m.retries > 0 || m.interruptions > 0;
-      anyKnown |= m.cpuSeconds >= 0;
-    }
-  if (!anyKnown || (runs < 2 && !anyDisturbed && !anyRetried)) return "";
+std::string MachineBlock(const ResultSet& set, const SetSummary& summary, int runs,
+                         bool sdlColumn) {
+  if (!summary.cpuKnown || (runs < 2 && !summary.MachineTookPart())) return "";
   std::string out =
       "\nThe machine during the runs: medians, and the worst run's shares of its time\n";
   std::vector<std::vector<std::string>> rows;
@@ -74,32 +67,20 @@ std::string MachineBlock(const ResultSet& set, int runs, bool sdlColumn) {
                                    "disturbed", "run again"};
   if (sdlColumn) head.insert(head.begin() + 1, "sdl");
   rows.push_back(head);
-  auto median = [](std::vector<double> v) { return v.empty() ? -1.0 : Median(v); };
   auto share = [](double v) { return v < 0 ? std::string("-") : Format("%.0f%%", v * 100); };
-  for (const SetBuild& b : set.builds) {
-    if (b.measures.empty()) continue;
-    std::vector<double> cpu, server, switches;
-    double off = -1, steal = -1;
-    int disturbed = 0, again = 0;
-    for (const RunMeasures& m : b.measures) {
-      if (m.cpuSeconds >= 0) cpu.push_back(m.cpuSeconds);
-      if (m.serverCpuSeconds >= 0) server.push_back(m.serverCpuSeconds);
-      if (m.involuntarySwitches >= 0) switches.push_back(double(m.involuntarySwitches));
-      off = std::max(off, OffCpuShare(m));
-      steal = std::max(steal, StealShare(m));
-      disturbed += !Disturbance(m).empty();
-      again += m.retries + m.interruptions;
-    }
-    const double c = median(cpu), x = median(server), n = median(switches);
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const SetBuild& b = set.builds[i];
+    const MachinePart& m = summary.builds[i].machine;
+    if (m.runs == 0) continue;
     std::vector<std::string> cells = {
         b.name,
-        c < 0 ? "-" : Format("%.2f", c),
-        x < 0 ? "-" : Format("%.2f", x),
-        n < 0 ? "-" : Format("%.0f", n),
-        share(off),
-        share(steal),
-        Format("%d of %zu", disturbed, b.measures.size()),
-        std::to_string(again)};
+        m.cpuSeconds < 0 ? "-" : Format("%.2f", m.cpuSeconds),
+        m.serverCpuSeconds < 0 ? "-" : Format("%.2f", m.serverCpuSeconds),
+        m.involuntarySwitches < 0 ? "-" : Format("%.0f", m.involuntarySwitches),
+        share(m.offCpuShare),
+        share(m.stealShare),
+        Format("%d of %d", m.disturbed, m.runs),
+        std::to_string(m.again)};
     if (sdlColumn) cells.insert(cells.begin() + 1, b.sdlAsked);
     rows.push_back(cells);
   }
@@ -146,23 +127,24 @@ std::vector<std::vector<std::string>> CostRows(const ResultSet& set, const SetSu
 
 TableParts MakeTable(const ResultSet& set) {
   const SetSummary summary = SummaryOf(set);
-  return MakeTable(set, summary, GlanceOfRuns(set, summary));
+  const RunNotes notes = RunNotesOf(set, summary);
+  return MakeTable(set, summary, GlanceOfRuns(set, summary, notes), notes);
 }
 
-TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance) {
+TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance,
+                     const RunNotes& notes) {
   const RunContext& c = set.runContext;
   TableParts t;
   const int runs = c.runs;
-  t.header.push_back("Emberlux: " + RunsLine(c));
-  if (!c.complete) t.header.push_back(StoppedLine(c));
+  t.header.push_back("Emberlux: " + notes.runs);
+  if (!notes.stopped.empty()) t.header.push_back(notes.stopped);
   t.header.push_back("Placement: " + c.placement);
   t.header.push_back(ScreenLine(set));
-  t.header.push_back(SdlLine(set));
+  t.header.push_back(notes.sdl);
   t.header.push_back(Format("Machine: %s, %d logical CPUs, %s", c.processor.c_str(),
                             c.logicalCpus, c.kernel.c_str()));
   t.header.push_back("Built: Emberlux " + c.version + ", " + c.compiler + ", " + c.flags);
-  const std::string failed = FailedLine(set);
-  if (!failed.empty()) t.header.push_back(failed);
+  if (!notes.failed.empty()) t.header.push_back(notes.failed);
   // As the report shows such text: no control byte or stray one goes out raw.
   for (std::string& line : t.header) line = ShownText(line);
   if (runs >= 3)
@@ -215,7 +197,7 @@ TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glan
   t.notes.push_back(Format("speed: the stage's time in the scalar build that presents alike%s "
                            "over this one's in the same round, the geometric mean over the rounds",
                            sdlColumn ? " on the same SDL 1.2" : ""));
-  for (const std::string& note : NoiseAndPlanNotes(set, true)) t.notes.push_back(note);
+  for (const std::string& note : notes.wide) t.notes.push_back(note);
 
   if (runs > 1) {
     auto range = [](const Spread& s, const char* format) {
@@ -240,7 +222,7 @@ TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glan
     }
     t.spreadAlign = sdlColumn ? "ll" : "l";
   }
-  t.machine = MachineBlock(set, runs, sdlColumn);
+  t.machine = MachineBlock(set, summary, runs, sdlColumn);
   t.costs = CostRows(set, summary, sdlColumn);
   return t;
 }

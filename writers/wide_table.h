@@ -8,6 +8,7 @@
 
 #include "glance.h"
 #include "result_set.h"
+#include "run_notes.h"
 #include "set_summary.h"
 
 // The table in its parts, for the terminal and for Markdown alike: the lines
@@ -23,9 +24,11 @@ struct TableParts {
   std::string machine;  // what the machine did during the runs, as text
   std::vector<std::vector<std::string>> costs;  // what presenting costs, per presenting build
 };
-// From the set's summary and its glance (GlanceOfRuns), made once by the
-// caller: the glance gives each row's words and the notes under them.
-TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance);
+// From the set's summary, its glance (GlanceOfRuns) and its runs' notes,
+// made once by the caller: the glance gives each row's words and the notes
+// under them, the runs' notes the lines above and the notes after.
+TableParts MakeTable(const ResultSet& set, const SetSummary& summary, const Glance& glance,
+                     const RunNotes& notes);
 TableParts MakeTable(const ResultSet& set);
 // The titles of the blocks under the table.
 std::string CostTitle();

@@ -13,6 +13,7 @@
 #include "run_disturbance.h"
 #include "run_seconds.h"
 #include "run_spread.h"
+#include "set_summary.h"
 
 namespace {
 
@@ -264,8 +265,8 @@ TEST(Spread, UnroundedTotalsHaveNoClocksFloor) {
   EXPECT_TRUE(Unrounded(unrounded.builds[1]));
   EXPECT_GT(SpreadOf(printed.builds[1], "zoom").floorShare, 0);
   EXPECT_EQ(SpreadOf(unrounded.builds[1], "zoom").floorShare, 0);
-  EXPECT_TRUE(AnyClockBound(printed));
-  EXPECT_FALSE(AnyClockBound(unrounded));
+  EXPECT_TRUE(SummaryOf(printed).anyClockBound);
+  EXPECT_FALSE(SummaryOf(unrounded).anyClockBound);
   const SpeedUp p = SpeedUpAt(printed, 1, "fire");
   const SpeedUp u = SpeedUpAt(unrounded, 1, "fire");
   ASSERT_TRUE(p.interval && u.interval);

@@ -125,3 +125,71 @@ TEST(SetSummary, TwinsNameTheBuildsTheyStandAgainst) {
   EXPECT_NEAR(s.builds[3].presentingCost[0].mean, 0.14 / 3, 1e-9);
   EXPECT_NEAR(s.builds[3].presentingCost[1].mean, 0.05, 1e-9);
 }
+
+// The machine's part in each build's runs, summed up once as the runner
+// adds them: the medians of what was measured (of the runs where it was
+// known), the worst run's shares of its time, the runs it disturbed and
+// those made again; the set's counts over every build. A build without
+// measures has no part, whatever its runs' marks say.
+TEST(SetSummary, TheMachinesPartInEachBuildsRuns) {
+  struct Run {
+    double cpu, server, steal;
+    long switches;
+    int retries, interruptions;
+  };
+  auto build = [](const char* name, const std::vector<Run>& runs) {
+    SetBuild b = Result(name, {});
+    for (const Run& r : runs) {
+      RunFigures f;
+      f.fire = 0.1, f.zoom = 0.05, f.stageSeconds = 0.15, f.execution = 0.9;
+      RunMeasures m;
+      m.wallSeconds = 1.0, m.cpuSeconds = r.cpu, m.serverCpuSeconds = r.server;
+      m.stealSeconds = r.steal, m.involuntarySwitches = r.switches, m.presents = b.presents;
+      m.retries = r.retries, m.interruptions = r.interruptions;
+      AddRun(b, f, int(b.runs.size()) + 1, m);
+    }
+    return b;
+  };
+  // Scalar: its second run 40% off the CPU, its third 5% stolen and made
+  // again twice. The presenting one: its Xvfb's time counts, one run 20% off.
+  SetBuild unmeasured = Result("emberlux-sse2", kSse2);
+  unmeasured.disturbed[0] = "steal 50% of its time";  // as an old file says, with no measures
+  const ResultSet set = SetOf(
+      {build("emberlux-scalar", {{0.95, -1, 0, 5, 0, 0}, {0.60, -1, 0, 9, 0, 0},
+                                 {0.97, -1, 0.05, 7, 1, 1}}),
+       build("emberlux-sse2-flip", {{0.50, 0.45, 0, 3, 0, 0}, {0.50, 0.30, 0, 4, 0, 0},
+                                    {0.50, 0.46, -1, 6, 0, 0}}),
+       unmeasured},
+      3);
+  const SetSummary s = SummaryOf(set);
+  struct Want {
+    int runs, disturbed, again;
+    double cpu, server, switches, off, steal;
+  } const want[] = {{3, 2, 2, 0.95, -1, 7, 0.40, 0.05},
+                    {3, 1, 0, 0.50, 0.45, 4, 0.20, 0},
+                    {0, 0, 0, -1, -1, -1, -1, -1}};
+  for (size_t i = 0; i < set.builds.size(); ++i) {
+    const MachinePart& m = s.builds[i].machine;
+    const Want& w = want[i];
+    const std::string& what = set.builds[i].name;
+    EXPECT_EQ(m.runs, w.runs) << what;
+    EXPECT_EQ(m.disturbed, w.disturbed) << what;
+    EXPECT_EQ(m.again, w.again) << what;
+    EXPECT_NEAR(m.cpuSeconds, w.cpu, 1e-12) << what;
+    EXPECT_NEAR(m.serverCpuSeconds, w.server, 1e-12) << what;
+    EXPECT_NEAR(m.involuntarySwitches, w.switches, 1e-12) << what;
+    EXPECT_NEAR(m.offCpuShare, w.off, 1e-12) << what;
+    EXPECT_NEAR(m.stealShare, w.steal, 1e-12) << what;
+  }
+  EXPECT_EQ(s.measuredRuns, 6);
+  EXPECT_EQ(s.disturbedRuns, 3);
+  EXPECT_EQ(s.runsAgain, 2);
+  EXPECT_TRUE(s.cpuKnown);
+  EXPECT_TRUE(s.MachineTookPart());
+  // Nothing measured: no part, and nothing known of the CPU.
+  const SetSummary none = SummaryOf(SetOf({unmeasured}, 1));
+  EXPECT_EQ(none.measuredRuns, 0);
+  EXPECT_EQ(none.disturbedRuns, 0);
+  EXPECT_FALSE(none.cpuKnown);
+  EXPECT_FALSE(none.MachineTookPart());
+}

@@ -97,9 +97,9 @@ TEST(NoiseMark, TheClocksFloorIsNotTheMachines) {
     const int sets = 200;
     int marked = 0, clockBound = 0;
     for (int i = 0; i < sets; ++i) {
-      const ResultSet set = Printed(SimulatedSet(random, 10, model, EarlierBuilds()));
-      marked += AnyNoisy(set);
-      clockBound += AnyClockBound(set);
+      const SetSummary summary = SummaryOf(Printed(SimulatedSet(random, 10, model, EarlierBuilds())));
+      marked += summary.anyNoisy;
+      clockBound += summary.anyClockBound;
     }
     printf("%s machine, 10 runs: a mark in %d of %d sets; figures varying over 3%% from the "
            "clock alone in %d\n",
@@ -437,6 +437,54 @@ TEST(Glance, ItsNotesSpeakOfWhatTheViewsShowForTheRuns) {
   }
 }
 
+// The machine's part, summed up once in the set's summary: the glance says
+// it in one line, the full table a row a build, with the same counts.
+TEST(Glance, TheMachinesPartIsTheSameInTheGlanceAndTheTable) {
+  struct Run {
+    double cpu, server, steal;
+    long switches;
+    int retries;
+  };
+  auto build = [](const char* name, const std::vector<Run>& runs) {
+    SetBuild b = Result(name, {});
+    for (const Run& r : runs) {
+      RunFigures f;
+      f.fire = 0.1, f.zoom = 0.05, f.stageSeconds = 0.15, f.execution = 0.9;
+      f.framesPerSecond = 11111;
+      RunMeasures m;
+      m.wallSeconds = 1.0, m.cpuSeconds = r.cpu, m.serverCpuSeconds = r.server;
+      m.stealSeconds = r.steal, m.involuntarySwitches = r.switches, m.presents = b.presents;
+      m.retries = r.retries;
+      AddRun(b, f, int(b.runs.size()) + 1, m);
+    }
+    return b;
+  };
+  // Scalar's second run 40% off the CPU, its third 5% stolen after two tries.
+  const ResultSet set = SetOf(
+      {build("emberlux-scalar", {{0.95, -1, 0, 5, 0}, {0.60, -1, 0, 9, 0}, {0.97, -1, 0.05, 7, 2}}),
+       build("emberlux-sse2-flip", {{0.50, 0.45, 0, 3, 0}, {0.50, 0.46, 0, 4, 0},
+                                    {0.50, 0.44, 0, 6, 0}})},
+      3);
+  const Glance g = GlanceOfRuns(set);
+  EXPECT_NE(std::find(g.notes.begin(), g.notes.end(),
+                      "The machine: 2 of 6 runs were disturbed (steal, or time off the CPU); "
+                      "--retry N runs such a run again; 2 runs made again."),
+            g.notes.end());
+  const std::string wide = FormatTable(set);
+  const size_t block = wide.find("The machine during the runs");
+  ASSERT_NE(block, std::string::npos) << wide;
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(wide.substr(block))) {
+    std::istringstream in(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+    if (!words.empty() && words[0].rfind("emberlux-", 0) == 0) rows.push_back(words);
+  }
+  const std::vector<std::vector<std::string>> want = {
+      {"emberlux-scalar", "0.95", "-", "7", "40%", "5%", "2", "of", "3", "2"},
+      {"emberlux-sse2-flip", "0.50", "0.45", "4", "6%", "0%", "0", "of", "3", "0"}};
+  EXPECT_EQ(rows, want) << wide;
+}
+
 // The glance marks the figures the full table marks: each one whose runs
 // vary by more than the clock's floor and the machine's share allow.
 TEST(Glance, MarksTheFiguresTheTableMarks) {
@@ -512,7 +560,8 @@ TEST(PlanNotes, TheGlanceCountsWhatTheFullTableNames) {
   auto note = [&](bool wide) {
     ResultSet set;
     set.runContext = c;
-    for (const std::string& n : NoiseAndPlanNotes(set, wide))
+    const RunNotes notes = RunNotesOf(set, SummaryOf(set));
+    for (const std::string& n : wide ? notes.wide : notes.glance)
       if (n.rfind("precision", 0) == 0) return n;
     return std::string();
   };
