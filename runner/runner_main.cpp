@@ -25,6 +25,7 @@
 #include "runs_glance.h"
 #include "runs_markdown.h"
 #include "set_builds.h"
+#include "set_statistics.h"
 #include "set_summary.h"
 #include "wide_table.h"
 #include "cpu_features.h"
@@ -654,9 +655,11 @@ bool WriteOutputs(const Session& s) {
   const bool tableWanted = o.wide || !o.markdown.empty();
   const TableParts parts = tableWanted ? MakeTable(s.set, summary, glance, notes) : TableParts();
   std::string table = o.wide ? FormatTable(parts) : GlanceText(glance, width);
-  if (!o.baseline.empty())
-    table += o.wide ? FormatBaseline(s.set, s.baseline, o.baseline, o.margin)
-                    : FormatBaselineShort(s.set, s.baseline, o.baseline, o.margin, width);
+  if (!o.baseline.empty()) {
+    // This set by the statistics its summary holds, against the earlier one.
+    const SetComparison c = CompareSets(StatisticsOf(s.baseline), summary.statistics, o.margin);
+    table += o.wide ? FormatBaseline(c, o.baseline) : FormatBaselineShort(c, o.baseline, width);
+  }
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     SayOnStderr("emberlux-compare", Format("cannot write the table: %s", strerror(errno)));

@@ -8,10 +8,11 @@
 
 #include "result_set.h"
 
-std::string FormatBaseline(const ResultSet& now, const ResultSet& old, const std::string& file,
-                           double margin);
+// From the comparison the caller made once (CompareSets of the earlier set,
+// read from `file`, and this one).
+std::string FormatBaseline(const SetComparison& comparison, const std::string& file);
 
 // The same cut to a glance, fitted to `width`: build, figure, ratio with its
 // interval and the verdict, and what differs between the two runs' context.
-std::string FormatBaselineShort(const ResultSet& now, const ResultSet& old,
-                                const std::string& file, double margin, int width);
+std::string FormatBaselineShort(const SetComparison& comparison, const std::string& file,
+                                int width);
