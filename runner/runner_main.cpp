@@ -450,7 +450,7 @@ std::string Record(const ProcessResult& p, const Printout& printout, const std::
   RunFigures figures = printout.figures;
   figures.wall = p.seconds;
   AddRun(b, figures, round, m);
-  const std::string disturbed = Disturbance(m);
+  const std::string& disturbed = b.disturbed.back();
   return Format("%.2f s", p.seconds) + (disturbed.empty() ? "" : " (disturbed: " + disturbed + ")");
 }
 

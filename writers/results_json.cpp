@@ -55,10 +55,10 @@ json RunJson(const RunFigures& run) {
 }
 
 // What the machine did during one run, beside its report's figures: kept
-// apart so that the run's own fields read as before. null: not known.
-json MeasuresJson(const RunMeasures& m, const RunFigures& r) {
+// apart so that the run's own fields read as before. null: not known. How
+// it disturbed the run ("" for not) as the set holds it.
+json MeasuresJson(const RunMeasures& m, const RunFigures& r, const std::string& disturbed) {
   auto known = [](double v) { return v < 0 ? json(nullptr) : json(v); };
-  const std::string disturbed = Disturbance(m);
   return {{"cpuSeconds", known(m.cpuSeconds)},
           {"serverCpuSeconds", known(m.serverCpuSeconds)},
           {"stealSeconds", known(m.stealSeconds)},
@@ -140,7 +140,9 @@ std::string FormatJson(const ResultSet& set, const SetSummary& summary, size_t* 
     json runs = json::array();
     for (size_t k = 0; k < b.runs.size(); ++k) {
       json run = RunJson(b.runs[k]);
-      if (k < b.measures.size()) run.update(MeasuresJson(b.measures[k], b.runs[k]));
+      if (k < b.measures.size())
+        run.update(MeasuresJson(b.measures[k], b.runs[k],
+                                k < b.disturbed.size() ? b.disturbed[k] : std::string()));
       if (k < b.rounds.size()) run["round"] = b.rounds[k];
       runs.push_back(run);
     }
