@@ -1,7 +1,8 @@
 // Everything the writers show of a set's builds, worked out once: each
 // build's spreads, speed-ups, what presenting costs it, its twins and the
-// machine's part in its runs, and what holds for the whole set. The runner and the report make it once and
-// hand it to every writer, which only lays it out.
+// machine's part in its runs, and what holds for the whole set. The runner
+// and the report make it once and hand it to every writer, which only lays
+// it out.
 #pragma once
 
 #include <vector>
