@@ -71,8 +71,6 @@ std::string Verdict(const ComparedRow& row, double margin) {
 
 namespace {
 
-constexpr int kBuildCell = 0, kSdlCell = 1, kFigureCell = 2;
-
 // One compared row's cells, as ComparisonRows' head names them; the build
 // and its SDL 1.2 left empty under a row of the same.
 std::vector<std::string> RowCells(const ComparedRow& r, double margin, bool sameBuild) {
