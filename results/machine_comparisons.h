@@ -17,7 +17,8 @@ enum class SpeedUpsLack {
   kOnlyScalar,     // no form but scalar ran
   kNoScalarAlike,  // no form ran beside a scalar build that presents alike on the same SDL 1.2
 };
-SpeedUpsLack LackOfSpeedUps(const ResultSet& set);
+// Read off the set's summary, which its group worked out.
+SpeedUpsLack LackOfSpeedUps(const ResultSet& set, const SetSummary& summary);
 
 // Why a comparison of two machines has no rows.
 enum class WhyNoRows {
@@ -40,6 +41,7 @@ struct MachineComparison {
 struct MachinesCompared {
   const MachineGroup* firstMachine = nullptr;  // the one the others are compared with
   const ResultSet* first = nullptr;            // its latest complete set
+  SpeedUpsLack firstLack = SpeedUpsLack::kNone;  // of `first`, worked out once for every comparison
   std::vector<const MachineGroup*> leftOut;    // machines with no complete set
   std::vector<MachineComparison> comparisons;
 };

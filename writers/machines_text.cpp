@@ -38,9 +38,8 @@ std::vector<std::string> Notes(const MachineComparison& m, const ResultSet& firs
 
 }  // namespace
 
-std::string NoSpeedUps(const ResultSet& set) {
-  const std::string name = NameOf(set);
-  switch (LackOfSpeedUps(set)) {
+std::string NoSpeedUps(const std::string& name, SpeedUpsLack lack) {
+  switch (lack) {
     case SpeedUpsLack::kNone: break;
     case SpeedUpsLack::kNoScalar:
       return name + " has no speed-ups: no scalar build ran there, and a speed-up is over the "
@@ -56,8 +55,10 @@ std::string NoSpeedUps(const ResultSet& set) {
 std::string NoRowsLine(const MachineComparison& m, const ResultSet& first) {
   switch (m.noRows) {
     case WhyNoRows::kHasRows: break;
-    case WhyNoRows::kThisLacks: return NoSpeedUps(*m.set);
-    case WhyNoRows::kFirstLacks: return NoSpeedUps(first) + " Nothing to compare it with.";
+    // Its lack, recorded with it: this set's, or the first's.
+    case WhyNoRows::kThisLacks: return NoSpeedUps(NameOf(*m.set), m.lack);
+    case WhyNoRows::kFirstLacks:
+      return NoSpeedUps(NameOf(first), m.lack) + " Nothing to compare it with.";
     case WhyNoRows::kNoneInCommon:
       return "No form has a speed-up on both machines: nothing to compare.";
   }

@@ -21,8 +21,8 @@ extern const char kMachinesHeading[];
 std::string MachinesIntro(const MachinesCompared& machines);
 // "What differs: CPU: A -> B; compiler: X -> Y." or what is alike.
 std::string MachineDifferences(const MachineComparison& comparison, const ResultSet& first);
-// Why `set` has no speed-up to compare; "" when it has one.
-std::string NoSpeedUps(const ResultSet& set);
+// Why the set `name` has no speed-up to compare (its `lack`); "" when it has one.
+std::string NoSpeedUps(const std::string& name, SpeedUpsLack lack);
 // Why the comparison has no rows, in a sentence; "" when it has.
 std::string NoRowsLine(const MachineComparison& comparison, const ResultSet& first);
 // A machine with no complete set, left out, in a sentence.

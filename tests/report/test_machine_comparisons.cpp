@@ -157,16 +157,17 @@ TEST(AcrossMachines, WithoutSpeedUpsItSaysSoInsteadOfRows) {
     const char* what;
     ResultSet first, other;
     std::string says;
+    SpeedUpsLack firstLack;  // recorded once with the first machine
   } const cases[] = {
       {"no scalar build on the other", desk, Without(Machine("pi", 9), "scalar"),
-       "has no speed-ups: no scalar build ran there"},
+       "has no speed-ups: no scalar build ran there", SpeedUpsLack::kNone},
       {"no scalar build on the first", Without(desk, "scalar"), Machine("pi", 9),
        "has no speed-ups: no scalar build ran there, and a speed-up is over the scalar build "
-       "alike. Nothing to compare it with."},
+       "alike. Nothing to compare it with.", SpeedUpsLack::kNoScalar},
       {"scalar alone on the other", desk, Without(Without(Without(Machine("pi", 9), "mmx"), "sse2"), "avx2"),
-       "has no speed-ups: no form but scalar ran there."},
+       "has no speed-ups: no form but scalar ran there.", SpeedUpsLack::kNone},
       {"no form in common", desk, Machine("arm", 10, 10, arm),
-       "No form has a speed-up on both machines: nothing to compare."},
+       "No form has a speed-up on both machines: nothing to compare.", SpeedUpsLack::kNone},
   };
   for (const Case& k : cases) {
     const std::vector<ResultSet> sets = {k.first, k.other};
@@ -175,6 +176,7 @@ TEST(AcrossMachines, WithoutSpeedUpsItSaysSoInsteadOfRows) {
     ASSERT_EQ(m.comparisons.size(), 1u) << k.what;
     const MachineComparison& c = m.comparisons[0];
     EXPECT_TRUE(c.speedUps.rows.empty()) << k.what;
+    EXPECT_EQ(m.firstLack, k.firstLack) << k.what;
     const std::string noRows = NoRowsLine(c, *m.first);
     EXPECT_NE(noRows.find(k.says), std::string::npos) << k.what << ": " << noRows;
     const std::string glance = MachinesShort(m, 80);
