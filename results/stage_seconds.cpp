@@ -1,8 +1,5 @@
 #include "stage_seconds.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "set_statistics.h"
 
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
@@ -16,6 +13,13 @@ std::vector<double> StageSeconds(const SetBuild& build, Stage stage) {
   return FigureOf(build, "blit");
 }
 
-double StageMedian(const SetBuild& build, Stage stage) {
-  return Median(StageSeconds(build, stage));
+int SpreadFigureOf(Stage stage) {
+  // kSpreadFigures: run, fps, fire, zoom, blit, rest.
+  switch (stage) {
+    case Stage::kRun: return 0;
+    case Stage::kFire: return 2;
+    case Stage::kZoom: return 3;
+    case Stage::kBlit: break;
+  }
+  return 4;
 }

@@ -1,6 +1,5 @@
-// The figures the page shows, read off a result set: a stage's seconds over
-// the runs, their median, and a build's speed-up over the scalar build that
-// presents as it does on the same SDL 1.2.
+// A stage's seconds over a build's runs, as the charts draw them a dot each;
+// their median is the summary's (the build's spread of that figure).
 #pragma once
 
 #include <string>
@@ -13,4 +12,6 @@ enum class Stage { kRun, kFire, kZoom, kBlit };
 // The stage's seconds of every run of the build, in the order they ran.
 std::vector<double> StageSeconds(const SetBuild& build, Stage stage);
 
-double StageMedian(const SetBuild& build, Stage stage);
+// The stage's place in kSpreadFigures (run_spread.h): its spread in a
+// build's summary, with the median of those seconds.
+int SpreadFigureOf(Stage stage);

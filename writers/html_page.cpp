@@ -66,19 +66,11 @@ std::string Head(const std::vector<ResultSet>& sets) {
          kPageStyle + kChartStyle + "</style>\n</head>\n<body>\n<main>\n";
 }
 
-size_t IndexOf(const std::vector<ResultSet>& sets, const ResultSet* set) {
-  for (size_t i = 0; i < sets.size(); ++i)
-    if (&sets[i] == set) return i;
-  return 0;
-}
-
-// Each set's summary, by the set's index: its machine group worked it out.
-using Summaries = std::vector<const SetSummary*>;
-Summaries SummariesOf(const std::vector<MachineGroup>& groups, const std::vector<ResultSet>& sets) {
-  Summaries out(sets.size(), nullptr);
-  for (const MachineGroup& g : groups)
-    for (size_t k = 0; k < g.sets.size(); ++k) out[IndexOf(sets, g.sets[k])] = &g.summaries[k];
-  return out;
+// The places of the group's sets among the view's, oldest first.
+std::vector<size_t> PlacesOf(const ReportView& report, const MachineGroup& g) {
+  std::vector<size_t> places;
+  for (const ResultSet* s : g.sets) places.push_back(PlaceOf(report, *s));
+  return places;
 }
 
 // What the text says before a set's figures: stopped early, runs disturbed
@@ -90,13 +82,26 @@ std::string MarksHtml(const ResultSet& set) {
   return out;
 }
 
+// What the page says of a machine's latest set at the top, in its glance and
+// in the table of every machine: made once for both.
+struct LatestWords {
+  size_t place = 0;
+  std::vector<HeadlineForm> forms;  // HeadlineForms of its glance
+  std::string presenting;           // PresentingLine of its glance
+};
+
+LatestWords LatestOf(const ReportView& report, size_t m) {
+  const Glance& glance = report.glances[m].back();
+  return {PlaceOf(report, *report.groups[m].sets.back()), HeadlineForms(glance),
+          PresentingLine(glance)};
+}
+
 // One machine at a glance: its latest set's speed-ups, chart and figures, and
 // what presenting costs.
-std::string MachineGlance(const MachineGroup& g, const Glance& glance,
-                          const std::vector<ResultSet>& sets,
+std::string MachineGlance(const MachineGroup& g, const Glance& glance, const LatestWords& words,
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
-  const size_t index = IndexOf(sets, &latest);
+  const size_t index = words.place;
   std::string out = "<section class=\"machine\">\n<h2>" + HtmlText(latest.label) + "</h2>\n" +
                     "<p class=\"note\">" + HtmlText(latest.cpuModel) + "; " +
                     Format("<a href=\"#set-%zu\">", index + 1) + NameHtml(names[index]) + "</a>" +
@@ -105,11 +110,11 @@ std::string MachineGlance(const MachineGroup& g, const Glance& glance,
                                        : "; machine " + HtmlText(latest.machineId.substr(0, 12)) +
                                              ", " + HtmlText(g.sharing)) +
                     "</p>\n" + MarksHtml(latest);
-  const std::string chart = SpeedUpGlanceChart(glance);
+  const std::string chart = SpeedUpGlanceChart(words.forms);
   if (!chart.empty()) out += Key(false) + "<div class=\"chart\">" + chart + "</div>\n";
   std::string table = "<table class=\"glance\">\n<tr><th>Form</th><th class=\"num\">Fire</th>"
                       "<th class=\"num\">Zoom</th><th>Build</th></tr>\n";
-  for (const HeadlineForm& f : HeadlineForms(glance)) {
+  for (const HeadlineForm& f : words.forms) {
     table += "<tr>" + Cell(f.kernel + (f.sdl.empty() ? "" : " " + f.sdl));
     if (!f.build) {
       table += "<td colspan=\"3\">no speed-up: no scalar build alike ran</td></tr>\n";
@@ -121,7 +126,7 @@ std::string MachineGlance(const MachineGroup& g, const Glance& glance,
              "</tr>\n";
   }
   out += Scroll(table + "</table>");
-  out += "<p class=\"presenting\">" + HtmlText(PresentingLine(glance)) + "</p>\n";
+  out += "<p class=\"presenting\">" + HtmlText(words.presenting) + "</p>\n";
   for (const std::string& note : CaveatNotes(glance))
     out += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
   return out + "</section>\n";
@@ -129,35 +134,34 @@ std::string MachineGlance(const MachineGroup& g, const Glance& glance,
 
 // More machines than a screen holds: a row each, its latest set's speed-ups
 // of each form, Fire then Zoom, and what presenting costs.
-std::string MachinesTable(const ReportView& report, const std::vector<std::string>& names) {
-  const std::vector<ResultSet>& sets = *report.sets;
+std::string MachinesTable(const ReportView& report, const std::vector<LatestWords>& latest) {
   std::string out = "<table class=\"lean\">\n<tr><th>Machine<th>Latest set<th>Speed-ups over "
                     "scalar, Fire / Zoom<th>Presenting\n";
   for (size_t m = 0; m < report.groups.size(); ++m) {
     const MachineGroup& g = report.groups[m];
-    const ResultSet& latest = *g.sets.back();
-    const size_t index = IndexOf(sets, &latest);
-    const Glance& glance = report.glances[m].back();
+    const size_t index = latest[m].place;
     std::string speeds;
-    for (const HeadlineForm& f : HeadlineForms(glance))
+    for (const HeadlineForm& f : latest[m].forms)
       speeds += (speeds.empty() ? "" : "; ") + f.kernel + " " +
                 (f.build ? SpeedText(f.build->fireSpeed) + " / " + SpeedText(f.build->zoomSpeed)
                          : std::string("-"));
     out += "<tr><td>" + HtmlText(g.heading) + Format("<td><a href=\"#set-%zu\">", index + 1) +
-           HtmlText(names[index]) + "</a><td>" + HtmlText(speeds) + "<td>" +
-           HtmlText(PresentingLine(glance)) + "\n";
+           HtmlText(report.names[index]) + "</a><td>" + HtmlText(speeds) + "<td>" +
+           HtmlText(latest[m].presenting) + "\n";
   }
   return "<h2>Every machine's latest set</h2>\n" + Scroll(out + "</table>");
 }
 
-std::string Glances(const ReportView& report, const std::vector<std::string>& names) {
+std::string Glances(const ReportView& report) {
   const std::vector<MachineGroup>& groups = report.groups;
-  std::string out = "<div class=\"machines\">\n";
   const bool many = groups.size() > kScreenfulOfSets;
+  std::vector<LatestWords> latest;
+  for (size_t m = 0; m < groups.size(); ++m) latest.push_back(LatestOf(report, m));
+  std::string out = "<div class=\"machines\">\n";
   for (size_t i = 0; i < groups.size() && (!many || i < 2); ++i)
-    out += MachineGlance(groups[i], report.glances[i].back(), *report.sets, names);
+    out += MachineGlance(groups[i], report.glances[i].back(), latest[i], report.names);
   out += "</div>\n";
-  if (many) out += MachinesTable(report, names);
+  if (many) out += MachinesTable(report, latest);
   return out + "\n<p class=\"note\">Speed-ups: the geometric mean over the rounds of the "
                "scalar build's stage time over the form's in the same round (the scalar build "
                "presenting alike, on the same SDL 1.2); the line on each bar is its 95% interval "
@@ -165,21 +169,46 @@ std::string Glances(const ReportView& report, const std::vector<std::string>& na
                "1x.</p>\n";
 }
 
+// What the page says of one machine against the first, made once for the
+// verdicts on the first screen and the section of every row.
+struct MachineWords {
+  std::string name;         // its set's name on the page
+  std::string noRows;       // why it has no rows (NoRowsLine); "" when it has
+  std::string counts;       // its rows' verdicts counted, when it has rows
+  std::string differences;  // what differs from the first (MachineDifferences)
+  bool differs = false;     // anything does
+};
+
+std::vector<MachineWords> MachineWordsOf(const ReportView& report) {
+  const MachinesCompared& machines = report.machines;
+  std::vector<MachineWords> out;
+  for (const MachineComparison& m : machines.comparisons) {
+    MachineWords w;
+    w.name = report.names[PlaceOf(report, *m.set)];
+    w.noRows = NoRowsLine(m, *machines.first);
+    if (m.noRows == WhyNoRows::kHasRows) w.counts = VerdictCounts(m.speedUps);
+    const std::vector<std::string> differences = ContextDifferences(*machines.first, *m.set);
+    w.differences = MachineDifferences(differences);
+    w.differs = !differences.empty();
+    out.push_back(w);
+  }
+  return out;
+}
+
 // What each machine's forms buy against the first machine's, in a line per
 // machine with the rows called, for the first screen: the question a report
 // of two machines or more is read for. The section below has every row.
-std::string MachineVerdicts(const MachinesCompared& machines, const std::vector<ResultSet>& sets,
-                            const std::vector<std::string>& names) {
+std::string MachineVerdicts(const MachinesCompared& machines,
+                            const std::vector<MachineWords>& words) {
   if (!machines.first || machines.comparisons.empty()) return "";
   std::string out = "<div class=\"verdicts\"><p><b>Across machines</b> (each form's speed-ups "
                     "against the first machine's, <a href=\"#machines\">every row</a>):</p>\n<ul>\n";
-  size_t shown = 0;
-  for (const MachineComparison& m : machines.comparisons) {
-    if (++shown > kScreenfulOfSets) break;
+  for (size_t i = 0; i < machines.comparisons.size() && i < kScreenfulOfSets; ++i) {
+    const MachineComparison& m = machines.comparisons[i];
     out += "<li>" + HtmlText(m.set ? m.set->label : m.machine->heading) + " against " +
            HtmlText(machines.first->label) + ": ";
     if (m.noRows != WhyNoRows::kHasRows) {
-      out += HtmlText(NoRowsLine(m, *machines.first)) + "</li>\n";
+      out += HtmlText(words[i].noRows) + "</li>\n";
       continue;
     }
     std::string called;
@@ -190,14 +219,11 @@ std::string MachineVerdicts(const MachinesCompared& machines, const std::vector<
                   HtmlText(ShortBuildName(r.build) + (r.sdl.empty() ? "" : " " + r.sdl) + " " +
                            r.figure + " " + Verdict(r, m.speedUps.margin)) +
                   "</span>";
-    out += HtmlText(VerdictCounts(m.speedUps)) + (called.empty() ? "" : ": " + called) +
-           "</li>\n";
+    out += HtmlText(words[i].counts) + (called.empty() ? "" : ": " + called) + "</li>\n";
   }
   if (machines.comparisons.size() > kScreenfulOfSets)
     out += Format("<li><a href=\"#machines\">%zu more machines</a></li>\n",
                   machines.comparisons.size() - kScreenfulOfSets);
-  (void)sets;
-  (void)names;
   return out + "</ul></div>\n";
 }
 
@@ -209,18 +235,19 @@ std::string Nav(bool acrossMachines) {
   return out + "</ul></nav>\n";
 }
 
-std::string PresentingTable(const std::vector<ResultSet>& sets, const Summaries& summaries,
-                            const std::vector<std::string>& names,
-                            const std::vector<size_t>& chosen) {
+std::string PresentingTable(const ReportView& report, const std::vector<size_t>& chosen) {
+  const std::vector<ResultSet>& sets = *report.sets;
   std::string table = "<table>\n<tr><th>Set</th><th>Build</th><th class=\"num\">Blit ms</th>"
                       "<th class=\"num\">Run ms</th><th class=\"num\">Share of the run</th></tr>\n";
   for (const size_t i : chosen)
     for (size_t k = 0; k < sets[i].builds.size(); ++k) {
       const SetBuild& b = sets[i].builds[k];
       if (!b.presents) continue;
-      const bool unrounded = summaries[i]->builds[k].unrounded;
-      const double blit = StageMedian(b, Stage::kBlit), run = StageMedian(b, Stage::kRun);
-      table += "<tr>" + NameCell(names[i]) + Cell(BuildLabel(sets[i], b)) +
+      const BuildSummary& s = report.summaries[i]->builds[k];
+      const bool unrounded = s.unrounded;
+      const double blit = s.spread[SpreadFigureOf(Stage::kBlit)].median,
+                   run = s.spread[SpreadFigureOf(Stage::kRun)].median;
+      table += "<tr>" + NameCell(report.names[i]) + Cell(BuildLabel(sets[i], b)) +
                // In milliseconds a run, as the tables and the glance give them.
                Number(MillisecondsText(blit, unrounded)) +
                Number(MillisecondsText(run, unrounded)) +
@@ -233,9 +260,8 @@ std::string PresentingTable(const std::vector<ResultSet>& sets, const Summaries&
 // What presenting costs in each set (the latest of each machine where a
 // machine has many): those that presented apart from those whose Blit was
 // SDL's own copy under the dummy driver.
-std::string PresentingCostSection(const std::vector<MachineGroup>& groups,
-                                  const std::vector<ResultSet>& sets, const Summaries& summaries,
-                                  const std::vector<std::string>& names) {
+std::string PresentingCostSection(const ReportView& report) {
+  const std::vector<ResultSet>& sets = *report.sets;
   std::string out =
       "<section id=\"presenting\">\n<h2>What presenting costs</h2>\n"
       "<p class=\"note\">Blit seconds of each build that presents, from 0: the bar is the "
@@ -245,35 +271,36 @@ std::string PresentingCostSection(const std::vector<MachineGroup>& groups,
   if (sets.size() > 4 * kScreenfulOfSets) {
     // Very many sets: a dot per set for each presenting build, those of the
     // dummy driver apart.
-    std::vector<const ResultSet*> presented, dummies;
+    std::vector<size_t> presented, dummies;
     for (size_t i = 0; i < sets.size(); ++i)
-      (summaries[i]->blitIsSdlCopy ? dummies : presented).push_back(&sets[i]);
+      (report.summaries[i]->blitIsSdlCopy ? dummies : presented).push_back(i);
     if (!presented.empty())
-      out += "<div class=\"chart\">" + ManySetsChart(presented, Stage::kBlit) + "</div>\n";
+      out += "<div class=\"chart\">" + ManySetsChart(report, presented, Stage::kBlit) +
+             "</div>\n";
     if (!dummies.empty())
       out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<div class=\"chart\">" +
-             ManySetsChart(dummies, Stage::kBlit) + "</div>\n";
+             ManySetsChart(report, dummies, Stage::kBlit) + "</div>\n";
     return out + "</section>\n";
   }
-  for (const MachineGroup& g : groups) {
+  for (const MachineGroup& g : report.groups) {
     const bool many = g.sets.size() > kScreenfulOfSets;
     for (size_t k = many ? g.sets.size() - 1 : 0; k < g.sets.size(); ++k) {
-      const size_t i = IndexOf(sets, g.sets[k]);
-      (summaries[i]->blitIsSdlCopy ? copied : shown).push_back(i);
+      const size_t i = PlaceOf(report, *g.sets[k]);
+      (report.summaries[i]->blitIsSdlCopy ? copied : shown).push_back(i);
     }
   }
   std::string chart;
   for (const std::string& library : PresentingLibraries(sets, shown))
-    chart += "<div class=\"chart\">" + BlitChart(sets, names, shown, library) + "</div>\n";
-  if (!chart.empty()) out += chart + PresentingTable(sets, summaries, names, shown);
+    chart += "<div class=\"chart\">" + BlitChart(report, shown, library) + "</div>\n";
+  if (!chart.empty()) out += chart + PresentingTable(report, shown);
   std::string copies;
   for (const std::string& library : PresentingLibraries(sets, copied))
-    copies += "<div class=\"chart\">" + BlitChart(sets, names, copied, library) + "</div>\n";
+    copies += "<div class=\"chart\">" + BlitChart(report, copied, library) + "</div>\n";
   if (!copies.empty())
     out += "<h3>SDL's own copy, not presenting (--dummy)</h3>\n<p class=\"note\">Under SDL's "
            "dummy video driver the Blit copies the picture in memory and shows nothing: these "
            "sets do not tell what presenting costs.</p>\n" +
-           copies + PresentingTable(sets, summaries, names, copied);
+           copies + PresentingTable(report, copied);
   if (chart.empty() && copies.empty()) out += "<p>No set ran a build that presents.</p>\n";
   return out + "</section>\n";
 }
@@ -316,13 +343,13 @@ std::string ContextTable(const ResultSet& set, bool open) {
   return out + Scroll(table + "</table>") + "</details>\n";
 }
 
-std::string SetSection(const ResultSet& set, const Glance& glance, const std::string& name,
-                       size_t index) {
+std::string SetSection(const ResultSet& set, const SetSummary& summary, const Glance& glance,
+                       const std::string& name, size_t index) {
   return Format("<section id=\"set-%zu\">\n<h2>", index + 1) + HtmlText(name) + "</h2>\n<p>" +
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
          HtmlText(set.startTime) + "</p>\n" + MarksHtml(set) + FiguresTable(set, glance) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
-         Key() + "<div class=\"chart\">" + StageChart(set) + "</div>\n" +
+         Key() + "<div class=\"chart\">" + StageChart(set, summary) + "</div>\n" +
          ContextTable(set, false) + "</section>\n";
 }
 
@@ -391,8 +418,9 @@ std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std:
   return Scroll(table + "</table>");
 }
 
-std::string Sets(const ReportView& report, const std::vector<std::string>& names) {
+std::string Sets(const ReportView& report) {
   const std::vector<ResultSet>& sets = *report.sets;
+  const std::vector<std::string>& names = report.names;
   std::string out = "<h2 id=\"sets\">The result sets</h2>\n";
   if (sets.size() <= 4 * kScreenfulOfSets) out += SetsTable(sets, names);
   // A page of very many sets folds every set, whatever its machine.
@@ -400,25 +428,26 @@ std::string Sets(const ReportView& report, const std::vector<std::string>& names
   for (size_t m = 0; m < report.groups.size(); ++m) {
     const MachineGroup& g = report.groups[m];
     const std::vector<Glance>& glances = report.glances[m];
+    const std::vector<size_t> places = PlacesOf(report, g);
     if (g.sets.size() <= kScreenfulOfSets && foldAll) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
-        const size_t i = IndexOf(sets, g.sets[k]);
+        const size_t i = places[k];
         out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
       }
       continue;
     }
     if (g.sets.size() <= kScreenfulOfSets) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
-        const size_t i = IndexOf(sets, g.sets[k]);
-        out += SetSection(*g.sets[k], glances[k], names[i], i);
+        const size_t i = places[k];
+        out += SetSection(*g.sets[k], g.summaries[k], glances[k], names[i], i);
       }
       continue;
     }
     out += "<section class=\"many\">\n<h3>" + HtmlText(g.heading) + Format(": %zu sets</h3>\n",
                                                                            g.sets.size()) +
-           "<div class=\"chart\">" + ManySetsChart(g.sets, Stage::kRun) + "</div>\n";
+           "<div class=\"chart\">" + ManySetsChart(report, places, Stage::kRun) + "</div>\n";
     for (size_t k = 0; k < g.sets.size(); ++k) {
-      const size_t i = IndexOf(sets, g.sets[k]);
+      const size_t i = places[k];
       out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
     }
     out += "</section>\n";
@@ -480,15 +509,25 @@ std::string VerdictKey(bool times = true) {
   return out + "</p>\n";
 }
 
-std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSet>& sets,
-                              const std::vector<std::string>& names, bool chart) {
-  const std::string before = names[IndexOf(sets, c.before)],
-                    after = names[IndexOf(sets, c.after)];
+// What the page says of a comparison of two sets, made once for its line
+// among the folded ones and its section.
+struct ComparisonWords {
+  std::string before, after;  // the two sets' names on the page
+  std::string counts;         // its rows' verdicts counted
+  std::string differs;        // what differs between the two runs (DifferencesLine)
+};
+
+ComparisonWords ComparisonWordsOf(const ReportView& report, const SetComparison& c) {
+  return {report.names[PlaceOf(report, *c.before)], report.names[PlaceOf(report, *c.after)],
+          VerdictCounts(c), DifferencesLine(*c.before, *c.after)};
+}
+
+std::string ComparisonSection(const SetComparison& c, const ComparisonWords& w, bool chart) {
+  const std::string &before = w.before, &after = w.after;
   std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n";
-  const std::string differs = DifferencesLine(*c.before, *c.after);
-  if (!differs.empty()) out += "<p class=\"differs\">" + HtmlText(differs) + "</p>\n";
+  if (!w.differs.empty()) out += "<p class=\"differs\">" + HtmlText(w.differs) + "</p>\n";
   out += "<p class=\"note\">" +
-         HtmlText("Rows: " + VerdictCounts(c) + ". Ratio: " + after + " over " + before +
+         HtmlText("Rows: " + w.counts + ". Ratio: " + after + " over " + before +
                   " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
                   "its interval. Verdict: " + c.method + ".") +
          "</p>\n";
@@ -502,9 +541,8 @@ std::string ComparisonSection(const SetComparison& c, const std::vector<ResultSe
   return out;
 }
 
-std::string Comparisons(const std::vector<SetComparison>& comparisons,
-                        const std::vector<ResultSet>& sets,
-                        const std::vector<std::string>& names) {
+std::string Comparisons(const ReportView& report) {
+  const std::vector<SetComparison>& comparisons = report.comparisons;
   std::string out = "<section id=\"comparisons\">\n<h2>Comparisons</h2>\n";
   if (comparisons.empty())
     return out + "<p>No two sets compared: the report compares the sets of one machine that "
@@ -516,21 +554,21 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
   int foldedCount = 0, foldedCalled = 0;
   for (size_t i = 0; i < comparisons.size(); ++i) {
     const SetComparison& c = comparisons[i];
+    const ComparisonWords w = ComparisonWordsOf(report, c);
     const bool lastOfMachine = i + 1 == comparisons.size() ||
                                comparisons[i + 1].before->machineId != c.after->machineId;
     if (comparisons.size() <= kScreenfulOfSets || lastOfMachine) {
-      out += ComparisonSection(c, sets, names, true);
+      out += ComparisonSection(c, w, true);
       continue;
     }
     // The others in a line each, with the rows that differ where there are any.
-    folded += "<p>" + HtmlText(names[IndexOf(sets, c.after)] + " against " +
-                               names[IndexOf(sets, c.before)] + ": " + VerdictCounts(c) + ".");
-    const std::string differs = DifferencesLine(*c.before, *c.after);
-    if (!differs.empty()) folded += " <span class=\"differs\">" + HtmlText(differs) + "</span>";
+    folded += "<p>" + HtmlText(w.after + " against " + w.before + ": " + w.counts + ".");
+    if (!w.differs.empty())
+      folded += " <span class=\"differs\">" + HtmlText(w.differs) + "</span>";
     folded += "</p>\n";
     bool called = false;
     for (const ComparedRow& r : c.rows) called |= r.called;
-    if (called) folded += ComparisonSection(c, sets, names, false);
+    if (called) folded += ComparisonSection(c, w, false);
     ++foldedCount;
     foldedCalled += called;
   }
@@ -547,18 +585,14 @@ std::string Comparisons(const std::vector<SetComparison>& comparisons,
 // `chart`, under their chart; otherwise those called), and the forms that
 // only one of the two has.
 std::string MachineSection(const MachineComparison& m, const ResultSet& first,
-                           const std::vector<ResultSet>& sets,
-                           const std::vector<std::string>& names, bool chart) {
-  const std::string firstName = names[IndexOf(sets, &first)], name = names[IndexOf(sets, m.set)];
+                           const std::string& firstName, const MachineWords& w, bool chart) {
   const SetComparison& c = m.speedUps;
-  std::string out = "<h3>" + HtmlText(name) + " against " + HtmlText(firstName) + "</h3>\n";
-  const bool differs = !ContextDifferences(first, *m.set).empty();
-  out += std::string("<p class=\"") + (differs ? "differs" : "note") + "\">" +
-         HtmlText(MachineDifferences(m, first)) + "</p>\n";
-  if (m.noRows != WhyNoRows::kHasRows)
-    return out + "<p>" + HtmlText(NoRowsLine(m, first)) + "</p>\n";
+  std::string out = "<h3>" + HtmlText(w.name) + " against " + HtmlText(firstName) + "</h3>\n";
+  out += std::string("<p class=\"") + (w.differs ? "differs" : "note") + "\">" +
+         HtmlText(w.differences) + "</p>\n";
+  if (m.noRows != WhyNoRows::kHasRows) return out + "<p>" + HtmlText(w.noRows) + "</p>\n";
   out += "<p class=\"note\">" +
-         HtmlText("Rows: " + VerdictCounts(c) + ". Ratio: " + m.set->label + "'s speed-up over " +
+         HtmlText("Rows: " + w.counts + ". Ratio: " + m.set->label + "'s speed-up over " +
                   first.label + "'s (each the geometric mean of its own set's per-round "
                   "speed-ups), with its interval. Verdict: " + c.method + ".") +
          "</p>\n";
@@ -580,8 +614,8 @@ std::string MachineSection(const MachineComparison& m, const ResultSet& first,
 
 // Every machine's speed-ups against the first machine's. More machines than
 // a screen holds: a line each, with the rows that differ where there are any.
-std::string Machines(const MachinesCompared& machines, const std::vector<ResultSet>& sets,
-                     const std::vector<std::string>& names) {
+std::string Machines(const ReportView& report, const std::vector<MachineWords>& words) {
+  const MachinesCompared& machines = report.machines;
   std::string out = "<section id=\"machines\">\n<h2>Speed-ups across machines</h2>\n<p>" +
                     HtmlText(MachinesIntro(machines)) + "</p>\n";
   for (const MachineGroup* g : machines.leftOut)
@@ -589,20 +623,23 @@ std::string Machines(const MachinesCompared& machines, const std::vector<ResultS
   if (machines.comparisons.empty()) return out + "</section>\n";
   out += VerdictKey(false);
   const bool many = machines.comparisons.size() > kScreenfulOfSets;
+  const std::string& firstName = report.names[PlaceOf(report, *machines.first)];
   std::string folded;
   int called = 0;
-  for (const MachineComparison& m : machines.comparisons) {
+  for (size_t i = 0; i < machines.comparisons.size(); ++i) {
+    const MachineComparison& m = machines.comparisons[i];
+    const MachineWords& w = words[i];
     if (!many) {
-      out += MachineSection(m, *machines.first, sets, names, true);
+      out += MachineSection(m, *machines.first, firstName, w, true);
       continue;
     }
     bool any = false;
     for (const ComparedRow& r : m.speedUps.rows) any |= r.called;
-    folded += "<p>" + HtmlText(names[IndexOf(sets, m.set)] + ": " +
-                               (m.noRows == WhyNoRows::kHasRows ? VerdictCounts(m.speedUps) + "."
-                                                                 : NoRowsLine(m, *machines.first))) +
+    folded += "<p>" +
+              HtmlText(w.name + ": " +
+                       (m.noRows == WhyNoRows::kHasRows ? w.counts + "." : w.noRows)) +
               "</p>\n";
-    if (any) folded += MachineSection(m, *machines.first, sets, names, false);
+    if (any) folded += MachineSection(m, *machines.first, firstName, w, false);
     called += any;
   }
   if (many)
@@ -619,19 +656,17 @@ std::string FormatHtml(const ReportView& report) {
   const std::vector<ResultSet>& sets = *report.sets;
   const std::vector<MachineGroup>& groups = report.groups;
   const MachinesCompared* machines = &report.machines;
-  const std::vector<std::string> names = SetNames(sets);
-  const Summaries summaries = SummariesOf(groups, sets);
   std::string page = Head(sets);
   page += Format("<h1>Emberlux results</h1>\n<p class=\"note\">%zu result set%s from %zu "
                  "machine%s.</p>\n",
                  sets.size(), sets.size() == 1 ? "" : "s", groups.size(),
                  groups.size() == 1 ? "" : "s");
   const bool across = machines->first || !machines->leftOut.empty();
-  if (across) page += MachineVerdicts(*machines, sets, names);
-  page += Glances(report, names) + Nav(across) +
-          PresentingCostSection(groups, sets, summaries, names) +
-          Comparisons(report.comparisons, sets, names) +
-          (across ? Machines(*machines, sets, names) : std::string()) + Sets(report, names);
+  const std::vector<MachineWords> words =
+      across ? MachineWordsOf(report) : std::vector<MachineWords>();
+  if (across) page += MachineVerdicts(*machines, words);
+  page += Glances(report) + Nav(across) + PresentingCostSection(report) + Comparisons(report) +
+          (across ? Machines(report, words) : std::string()) + Sets(report);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
           "</main>\n</body>\n</html>\n";
   return page;

@@ -87,7 +87,10 @@ std::string MachinesIntro(const MachinesCompared& machines) {
 
 std::string MachineDifferences(const MachineComparison& m, const ResultSet& first) {
   if (!m.set) return "";
-  const std::vector<std::string> d = ContextDifferences(first, *m.set);
+  return MachineDifferences(ContextDifferences(first, *m.set));
+}
+
+std::string MachineDifferences(const std::vector<std::string>& d) {
   if (d.empty()) return "Alike in display, SDL 1.2, CPU, compiler and Emberlux version.";
   std::string line = "What differs: ";
   for (size_t i = 0; i < d.size(); ++i) line += (i ? "; " : "") + d[i];

@@ -21,6 +21,8 @@ extern const char kMachinesHeading[];
 std::string MachinesIntro(const MachinesCompared& machines);
 // "What differs: CPU: A -> B; compiler: X -> Y." or what is alike.
 std::string MachineDifferences(const MachineComparison& comparison, const ResultSet& first);
+// The same of the differences found (ContextDifferences of the first and this).
+std::string MachineDifferences(const std::vector<std::string>& differences);
 // Why the set `name` has no speed-up to compare (its `lack`); "" when it has one.
 std::string NoSpeedUps(const std::string& name, SpeedUpsLack lack);
 // Why the comparison has no rows, in a sentence; "" when it has.

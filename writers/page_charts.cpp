@@ -12,17 +12,6 @@
 #include "svg_chart.h"
 #include "text.h"
 
-std::vector<std::string> SetNames(const std::vector<ResultSet>& sets) {
-  std::map<std::string, int> uses;
-  for (const ResultSet& s : sets) ++uses[SetName(s.label, s.startTime)];
-  std::vector<std::string> names;
-  for (size_t i = 0; i < sets.size(); ++i) {
-    const std::string name = SetName(sets[i].label, sets[i].startTime);
-    names.push_back(uses[name] > 1 ? name + " #" + std::to_string(i + 1) : name);
-  }
-  return names;
-}
-
 namespace {
 
 // Narrow enough that a phone shows a chart whole with its text at 11 px or
@@ -46,7 +35,7 @@ ChartBar SpeedBar(const GlanceSpeed& s, const char* stage, const char* colour,
 
 }  // namespace
 
-std::string SpeedUpGlanceChart(const Glance& glance) {
+std::string SpeedUpGlanceChart(const std::vector<HeadlineForm>& forms) {
   Chart chart;
   chart.title = "Fire and Zoom speed-ups of each form over scalar, with their intervals";
   chart.unit = "x";
@@ -55,7 +44,7 @@ std::string SpeedUpGlanceChart(const Glance& glance) {
   chart.logAxis = true;
   chart.width = 380;
   ChartGroup group;
-  for (const HeadlineForm& f : HeadlineForms(glance)) {
+  for (const HeadlineForm& f : forms) {
     ChartRow row;
     row.label = f.kernel + (f.sdl.empty() ? "" : " " + f.sdl);
     if (f.build) {
@@ -84,21 +73,25 @@ std::vector<std::string> PresentingLibraries(const std::vector<ResultSet>& sets,
   return libraries;
 }
 
-std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                      const std::vector<size_t>& chosen, const std::string& library) {
+std::string BlitChart(const ReportView& view, const std::vector<size_t>& chosen,
+                      const std::string& library) {
   Chart chart;
   chart.title = "Blit seconds of the presenting builds on SDL 1.2 " + library + ", per set";
   chart.unit = "s";
   chart.axisTitle = "Blit seconds a run, " + library;
   chart.width = kPageChartWidth;
   for (const size_t i : chosen) {
+    const ResultSet& set = (*view.sets)[i];
+    const std::string& name = view.names[i];
     ChartGroup group;
-    group.heading = names[i] + " (" + sets[i].cpuModel + ")";
-    for (const SetBuild& b : sets[i].builds) {
+    group.heading = name + " (" + set.cpuModel + ")";
+    for (size_t k = 0; k < set.builds.size(); ++k) {
+      const SetBuild& b = set.builds[k];
       if (!b.presents || b.runs.empty() || b.sdl != library) continue;
       ChartRow row;
-      row.label = BuildLabel(sets[i], b);
-      row.bars.push_back(SecondsBar(b, Stage::kBlit, kBlitColour, names[i] + ", " + row.label));
+      row.label = BuildLabel(set, b);
+      row.bars.push_back(SecondsBar(b, view.summaries[i]->builds[k], Stage::kBlit, kBlitColour,
+                                    name + ", " + row.label));
       group.rows.push_back(row);
     }
     if (!group.rows.empty()) chart.groups.push_back(group);
@@ -176,7 +169,7 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
   return DrawChart(chart);
 }
 
-std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage) {
+std::string ManySetsChart(const ReportView& view, const std::vector<size_t>& chosen, Stage stage) {
   Chart chart;
   chart.title = std::string(stage == Stage::kBlit ? "Blit" : "Run") +
                 " seconds of every build, a dot per set (its median), on a log axis; after "
@@ -188,11 +181,13 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage
   chart.width = kPageChartWidth;
   std::vector<std::string> order;
   std::map<std::string, ChartRow> rows;
-  for (const ResultSet* s : sets)
-    for (const SetBuild& b : s->builds) {
-      const double median = StageMedian(b, stage);
+  const int figure = SpreadFigureOf(stage);
+  for (const size_t i : chosen) {
+    const ResultSet& s = (*view.sets)[i];
+    for (size_t k = 0; k < s.builds.size(); ++k) {
+      const double median = view.summaries[i]->builds[k].spread[figure].median;
       if (!(median > 0)) continue;
-      const std::string label = BuildLabel(*s, b);
+      const std::string label = BuildLabel(s, s.builds[k]);
       if (!rows.count(label)) {
         order.push_back(label);
         rows[label].label = label;
@@ -201,6 +196,7 @@ std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage
       }
       rows[label].bars.back().dots.push_back(median);
     }
+  }
   ChartGroup group;
   for (const std::string& label : order) {
     ChartBar& bar = rows[label].bars.back();

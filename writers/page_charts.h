@@ -1,35 +1,35 @@
-// The page's charts, filled from the result sets: each machine's speed-ups at
-// a glance, what presenting costs, the comparisons of two sets, one set's
-// stage seconds, and every set of a machine with many as a dot.
+// The page's charts, filled from the report's view: each machine's speed-ups
+// at a glance, what presenting costs, the comparisons of two sets, one set's
+// stage seconds, and every set of a machine with many as a dot. A median is
+// the set's summary's; only the dots of every run are read off the runs.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "glance.h"
+#include "report_view.h"
 #include "stage_seconds.h"
 #include "result_set.h"
 #include "stage_chart.h"
 
-// Each set's name on the page, as the terminal names it: its label and start
-// time, with its number after it where two sets share both.
-std::vector<std::string> SetNames(const std::vector<ResultSet>& sets);
-
-// The Fire and Zoom speed-ups of each form over scalar, with their intervals,
-// on a log axis from 1: a narrow chart for the first screen.
-std::string SpeedUpGlanceChart(const Glance& glance);
+// The Fire and Zoom speed-ups of each form over scalar (a glance's
+// HeadlineForms), with their intervals, on a log axis from 1: a narrow
+// chart for the first screen.
+std::string SpeedUpGlanceChart(const std::vector<HeadlineForm>& forms);
 
 // The SDL 1.2 libraries the presenting builds of the sets at `chosen` ran
 // on ("classic", "compat"), in the order first met.
 std::vector<std::string> PresentingLibraries(const std::vector<ResultSet>& sets,
                                              const std::vector<size_t>& chosen);
 
-// The Blit seconds of the presenting builds on SDL 1.2 `library` of the sets
-// at `chosen`, one group per set, on a linear axis from 0, so that a bar's
-// length is its time: one chart per library, since the compatibility
-// layer's tens of seconds would flatten the classic library's one or two.
-std::string BlitChart(const std::vector<ResultSet>& sets, const std::vector<std::string>& names,
-                      const std::vector<size_t>& chosen, const std::string& library);
+// The Blit seconds of the presenting builds on SDL 1.2 `library` of the
+// view's sets at `chosen`, one group per set, on a linear axis from 0, so
+// that a bar's length is its time: one chart per library, since the
+// compatibility layer's tens of seconds would flatten the classic library's
+// one or two.
+std::string BlitChart(const ReportView& view, const std::vector<size_t>& chosen,
+                      const std::string& library);
 
 // What a compared row's verdict is, for its colour: a kind of the table in
 // page_charts.cpp, which a new verdict joins as a row.
@@ -46,7 +46,7 @@ const std::vector<VerdictStyle>& VerdictStyles();
 // the ratio is another one (one machine's speed-ups over another's).
 std::string ComparisonChart(const SetComparison& comparison, const std::string& title = "");
 
-// A stage's seconds (the run's, the Blit's) of every build in every set: a
-// row per build, a dot per set (its median), for more sets than a screen
-// holds. Builds with no such seconds (no Blit) are left out.
-std::string ManySetsChart(const std::vector<const ResultSet*>& sets, Stage stage);
+// A stage's seconds (the run's, the Blit's) of every build in the view's sets
+// at `chosen`: a row per build, a dot per set (its median), for more sets
+// than a screen holds. Builds with no such seconds (no Blit) are left out.
+std::string ManySetsChart(const ReportView& view, const std::vector<size_t>& chosen, Stage stage);

@@ -4,6 +4,7 @@
 // machines against the first. Each writer is handed it and only lays it out.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "glance.h"
@@ -14,6 +15,11 @@
 
 struct ReportView {
   const std::vector<ResultSet>* sets = nullptr;  // as read: a set's place is its number on the page
+  // By a set's place: its name as the terminal names it (its label and start
+  // time, its number after it where two sets share both), and its summary
+  // (its group's).
+  std::vector<std::string> names;
+  std::vector<const SetSummary*> summaries;
   std::vector<MachineGroup> groups;
   std::vector<std::vector<Glance>> glances;  // groups[i].sets[k] at glances[i][k]
   std::vector<SetComparison> comparisons;    // each set against the one before on its machine
@@ -28,3 +34,7 @@ struct ReportView {
 
 // The report of `sets`, which outlive it; "the same" within +-`margin`.
 ReportView ViewOf(const std::vector<ResultSet>& sets, double margin = 0.05);
+
+// The place among the view's sets of `set`, one of them (every set of its
+// groups and comparisons is): where it stands, without a search.
+size_t PlaceOf(const ReportView& view, const ResultSet& set);

@@ -147,15 +147,16 @@ TEST(Page, TextFromTheFilesIsEscapedEverywhere) {
   set.context = {{evil, evil}};
   for (SetBuild& b : set.builds) b.sdl = evil;
   set.builds[1].name = evil;
-  ResultSet other = MadeSet(5, "plain", 8, 3);
+  // The comparison is of the page's own sets, as every comparison of a view is.
+  const std::vector<ResultSet> sets = {set, MadeSet(5, "plain", 8, 3)};
   SetComparison c;
-  c.before = &set;
-  c.after = &other;
+  c.before = &sets[0];
+  c.after = &sets[1];
   c.method = evil;
   ComparedRow row;
   row.build = row.sdl = row.figure = evil;
   c.rows.push_back(row);
-  const std::string page = Lower(PageOf({set, other}, {c}));
+  const std::string page = Lower(PageOf(sets, {c}));
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_EQ(page.find("\"'"), std::string::npos);  // no quote got out of an attribute
