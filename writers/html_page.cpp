@@ -82,23 +82,26 @@ std::string MarksHtml(const ResultSet& set) {
   return out;
 }
 
-// What the page says of a machine's latest set at the top, in its glance and
-// in the table of every machine: made once for both.
+// What the page says of a machine's latest set at the top, in its glance or
+// the table of every machine, and again among the sets: made once for all.
 struct LatestWords {
   size_t place = 0;
   std::vector<HeadlineForm> forms;  // HeadlineForms of its glance
   std::string presenting;           // PresentingLine of its glance
+  std::string marks;                // MarksHtml of the set
+  std::vector<std::string> notes;   // CaveatNotes of its glance
 };
 
 LatestWords LatestOf(const ReportView& report, size_t m) {
+  const ResultSet& set = *report.groups[m].sets.back();
   const Glance& glance = report.glances[m].back();
-  return {PlaceOf(report, *report.groups[m].sets.back()), HeadlineForms(glance),
-          PresentingLine(glance)};
+  return {PlaceOf(report, set), HeadlineForms(glance), PresentingLine(glance), MarksHtml(set),
+          CaveatNotes(glance)};
 }
 
 // One machine at a glance: its latest set's speed-ups, chart and figures, and
 // what presenting costs.
-std::string MachineGlance(const MachineGroup& g, const Glance& glance, const LatestWords& words,
+std::string MachineGlance(const MachineGroup& g, const LatestWords& words,
                           const std::vector<std::string>& names) {
   const ResultSet& latest = *g.sets.back();
   const size_t index = words.place;
@@ -109,7 +112,7 @@ std::string MachineGlance(const MachineGroup& g, const Glance& glance, const Lat
                     (g.sharing.empty() ? ""
                                        : "; machine " + HtmlText(latest.machineId.substr(0, 12)) +
                                              ", " + HtmlText(g.sharing)) +
-                    "</p>\n" + MarksHtml(latest);
+                    "</p>\n" + words.marks;
   const std::string chart = SpeedUpGlanceChart(words.forms);
   if (!chart.empty()) out += Key(false) + "<div class=\"chart\">" + chart + "</div>\n";
   std::string table = "<table class=\"glance\">\n<tr><th>Form</th><th class=\"num\">Fire</th>"
@@ -127,7 +130,7 @@ std::string MachineGlance(const MachineGroup& g, const Glance& glance, const Lat
   }
   out += Scroll(table + "</table>");
   out += "<p class=\"presenting\">" + HtmlText(words.presenting) + "</p>\n";
-  for (const std::string& note : CaveatNotes(glance))
+  for (const std::string& note : words.notes)
     out += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
   return out + "</section>\n";
 }
@@ -152,14 +155,12 @@ std::string MachinesTable(const ReportView& report, const std::vector<LatestWord
   return "<h2>Every machine's latest set</h2>\n" + Scroll(out + "</table>");
 }
 
-std::string Glances(const ReportView& report) {
+std::string Glances(const ReportView& report, const std::vector<LatestWords>& latest) {
   const std::vector<MachineGroup>& groups = report.groups;
   const bool many = groups.size() > kScreenfulOfSets;
-  std::vector<LatestWords> latest;
-  for (size_t m = 0; m < groups.size(); ++m) latest.push_back(LatestOf(report, m));
   std::string out = "<div class=\"machines\">\n";
   for (size_t i = 0; i < groups.size() && (!many || i < 2); ++i)
-    out += MachineGlance(groups[i], report.glances[i].back(), latest[i], report.names);
+    out += MachineGlance(groups[i], latest[i], report.names);
   out += "</div>\n";
   if (many) out += MachinesTable(report, latest);
   return out + "\n<p class=\"note\">Speed-ups: the geometric mean over the rounds of the "
@@ -177,6 +178,7 @@ struct MachineWords {
   std::string counts;       // its rows' verdicts counted, when it has rows
   std::string differences;  // what differs from the first (MachineDifferences)
   bool differs = false;     // anything does
+  std::vector<RowVerdict> verdicts;  // by row
 };
 
 std::vector<MachineWords> MachineWordsOf(const ReportView& report) {
@@ -190,6 +192,7 @@ std::vector<MachineWords> MachineWordsOf(const ReportView& report) {
     const std::vector<std::string> differences = ContextDifferences(*machines.first, *m.set);
     w.differences = MachineDifferences(differences);
     w.differs = !differences.empty();
+    w.verdicts = RowVerdicts(m.speedUps);
     out.push_back(w);
   }
   return out;
@@ -212,13 +215,16 @@ std::string MachineVerdicts(const MachinesCompared& machines,
       continue;
     }
     std::string called;
-    for (const ComparedRow& r : m.speedUps.rows)
+    for (size_t k = 0; k < m.speedUps.rows.size(); ++k) {
+      const ComparedRow& r = m.speedUps.rows[k];
+      const RowVerdict& v = words[i].verdicts[k];
       if (r.called)
-        called += std::string(called.empty() ? "" : "; ") + "<span class=\"" +
-                  VerdictStyleOf(r).kind + "\">" +
+        called += std::string(called.empty() ? "" : "; ") + "<span class=\"" + v.style->kind +
+                  "\">" +
                   HtmlText(ShortBuildName(r.build) + (r.sdl.empty() ? "" : " " + r.sdl) + " " +
-                           r.figure + " " + Verdict(r, m.speedUps.margin)) +
+                           r.figure + " " + v.words) +
                   "</span>";
+    }
     out += HtmlText(words[i].counts) + (called.empty() ? "" : ": " + called) + "</li>\n";
   }
   if (machines.comparisons.size() > kScreenfulOfSets)
@@ -305,7 +311,8 @@ std::string PresentingCostSection(const ReportView& report) {
   return out + "</section>\n";
 }
 
-std::string FiguresTable(const ResultSet& set, const Glance& glance) {
+std::string FiguresTable(const ResultSet& set, const Glance& glance,
+                         const std::vector<std::string>& caveatNotes) {
   std::string out =
       "<table class=\"figures\">\n"
       "<tr><th>Build</th><th>SDL</th><th class=\"num\">Runs</th><th class=\"num\">Run ms</th>"
@@ -324,7 +331,7 @@ std::string FiguresTable(const ResultSet& set, const Glance& glance) {
     out += Cell(CaveatWords(g, glance)) + "</tr>\n";
   }
   std::string notes;
-  for (const std::string& note : CaveatNotes(glance))
+  for (const std::string& note : caveatNotes)
     notes += "<p class=\"note caveat\">" + HtmlText(note) + "</p>\n";
   return Scroll(out + "</table>") + notes;
 }
@@ -343,11 +350,13 @@ std::string ContextTable(const ResultSet& set, bool open) {
   return out + Scroll(table + "</table>") + "</details>\n";
 }
 
+// A set in a section of its own, under its `marks`, with its glance's `notes`.
 std::string SetSection(const ResultSet& set, const SetSummary& summary, const Glance& glance,
-                       const std::string& name, size_t index) {
+                       const std::string& name, size_t index, const std::string& marks,
+                       const std::vector<std::string>& notes) {
   return Format("<section id=\"set-%zu\">\n<h2>", index + 1) + HtmlText(name) + "</h2>\n<p>" +
          HtmlText(set.cpuModel) + ", machine " + HtmlText(set.machineId) + ", started " +
-         HtmlText(set.startTime) + "</p>\n" + MarksHtml(set) + FiguresTable(set, glance) +
+         HtmlText(set.startTime) + "</p>\n" + marks + FiguresTable(set, glance, notes) +
          "<p class=\"note\">Stage seconds per build: the bar is the median, each dot a run.</p>\n" +
          Key() + "<div class=\"chart\">" + StageChart(set, summary) + "</div>\n" +
          ContextTable(set, false) + "</section>\n";
@@ -374,14 +383,14 @@ std::string LeanFiguresTable(const ResultSet& set, const Glance& glance) {
   return Scroll(out + "</table>");
 }
 
-// One set of a machine with many, folded: its figures, and its context where
-// it differs from the set before.
+// One set of a machine with many, folded: its `marks`, its figures, and its
+// context where it differs from the set before.
 std::string FoldedSet(const ResultSet& set, const Glance& glance, const ResultSet* before,
-                      const std::string& name, size_t index) {
+                      const std::string& name, size_t index, const std::string& marks) {
   std::string out = Format("<details id=\"set-%zu\"><summary>", index + 1) + HtmlText(name) +
                     "</summary>\n<p>" + HtmlText(set.cpuModel) + ", machine " +
                     HtmlText(set.machineId) + ", from " + HtmlText(set.file) + "</p>\n" +
-                    MarksHtml(set) + LeanFiguresTable(set, glance);
+                    marks + LeanFiguresTable(set, glance);
   if (before) {
     std::string changed;
     for (size_t i = 0; i < set.context.size(); ++i) {
@@ -418,7 +427,7 @@ std::string SetsTable(const std::vector<ResultSet>& sets, const std::vector<std:
   return Scroll(table + "</table>");
 }
 
-std::string Sets(const ReportView& report) {
+std::string Sets(const ReportView& report, const std::vector<LatestWords>& latest) {
   const std::vector<ResultSet>& sets = *report.sets;
   const std::vector<std::string>& names = report.names;
   std::string out = "<h2 id=\"sets\">The result sets</h2>\n";
@@ -429,17 +438,22 @@ std::string Sets(const ReportView& report) {
     const MachineGroup& g = report.groups[m];
     const std::vector<Glance>& glances = report.glances[m];
     const std::vector<size_t> places = PlacesOf(report, g);
+    const size_t last = g.sets.size() - 1;
+    // The latest set's marks and notes were made for its machine's glance.
+    auto marks = [&](size_t k) { return k == last ? latest[m].marks : MarksHtml(*g.sets[k]); };
     if (g.sets.size() <= kScreenfulOfSets && foldAll) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = places[k];
-        out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+        out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i,
+                         marks(k));
       }
       continue;
     }
     if (g.sets.size() <= kScreenfulOfSets) {
       for (size_t k = 0; k < g.sets.size(); ++k) {
         const size_t i = places[k];
-        out += SetSection(*g.sets[k], g.summaries[k], glances[k], names[i], i);
+        out += SetSection(*g.sets[k], g.summaries[k], glances[k], names[i], i, marks(k),
+                          k == last ? latest[m].notes : CaveatNotes(glances[k]));
       }
       continue;
     }
@@ -448,7 +462,8 @@ std::string Sets(const ReportView& report) {
            "<div class=\"chart\">" + ManySetsChart(report, places, Stage::kRun) + "</div>\n";
     for (size_t k = 0; k < g.sets.size(); ++k) {
       const size_t i = places[k];
-      out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i);
+      out += FoldedSet(*g.sets[k], glances[k], k ? g.sets[k - 1] : nullptr, names[i], i,
+                       marks(k));
     }
     out += "</section>\n";
   }
@@ -461,12 +476,12 @@ std::string PText(double p) {
 }
 
 // The verdict in the words of the report's tables, marked for the eye.
-std::string VerdictCell(const ComparedRow& r, double margin) {
-  return std::string("<td class=\"") + VerdictStyleOf(r).kind + "\">" +
-         HtmlText(Verdict(r, margin)) + "</td>";
+std::string VerdictCell(const RowVerdict& verdict) {
+  return std::string("<td class=\"") + verdict.style->kind + "\">" + HtmlText(verdict.words) +
+         "</td>";
 }
 
-std::string ComparedRowHtml(const ComparedRow& r, double margin) {
+std::string ComparedRowHtml(const ComparedRow& r, const RowVerdict& verdict) {
   const bool tested = !r.bothZero && !r.tooFewRuns;
   const bool interval = !r.bothZero && r.ratioLow > 0 && r.ratioHigh > 0;
   return "<tr>" + Cell(r.build) + Cell(r.sdl) + Cell(r.figure) +
@@ -476,13 +491,14 @@ std::string ComparedRowHtml(const ComparedRow& r, double margin) {
          Number(r.bothZero || !(r.ratio > 0) ? "-" : Format("%.2f", r.ratio)) +
          Number(interval ? IntervalText(r.ratioLow, r.ratioHigh, 2, " to ", 1) : "-") +
          Number(tested ? PText(r.p) : "-") + Number(tested ? PText(r.adjustedP) : "-") +
-         VerdictCell(r, margin) + "</tr>\n";
+         VerdictCell(verdict) + "</tr>\n";
 }
 
-// A comparison's rows, folded: every row under a chart, else only those that
-// differ; `count` heads the runs (or rounds) column, `before` and `after` the
-// two sides' figures.
-std::string RowsTable(const SetComparison& c, const std::string& count, const std::string& before,
+// A comparison's rows with their `verdicts`, folded: every row under a
+// chart, else only those that differ; `count` heads the runs (or rounds)
+// column, `before` and `after` the two sides' figures.
+std::string RowsTable(const SetComparison& c, const std::vector<RowVerdict>& verdicts,
+                      const std::string& count, const std::string& before,
                       const std::string& after, bool chart) {
   std::string table = "<table class=\"comparison\">\n"
                       "<tr><th>Build</th><th>SDL</th><th>Figure</th><th class=\"num\">" +
@@ -491,8 +507,8 @@ std::string RowsTable(const SetComparison& c, const std::string& count, const st
                       "</th><th class=\"num\">Ratio</th><th class=\"num\">Interval</th>"
                       "<th class=\"num\">p</th><th class=\"num\">Adjusted p</th>"
                       "<th>Verdict</th></tr>\n";
-  for (const ComparedRow& r : c.rows)
-    if (chart || r.called) table += ComparedRowHtml(r, c.margin);
+  for (size_t k = 0; k < c.rows.size(); ++k)
+    if (chart || c.rows[k].called) table += ComparedRowHtml(c.rows[k], verdicts[k]);
   return std::string("<details><summary>") + (chart ? "The rows" : "The rows that differ") +
          "</summary>\n" + Scroll(table + "</table>") + "</details>\n";
 }
@@ -531,11 +547,13 @@ std::string ComparisonSection(const SetComparison& c, const ComparisonWords& w, 
                   " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
                   "its interval. Verdict: " + c.method + ".") +
          "</p>\n";
+  // A section for each comparison: its verdicts made here, once.
+  const std::vector<RowVerdict> verdicts = RowVerdicts(c);
   if (chart) {
-    const std::string drawn = ComparisonChart(c);
+    const std::string drawn = ComparisonChart(c, verdicts);
     if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
   }
-  out += RowsTable(c, "Runs", "Before", "After", chart);
+  out += RowsTable(c, verdicts, "Runs", "Before", "After", chart);
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b) + ": not in " + HtmlText(before) + ".</p>\n";
   return out;
@@ -598,11 +616,11 @@ std::string MachineSection(const MachineComparison& m, const ResultSet& first,
          "</p>\n";
   if (chart) {
     const std::string drawn = ComparisonChart(
-        c, "Each form's speed-up on " + m.set->label + " over that on " + first.label +
+        c, w.verdicts, "Each form's speed-up on " + m.set->label + " over that on " + first.label +
                ", with its interval, on a log axis around 1");
     if (!drawn.empty()) out += "<div class=\"chart\">" + drawn + "</div>\n";
   }
-  out += RowsTable(c, "Rounds", first.label, m.set->label, chart);
+  out += RowsTable(c, w.verdicts, "Rounds", first.label, m.set->label, chart);
   for (const std::string& b : c.unmatched)
     out += "<p class=\"note\">" + HtmlText(b + ": a speed-up on " + m.set->label + " only.") +
            "</p>\n";
@@ -665,8 +683,11 @@ std::string FormatHtml(const ReportView& report) {
   const std::vector<MachineWords> words =
       across ? MachineWordsOf(report) : std::vector<MachineWords>();
   if (across) page += MachineVerdicts(*machines, words);
-  page += Glances(report) + Nav(across) + PresentingCostSection(report) + Comparisons(report) +
-          (across ? Machines(report, words) : std::string()) + Sets(report);
+  std::vector<LatestWords> latest;
+  for (size_t m = 0; m < groups.size(); ++m) latest.push_back(LatestOf(report, m));
+  page += Glances(report, latest) + Nav(across) + PresentingCostSection(report) +
+          Comparisons(report) + (across ? Machines(report, words) : std::string()) +
+          Sets(report, latest);
   page += "<footer>Made by emberlux-report from the files listed above.</footer>\n"
           "</main>\n</body>\n</html>\n";
   return page;

@@ -126,7 +126,15 @@ const VerdictStyle& VerdictStyleOf(const ComparedRow& r) {
   return VerdictStyles().back();
 }
 
-std::string ComparisonChart(const SetComparison& c, const std::string& title) {
+std::vector<RowVerdict> RowVerdicts(const SetComparison& c) {
+  std::vector<RowVerdict> out;
+  out.reserve(c.rows.size());
+  for (const ComparedRow& r : c.rows) out.push_back({Verdict(r, c.margin), &VerdictStyleOf(r)});
+  return out;
+}
+
+std::string ComparisonChart(const SetComparison& c, const std::vector<RowVerdict>& verdicts,
+                            const std::string& title) {
   Chart chart;
   chart.title = !title.empty() ? title
                                : "Each row's ratio, after over before, with its interval, on a log "
@@ -139,7 +147,8 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
   chart.width = kPageChartWidth;
   std::map<std::string, ChartGroup> byBuild;
   std::vector<std::string> order;
-  for (const ComparedRow& r : c.rows) {
+  for (size_t k = 0; k < c.rows.size(); ++k) {
+    const ComparedRow& r = c.rows[k];
     if (r.bothZero || !(r.ratio > 0)) continue;
     const std::string key = ShortBuildName(r.build) + (r.sdl.empty() ? "" : ", " + r.sdl);
     if (!byBuild.count(key)) {
@@ -155,12 +164,11 @@ std::string ComparisonChart(const SetComparison& c, const std::string& title) {
       bar.low = r.ratioLow;
       bar.high = r.ratioHigh;
     }
-    const VerdictStyle& style = VerdictStyleOf(r);
-    bar.colour = style.colour;
+    bar.colour = verdicts[k].style->colour;
     bar.valueText = Format("%.2f", r.ratio);
     bar.title = key + ", " + r.figure + ": " + Format("%.2f", r.ratio) +
                 (bar.low > 0 ? " (" + IntervalText(bar.low, bar.high, 2, "-", 1) + ")" : "") + ", " +
-                Verdict(r);
+                verdicts[k].words;
     row.bars.push_back(bar);
     byBuild[key].rows.push_back(row);
   }

@@ -41,10 +41,22 @@ struct VerdictStyle {
 const VerdictStyle& VerdictStyleOf(const ComparedRow& row);
 const std::vector<VerdictStyle>& VerdictStyles();
 
+// A compared row's verdict as the page shows it, in the words of the
+// report's tables and its style: made once per row for the rows' chart, their
+// table and the first screen.
+struct RowVerdict {
+  std::string words;
+  const VerdictStyle* style = nullptr;
+};
+std::vector<RowVerdict> RowVerdicts(const SetComparison& comparison);
+
 // Each compared row's ratio (after over before) with its interval, a dot on a
-// log axis around 1, coloured by its verdict; `title` read out for it, when
-// the ratio is another one (one machine's speed-ups over another's).
-std::string ComparisonChart(const SetComparison& comparison, const std::string& title = "");
+// log axis around 1, coloured by its verdict and titled with it (`verdicts`,
+// by row); `title` read out for it, when the ratio is another one (one
+// machine's speed-ups over another's).
+std::string ComparisonChart(const SetComparison& comparison,
+                            const std::vector<RowVerdict>& verdicts,
+                            const std::string& title = "");
 
 // A stage's seconds (the run's, the Blit's) of every build in the view's sets
 // at `chosen`: a row per build, a dot per set (its median), for more sets
