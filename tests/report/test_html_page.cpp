@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "build_names.h"
 #include "glance.h"
 #include "html_page.h"
 #include "html_text.h"
@@ -402,13 +403,16 @@ TEST(Page, EveryChartHasItsAxisTitledAboveAndBelow) {
 TEST(Page, EveryRunIsADotOnItsBar) {
   // One dot per run of each build: on each set's stage chart a Fire, a Zoom
   // and (presenting) a Blit bar, on the presenting chart one bar per
-  // presenting build of each set. Counts of runs odd, even and one.
+  // presenting build of each set. Counts of runs odd, even and one. Each
+  // bar is the median of its dots.
   const std::vector<ResultSet> sets = {MadeSet(31, "desk", 8, 5), MadeSet(32, "pi", 8, 4),
                                        MadeSet(33, "vm", 6, 1)};
   const std::string page = PageOf(sets);
   std::vector<int> blitBars;
   for (size_t i = 0; i < sets.size(); ++i) {
     std::vector<int> expected;
+    const std::string section =
+        Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
     for (const SetBuild& b : sets[i].builds) {
       const int runs = int(b.runs.size());
       expected.insert(expected.end(), {runs, runs});
@@ -416,9 +420,13 @@ TEST(Page, EveryRunIsADotOnItsBar) {
         expected.push_back(runs);
         blitBars.push_back(runs);
       }
+      std::vector<double> fire;
+      for (const RunFigures& r : b.runs) fire.push_back(r.fire);
+      const std::string bar = ", Fire: median " + SecondsText(ReferenceMedian(fire)) + " s of " +
+                              std::to_string(runs) + " run";
+      EXPECT_NE(section.find(HtmlText(BuildLabel(sets[i], b)) + bar), std::string::npos)
+          << sets[i].label << " " << b.name << bar;
     }
-    const std::string section =
-        Between(page, "<section id=\"set-" + std::to_string(i + 1) + "\">", "</section>");
     EXPECT_EQ(DotsPerBar(Between(section, "<svg", "</svg>")), expected) << sets[i].label;
   }
   const std::string presenting = Between(page, "id=\"presenting\"", "</svg>");
@@ -559,7 +567,8 @@ TEST(Page, DummyDriverSetsStandApart) {
 }
 
 // A comparison: what differs between the two sets' context is said, and each
-// row's dot has its verdict's colour.
+// row's dot has its verdict's colour and, at the comparison's margin, the
+// words its row of the table has.
 TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
   std::vector<ResultSet> sets = {MadeSet(40, "before", 2, 9), MadeSet(41, "after", 2, 9)};
   sets[0].context.push_back({"SDL loaded", "classic"});
@@ -568,6 +577,7 @@ TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
   c.before = &sets[0];
   c.after = &sets[1];
   c.method = "Holm";
+  c.margin = 0.1;  // --margin 0.1
   for (const bool called : {true, false}) {
     ComparedRow r;
     r.build = "emberlux-mmx";
@@ -590,6 +600,10 @@ TEST(Page, ComparisonsSayWhatDiffersAndColourEachVerdict) {
     const std::string dot = "fill=\"" + std::string(VerdictStyleOf(r).colour) + "\"><title>mmx, " + r.figure;
     EXPECT_NE(section.find(dot), std::string::npos) << dot << "\n" << section;
   }
+  const std::string same = "the same within +-10%";
+  EXPECT_NE(section.find("<td class=\"same\">" + same + "</td>"), std::string::npos) << section;
+  EXPECT_NE(section.find("mmx, zoom: 1.01 (0.95-1.07), " + same + "</title>"), std::string::npos)
+      << section;
 }
 
 // A machine with more sets than a screen holds: one chart with a dot per set
