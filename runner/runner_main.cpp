@@ -675,7 +675,7 @@ bool WriteOutputs(const Session& s) {
   if (!s.saved.empty()) written &= Save(s, json);
   if (!o.markdown.empty()) written &= WriteFile(o.markdown, FormatMarkdown(parts));
   if (!o.csv.empty()) written &= WriteFile(o.csv, FormatResultsCsv({s.set}));
-  if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(s.set));
+  if (!o.svg.empty()) written &= WriteFile(o.svg, StageChartFile(s.set, summary));
   return written;
 }
 
