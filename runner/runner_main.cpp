@@ -648,18 +648,22 @@ bool WriteOutputs(const Session& s) {
   const Options& o = s.options;
   bool written = true;
   const int width = OutputWidth(1);
-  // What every output shows of the set, worked out once.
+  // What every output shows of the set, worked out once: its summary and,
+  // by the statistics it holds, the comparison with the baseline; then the
+  // views that the writers lay out.
   const SetSummary summary = SummaryOf(s.set);
+  const SetComparison against = o.baseline.empty()
+                                    ? SetComparison()
+                                    : CompareSets(StatisticsOf(s.baseline), summary.statistics,
+                                                  o.margin);
   const RunNotes notes = RunNotesOf(s.set, summary);
   const Glance glance = GlanceOfRuns(s.set, summary, notes);
   const bool tableWanted = o.wide || !o.markdown.empty();
   const TableParts parts = tableWanted ? MakeTable(s.set, summary, glance, notes) : TableParts();
   std::string table = o.wide ? FormatTable(parts) : GlanceText(glance, width);
-  if (!o.baseline.empty()) {
-    // This set by the statistics its summary holds, against the earlier one.
-    const SetComparison c = CompareSets(StatisticsOf(s.baseline), summary.statistics, o.margin);
-    table += o.wide ? FormatBaseline(c, o.baseline) : FormatBaselineShort(c, o.baseline, width);
-  }
+  if (!o.baseline.empty())
+    table += o.wide ? FormatBaseline(against, o.baseline)
+                    : FormatBaselineShort(against, o.baseline, width);
   fputs(table.c_str(), stdout);
   if (fflush(stdout) != 0 || ferror(stdout)) {
     SayOnStderr("emberlux-compare", Format("cannot write the table: %s", strerror(errno)));
