@@ -20,18 +20,9 @@ std::string RowName(const GlanceBuild& b, bool manySdl) {
   return manySdl ? ShortBuildName(b.name) + " " + b.sdl : ShortBuildName(b.name);
 }
 
-// A median with its noise mark.
-// A median in hundredths of a second, marked when the runs vary past the noise mark.
+// A median in milliseconds a run, marked when the runs vary past the noise mark.
 std::string FigureText(const GlanceFigure& f, bool unrounded) {
   return MillisecondsText(f.median, unrounded) + (f.noisy ? "*" : "");
-}
-
-// The builds in the order of their forms (OrderedByForm), as pointers.
-std::vector<const GlanceBuild*> OrderedPointers(std::vector<const GlanceBuild*> builds) {
-  std::stable_sort(builds.begin(), builds.end(), [](const GlanceBuild* a, const GlanceBuild* b) {
-    return FormRank(a->kernel) < FormRank(b->kernel);
-  });
-  return builds;
 }
 
 // Whether any build that ran has its unrounded totals.
@@ -141,11 +132,6 @@ std::string CaveatWords(const GlanceBuild& b, const Glance& g) {
   return words;
 }
 
-std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds) {
-  PutInShownOrder(builds);
-  return builds;
-}
-
 int UsualSources(const Glance& g) {
   std::map<int, int> counts;
   for (const GlanceBuild& b : g.builds) ++counts[b.sources];
@@ -173,7 +159,7 @@ std::string SpeedText(const GlanceSpeed& s) {
 std::vector<HeadlineForm> HeadlineForms(const Glance& g) {
   // The forms (and SDL 1.2) in the table's order.
   std::vector<HeadlineForm> forms;
-  for (const GlanceBuild& b : OrderedByForm(g.builds)) {
+  for (const GlanceBuild& b : g.builds) {
     if (b.kernel == "scalar") continue;
     bool seen = false;
     for (const HeadlineForm& f : forms) seen |= f.kernel == b.kernel && f.sdl == b.sdl;
@@ -226,7 +212,7 @@ std::string PresentingLine(const Glance& g) {
     const std::vector<const GlanceBuild*> builds = Presenting(g, &sdl[i]);
     const GlanceBuild* lead = nullptr;
     std::vector<double> others;
-    for (const GlanceBuild* b : OrderedPointers(builds))
+    for (const GlanceBuild* b : builds)
       if (!lead && b->presentingCost.median > 0) lead = b;
       else others.push_back(b->presentingCost.median > 0 ? b->presentingCost.median : b->blit.median);
     line += i ? ";" : "";
@@ -349,7 +335,7 @@ std::vector<std::vector<std::string>> BuildRows(const Glance& g, std::string& al
                                                  g.blitIsSdlCopy ? "copy ms" : "blit ms",
                                                  "rest ms", "fire x", "zoom x", "note"}};
   bool anyWord = false;
-  for (const GlanceBuild& b : OrderedByForm(g.builds)) {
+  for (const GlanceBuild& b : g.builds) {
     std::string words;
     for (const Caveat c : CaveatsOf(b, g))
       if (c != Caveat::kSdlCopy) words += (words.empty() ? "" : ", ") + CaveatWord(c, b);

@@ -49,6 +49,8 @@ struct GlanceBuild {
 struct Glance {
   std::vector<std::string> context;  // paragraphs above it all: the set, where and how it ran
   bool blitIsSdlCopy = false;        // SDL's dummy driver: the Blit copies and shows nothing
+  // In the order they are shown: a set's (PutInShownOrder), by SDL 1.2, those
+  // that present after those that do not, each by its form.
   std::vector<GlanceBuild> builds;
   std::vector<std::string> notes;    // the caller's own notes, after the table's
   bool explainColumns = true;        // the note on "rest ms" and "x" (a report says it once)
@@ -75,12 +77,6 @@ std::string CaveatNote(Caveat caveat, const std::vector<const GlanceBuild*>& bui
 std::vector<std::string> CaveatNotes(const Glance& glance);
 // The words of a build's row, joined by ", "; "" when there are none.
 std::string CaveatWords(const GlanceBuild& build, const Glance& glance);
-
-// The builds by SDL 1.2 (as first seen), then those that present after those
-// that do not, each in the order of their forms (FormRank): the order of a
-// set's builds in every view (PutInShownOrder), kept here for a glance made
-// of builds in any order.
-std::vector<GlanceBuild> OrderedByForm(std::vector<GlanceBuild> builds);
 
 // The fire sources most builds have (the one that differs is said).
 int UsualSources(const Glance& glance);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "glance.h"
+#include "set_builds.h"
 #include "set_glance.h"
 #include "terminal_width.h"
 #include "text_lines.h"
@@ -142,8 +143,12 @@ TEST(Glance, TheSharedLineSaysWhatTheBuildsShownDo) {
 
 // Rows by form, those that present after those that do not, whatever order
 // the builds ran in; AVX-512 after AVX2.
+// A glance lays its builds out in a set's order (the reader and the runner
+// put every set's builds in it).
 TEST(Glance, RowsInTheOrderOfTheForms) {
-  const std::vector<std::string> lines = LinesOf(GlanceText(EightBuilds(), 80));
+  Glance g = EightBuilds();
+  PutInShownOrder(g.builds);
+  const std::vector<std::string> lines = LinesOf(GlanceText(g, 80));
   const size_t head = IndexOf(lines, "build ");
   const char* const order[] = {"scalar ", "mmx ", "sse2 ", "avx2 ", "avx512 ", "scalar-flip ",
                                "mmx-flip ", "sse2-flip ", "avx2-flip "};
@@ -173,6 +178,7 @@ TEST(Glance, TheCompilersFormsUnderTheHandFormOfTheirSet) {
     b.zoomSpeed = {6.7, 6.5, 6.9, true};
     g.builds.push_back(b);
   }
+  PutInShownOrder(g.builds);
   const std::vector<std::string> lines = LinesOf(GlanceText(g, 80));
   for (const std::string& line : lines) EXPECT_LE(DisplayWidth(line), 80u) << line;
   const size_t headline = IndexOf(lines, "What each form buys over scalar");
