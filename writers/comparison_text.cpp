@@ -154,7 +154,9 @@ std::string NotesOf(const SetComparison& c, bool tested, bool speedUps) {
 
 }  // namespace
 
-std::string ComparisonNotes(const SetComparison& c) { return NotesOf(c, true, AnySpeedUpRows(c)); }
+std::string ComparisonNotes(const SetComparison& c) {
+  return NotesOf(c, c.family + c.speedUpFamily > 0, AnySpeedUpRows(c));
+}
 
 std::string ContextValue(const ResultSet& set, const std::string& shown) {
   for (const auto& entry : set.context)

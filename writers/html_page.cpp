@@ -538,6 +538,12 @@ ComparisonWords ComparisonWordsOf(const ReportView& report, const SetComparison&
           VerdictCounts(c), DifferencesLine(*c.before, *c.after)};
 }
 
+// How the verdicts were reached, where a row was tested (not with too few
+// runs or rounds a side).
+std::string VerdictWay(const SetComparison& c) {
+  return c.family + c.speedUpFamily > 0 ? " Verdict: " + c.method + "." : "";
+}
+
 std::string ComparisonSection(const SetComparison& c, const ComparisonWords& w, bool chart) {
   const std::string &before = w.before, &after = w.after;
   std::string out = "<h3>" + HtmlText(after) + " against " + HtmlText(before) + "</h3>\n";
@@ -545,7 +551,7 @@ std::string ComparisonSection(const SetComparison& c, const ComparisonWords& w, 
   out += "<p class=\"note\">" +
          HtmlText("Rows: " + w.counts + ". Ratio: " + after + " over " + before +
                   " (the geometric mean of the runs' ratio; a speed-up: of its rounds'), with "
-                  "its interval. Verdict: " + c.method + ".") +
+                  "its interval." + VerdictWay(c)) +
          "</p>\n";
   // A section for each comparison: its verdicts made here, once.
   const std::vector<RowVerdict> verdicts = RowVerdicts(c);
@@ -612,7 +618,7 @@ std::string MachineSection(const MachineComparison& m, const ResultSet& first,
   out += "<p class=\"note\">" +
          HtmlText("Rows: " + w.counts + ". Ratio: " + m.set->label + "'s speed-up over " +
                   first.label + "'s (each the geometric mean of its own set's per-round "
-                  "speed-ups), with its interval. Verdict: " + c.method + ".") +
+                  "speed-ups), with its interval." + VerdictWay(c)) +
          "</p>\n";
   if (chart) {
     const std::string drawn = ComparisonChart(

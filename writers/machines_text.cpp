@@ -25,10 +25,12 @@ std::string Title(const MachineComparison& m, const ResultSet& first) {
   return (m.set ? NameOf(*m.set) : m.machine->heading) + " against " + NameOf(first) + ":";
 }
 
-// The lines under a comparison's rows: how the family was controlled, what
-// "this/first" is, and the forms that only one of the two has a speed-up of.
+// The lines under a comparison's rows: how the family was controlled (where
+// a row was tested: not with one round a side), and the forms that only one
+// of the two has a speed-up of.
 std::vector<std::string> Notes(const MachineComparison& m, const ResultSet& first) {
-  std::vector<std::string> notes = {"verdict: " + m.speedUps.method};
+  std::vector<std::string> notes;
+  if (m.speedUps.speedUpFamily > 0) notes.push_back("verdict: " + m.speedUps.method);
   for (const std::string& b : m.speedUps.unmatched)
     notes.push_back(b + ": a speed-up on " + m.set->label + " only, not compared");
   for (const std::string& b : m.firstOnly)

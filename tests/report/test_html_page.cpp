@@ -452,6 +452,7 @@ TEST(Page, EachComparisonRowSaysItsRatioIntervalAdjustedPAndVerdict) {
   c.before = &sets[0];
   c.after = &sets[1];
   c.method = "Holm's method over 8 rows";
+  c.family = 4;  // the rows tested: all but the last two
   c.unmatched = {"emberlux-avx2 (classic)"};
   // A row tested and called either way, one the same within the margin, one
   // that cannot tell, one with too few runs and one of zeros on both sides:

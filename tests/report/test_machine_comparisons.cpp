@@ -327,3 +327,29 @@ TEST(AcrossMachines, ManyMachinesOnThePageAreALineEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets of one round each: no row is tested, and no output says how rows
+// were tested over none of them.
+TEST(AcrossMachines, NoRowTestedNoVerdictsLine) {
+  const std::vector<ResultSet> sets = {Machine("desk", 31, 1),
+                                       Elsewhere(Machine("desk", 31, 1), "lab", 1.3)};
+  const ReportView report = ViewOf(sets);
+  ASSERT_EQ(report.machines.comparisons.size(), 1u);
+  ASSERT_EQ(report.machines.comparisons[0].noRows, WhyNoRows::kHasRows);
+  EXPECT_EQ(report.machines.comparisons[0].speedUps.speedUpFamily, 0);
+  const std::string outputs[] = {FormatReportShort(report, 80), FormatReportText(report),
+                                 FormatReportMarkdown(report)};
+  for (const std::string& text : outputs) {
+    const std::string across = SectionOf(text);
+    EXPECT_NE(across.find("lab"), std::string::npos) << text;
+    EXPECT_EQ(across.find("verdict: "), std::string::npos) << across;
+  }
+  const std::string page = PageOf(sets, {}, true);
+  const size_t section = page.find("<section id=\"machines\">");
+  ASSERT_NE(section, std::string::npos);
+  EXPECT_EQ(page.find("Verdict: ", section), std::string::npos) << page.substr(section);
+}
+
+}  // namespace

@@ -209,3 +209,21 @@ TEST(ComparisonShort, EquallyWideIntervalsKeepTheTableOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wide notes say how the rows were tested only where one was: with too
+// few runs a side, none is.
+TEST(ComparisonNotes, SayHowRowsWereTestedOnlyWhereOneWas) {
+  const ResultSet before, after;
+  for (const int family : {0, 3}) {
+    SetComparison c = Comparison(before, after);
+    c.family = family;
+    Row k = {"emberlux-mmx", "fire", false, false, false, true, false, 1.0, 0, 0, 0, 0};
+    c.rows.push_back(Made(k));
+    EXPECT_EQ(ComparisonNotes(c).find("verdict: ") != std::string::npos, family > 0)
+        << family << "\n" << ComparisonNotes(c);
+  }
+}
+
+}  // namespace
