@@ -136,4 +136,8 @@ struct SetComparison {
   // The machine's own change, said apart from the rows: the later set's
   // round levels over the earlier's (1: none), from the builds both ran.
   double machineRatio = 1;
+
+  // Any row was tested (none is with too few runs a side): only then does
+  // `method` say how rows were.
+  bool AnyTested() const { return family + speedUpFamily > 0; }
 };

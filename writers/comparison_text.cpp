@@ -155,7 +155,7 @@ std::string NotesOf(const SetComparison& c, bool tested, bool speedUps) {
 }  // namespace
 
 std::string ComparisonNotes(const SetComparison& c) {
-  return NotesOf(c, c.family + c.speedUpFamily > 0, AnySpeedUpRows(c));
+  return NotesOf(c, c.AnyTested(), AnySpeedUpRows(c));
 }
 
 std::string ContextValue(const ResultSet& set, const std::string& shown) {
@@ -376,7 +376,7 @@ std::string ComparisonShort(const SetComparison& c, int width) {
   // the speed-ups' words where a row of them is shown.
   bool speedUpShown = false;
   for (const ComparedRow& r : c.rows) speedUpShown |= r.speedUp && (r.called || CannotTell(r));
-  const std::string notes = NotesOf(c, c.family + c.speedUpFamily > 0, speedUpShown);
+  const std::string notes = NotesOf(c, c.AnyTested(), speedUpShown);
   for (const std::string& line : SplitLines(notes)) out += Wrap(line, width);
   return out;
 }

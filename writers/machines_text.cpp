@@ -30,7 +30,7 @@ std::string Title(const MachineComparison& m, const ResultSet& first) {
 // of the two has a speed-up of.
 std::vector<std::string> Notes(const MachineComparison& m, const ResultSet& first) {
   std::vector<std::string> notes;
-  if (m.speedUps.speedUpFamily > 0) notes.push_back("verdict: " + m.speedUps.method);
+  if (m.speedUps.AnyTested()) notes.push_back("verdict: " + m.speedUps.method);
   for (const std::string& b : m.speedUps.unmatched)
     notes.push_back(b + ": a speed-up on " + m.set->label + " only, not compared");
   for (const std::string& b : m.firstOnly)

@@ -132,7 +132,7 @@ ComparisonWords ComparisonWordsOf(const ReportView& report, const SetComparison&
 // How the verdicts were reached, where a row was tested (not with too few
 // runs or rounds a side).
 std::string VerdictWay(const SetComparison& c) {
-  return c.family + c.speedUpFamily > 0 ? " Verdict: " + c.method + "." : "";
+  return c.AnyTested() ? " Verdict: " + c.method + "." : "";
 }
 
 std::string ComparisonSection(const SetComparison& c, const ComparisonWords& w, bool chart) {

@@ -1,8 +1,6 @@
 // The report as Markdown (--markdown): the wide text's rows as tables.
 #include "report_tables.h"
 
-#include <algorithm>
-
 #include "column_notes.h"
 #include "comparison_text.h"
 #include "markdown_text.h"
@@ -24,8 +22,8 @@ std::string FormatReportMarkdown(const ReportView& report) {
       out += MarkdownTable(SetRows(*g.sets[i], g.summaries[i], glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(glances[i])) out += "\n" + note + "\n";
     }
-    for (const SetComparison& c : report.comparisons) {
-      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+    for (const SetComparison* comparison : ComparisonsOf(report, g)) {
+      const SetComparison& c = *comparison;
       out += "\n### " + ComparisonTitle(c) + "\n\n";
       const std::string differs = DifferencesLine(*c.before, *c.after);
       if (!differs.empty()) out += differs + "\n\n";

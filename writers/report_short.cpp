@@ -2,8 +2,6 @@
 // each comparison and the machines' in short.
 #include "report_tables.h"
 
-#include <algorithm>
-
 #include "column_notes.h"
 #include "comparison_text.h"
 #include "terminal_width.h"
@@ -30,8 +28,8 @@ std::string FormatReportShort(const ReportView& report, int width) {
       restShown |= RestShown(glance, width);
       out += "\n" + GlanceText(glance, width);
     }
-    for (const SetComparison& c : report.comparisons) {
-      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+    for (const SetComparison* comparison : ComparisonsOf(report, g)) {
+      const SetComparison& c = *comparison;
       out += "\n" + Wrap(ComparisonTitle(c) + ":", width);
       out += ComparisonShort(c, width);
     }
@@ -43,7 +41,7 @@ std::string FormatReportShort(const ReportView& report, int width) {
   for (const SetComparison& c : report.comparisons) all.push_back(&c);
   for (const MachineComparison& m : report.machines.comparisons) all.push_back(&m.speedUps);
   bool tested = false;
-  for (const SetComparison* c : all) tested |= c->family + c->speedUpFamily > 0;
+  for (const SetComparison* c : all) tested |= c->AnyTested();
   out += "\n" + Wrap(ColumnsNote(manySdl, oneRun, restShown), width) +
          Wrap(std::string("--wide: every set's context") +
                   (all.empty() ? "" : tested ? " and every comparison's medians and p-values"

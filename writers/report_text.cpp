@@ -1,8 +1,6 @@
 // The report's wide text (--wide): every figure of every set and comparison.
 #include "report_tables.h"
 
-#include <algorithm>
-
 #include "column_notes.h"
 #include "comparison_text.h"
 #include "machines_text.h"
@@ -24,8 +22,8 @@ std::string FormatReportText(const ReportView& report) {
       out += Columns(SetRows(*g.sets[i], g.summaries[i], glances[i]), kSetAlign);
       for (const std::string& note : CaveatNotes(glances[i])) out += note + "\n";
     }
-    for (const SetComparison& c : report.comparisons) {
-      if (std::find(g.sets.begin(), g.sets.end(), c.after) == g.sets.end()) continue;
+    for (const SetComparison* comparison : ComparisonsOf(report, g)) {
+      const SetComparison& c = *comparison;
       out += "\n" + ComparisonTitle(c) + ":\n";
       const std::string differs = DifferencesLine(*c.before, *c.after);
       if (!differs.empty()) out += differs + "\n";

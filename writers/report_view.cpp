@@ -1,5 +1,6 @@
 #include "report_view.h"
 
+#include <algorithm>
 #include <map>
 
 #include "set_glance.h"
@@ -35,6 +36,15 @@ ReportView ViewOf(const std::vector<ResultSet>& sets, double margin) {
   v.comparisons = ConsecutiveComparisons(v.groups, margin);
   v.machines = CompareMachines(v.groups, margin);
   return v;
+}
+
+std::vector<const SetComparison*> ComparisonsOf(const ReportView& report,
+                                                const MachineGroup& group) {
+  std::vector<const SetComparison*> out;
+  for (const SetComparison& c : report.comparisons)
+    if (std::find(group.sets.begin(), group.sets.end(), c.after) != group.sets.end())
+      out.push_back(&c);
+  return out;
 }
 
 size_t PlaceOf(const ReportView& view, const ResultSet& set) {

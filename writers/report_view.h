@@ -35,6 +35,9 @@ struct ReportView {
 // The report of `sets`, which outlive it; "the same" within +-`margin`.
 ReportView ViewOf(const std::vector<ResultSet>& sets, double margin = 0.05);
 
+// The comparisons of the group's sets, each against the one before it.
+std::vector<const SetComparison*> ComparisonsOf(const ReportView& report, const MachineGroup& group);
+
 // The place among the view's sets of `set`, one of them (every set of its
 // groups and comparisons is): where it stands, without a search.
 size_t PlaceOf(const ReportView& view, const ResultSet& set);
